@@ -1,0 +1,112 @@
+#include "Autoplay.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SceneObject.h"
+
+namespace lh {
+
+namespace {
+// The finger rests above the screen in the drag levels and below it in the tap levels.
+constexpr float ParkedAbove = 9.0f;
+constexpr float ParkedBelow = -5.5f;
+// A drag is replayed in about this many frames, quick but visible.
+constexpr size_t ReplayFrames = 24;
+// Like a child, the player pops only a few bubbles, one every so often, once they are well in view.
+constexpr int BubblesToPop = 5;
+constexpr double SecondsBetweenPops = 0.6;
+constexpr float BubbleInView = 3.0f;
+}  // namespace
+
+Autoplay::Autoplay(World& w) : world(w) {}
+
+void Autoplay::TapAt(Vec3 p) {
+    pointer.PressAt(world.MainCamera(), p);
+    releaseNext = true;
+}
+
+InputFrame Autoplay::NextFrame() {
+    if (world.SceneName() != scene) {
+        scene = world.SceneName();
+        phase = Phase::Watching;
+        run.clear();
+        showSeen = false;
+        bubblesPopped = 0;
+        sceneStart = world.Time();
+        if (pointer.Held()) pointer.Release();
+    }
+    if (releaseNext) {
+        pointer.Release();
+        releaseNext = false;
+        return pointer.TakeFrame();
+    }
+    WatchShow();
+    if (phase == Phase::Replaying)
+        Replay();
+    else
+        WatchFinger();
+    return pointer.TakeFrame();
+}
+
+void Autoplay::WatchFinger() {
+    SceneObject* finger = world.FindActive("Finger");
+    if (!finger) return;
+    Vec3 p = finger->Position();
+    bool parked = p.y >= ParkedAbove || p.y <= ParkedBelow;
+    if (!parked) {
+        run.push_back(p);
+        return;
+    }
+    tapLevel = p.y <= ParkedBelow;
+    if (run.empty()) return;
+    replay = std::move(run);
+    run.clear();
+    replayStep = 0;
+    phase = Phase::Replaying;
+}
+
+void Autoplay::Replay() {
+    if (tapLevel) {
+        TapAt(replay.back());
+        phase = Phase::Watching;
+        return;
+    }
+    if (replayStep == 0) {
+        pointer.PressAt(world.MainCamera(), replay.front());
+    } else {
+        size_t i = std::min(replay.size() - 1, replayStep * replay.size() / ReplayFrames);
+        pointer.MoveToWorld(world.MainCamera(), replay[i]);
+        if (replayStep >= ReplayFrames) {
+            pointer.MoveToWorld(world.MainCamera(), replay.back());
+            releaseNext = true;
+            phase = Phase::Watching;
+        }
+    }
+    ++replayStep;
+}
+
+void Autoplay::WatchShow() {
+    std::vector<SceneObject*> bubbles;
+    for (SceneObject* o : world.Objects())
+        if (o->ActiveInScene() && o->Name() == "Bubble") bubbles.push_back(o);
+    if (bubbles.empty()) return;
+    if (!showSeen) {
+        showSeen = true;
+        won.insert(scene);
+        world.Trace("won", scene);
+        nextTapTime = world.Time() + SecondsBetweenPops;
+    }
+    if (bubblesPopped >= BubblesToPop || world.Time() < nextTapTime || pointer.Held()) return;
+    for (SceneObject* b : bubbles) {
+        Vec3 p = b->Position();
+        if (std::abs(p.y) < BubbleInView && std::abs(p.x) < world.MainCamera().HalfWidth() - 1) {
+            TapAt(p);
+            ++bubblesPopped;
+            nextTapTime = world.Time() + SecondsBetweenPops;
+            return;
+        }
+    }
+}
+
+}  // namespace lh

@@ -1,0 +1,47 @@
+#pragma once
+// The autoplay player: a black box that plays like a patient child. It watches only what a child sees:
+// the hint finger (the object named "Finger"), the bubbles of the victory show and, in level select, the
+// level buttons. When a finger run ends it presses where the run started, drags along it and releases
+// where it ended (in the tap levels, whose finger rests below the screen, it taps where the run ended).
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ScriptedPointer.h"
+#include "World.h"
+
+namespace lh {
+
+class Autoplay {
+public:
+    explicit Autoplay(World& world);
+    // The input of the next frame; call once before each step.
+    InputFrame NextFrame();
+    const std::set<std::string>& Won() const { return won; }
+
+private:
+    enum class Phase { Watching, Replaying };
+    void WatchFinger();
+    void WatchShow();
+    void ChooseLevel();
+    void Replay();
+    void TapAt(Vec3 world);
+
+    World& world;
+    ScriptedPointer pointer;
+    Phase phase = Phase::Watching;
+    std::string scene;
+    std::vector<Vec3> run;       // the finger's positions during the current run
+    std::vector<Vec3> replay;    // the run being replayed
+    size_t replayStep = 0;
+    bool tapLevel = false;
+    bool showSeen = false;
+    int bubblesPopped = 0;
+    double nextTapTime = 0;
+    double sceneStart = 0;
+    bool releaseNext = false;
+    std::set<std::string> won;
+};
+
+}  // namespace lh

@@ -1,0 +1,144 @@
+// build/littlehands: reads the command line, picks the front end and runs the game.
+
+#include <cstdio>
+#include <memory>
+
+#include "Autoplay.h"
+#include "DiskAssets.h"
+#include "GameComponents.h"
+#include "GameEvents.h"
+#include "Options.h"
+#include "World.h"
+#ifdef LH_WITH_SDL
+#include "SdlFrontEnd.h"
+#endif
+
+using namespace lh;
+
+namespace {
+
+constexpr double HeadlessStep = 1.0 / 60.0;
+// A headless run without --seconds stops after this much game time, enough to play every level once.
+constexpr double HeadlessDefaultSeconds = 1800.0;
+
+int Fail(int code, const std::string& message) {
+    std::fprintf(stderr, "littlehands: %s\n", message.c_str());
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto parsed = ParseOptions(argc, argv, error);
+    if (!parsed) return Fail(2, error);
+    Options options = *parsed;
+    if (options.help) {
+        std::fputs(UsageText, stdout);
+        return 0;
+    }
+
+    DiskAssets assets(FindAssets(options.assets, argv[0]));
+    if (!assets.Exists("project.json"))
+        return Fail(1, "no assets at " + assets.Root().string() + " (build the game, or give --assets DIR)");
+
+    ComponentRegistry registry;
+    RegisterGameComponents(registry);
+
+    std::unique_ptr<AudioOut> audio;
+#ifdef LH_WITH_SDL
+    SdlAudio* sdlAudio = nullptr;
+    if (!options.headless && !options.mute) {
+        auto a = std::make_unique<SdlAudio>(assets);
+        sdlAudio = a.get();
+        audio = std::move(a);
+    }
+#endif
+    if (!audio) audio = std::make_unique<SilentAudio>();
+
+    WorldConfig config;
+    config.assets = &assets;
+    config.registry = &registry;
+    config.audio = audio.get();
+    config.seed = options.seed;
+    config.screenWidth = options.width;
+    config.screenHeight = options.height;
+    World world(config);
+#ifdef LH_WITH_SDL
+    if (sdlAudio) sdlAudio->SetSounds(&world.Sounds());
+#endif
+    world.SetTraceSink([&](double t, std::string_view event, std::string_view details) {
+        if (options.trace) {
+            std::printf("%.3f %.*s %.*s\n", t, static_cast<int>(event.size()), event.data(),
+                        static_cast<int>(details.size()), details.data());
+            std::fflush(stdout);
+        } else if (event == "log") {
+            std::fprintf(stderr, "%.*s\n", static_cast<int>(details.size()), details.data());
+        }
+    });
+    WatchGameEvents(world);
+
+    try {
+        world.LoadContent();
+        if (!world.SceneExists(options.scene)) {
+            std::string known;
+            for (auto& n : world.SceneNames()) known += " " + n;
+            return Fail(2, "unknown scene \"" + options.scene + "\"; the scenes are:" + known);
+        }
+        // Every scene is checked before the first one starts, so a broken file is reported at once and
+        // never in the middle of a child's game.
+        for (auto& name : world.SceneNames()) world.ValidateScene(name);
+        world.LoadSceneNow(options.scene);
+    } catch (const ContentError& e) {
+        return Fail(1, e.what());
+    }
+
+    std::unique_ptr<Autoplay> player;
+    if (options.autoplay) player = std::make_unique<Autoplay>(world);
+    auto beforeStep = [&](InputFrame& frame) {
+        if (player) frame = player->NextFrame();
+    };
+
+    int code = 0;
+    try {
+        bool windowed = !options.headless;
+#ifdef LH_WITH_SDL
+        if (windowed && !DisplayAvailable()) return Fail(1, "no display to open a window on (try --headless)");
+        if (windowed) {
+            WindowOptions w;
+            w.width = options.width;
+            w.height = options.height;
+            w.fullscreen = options.fullscreen;
+            w.seconds = options.seconds;
+            code = RunWindow(world, assets, w, beforeStep, audio.get());
+        }
+#else
+        if (windowed) return Fail(1, "this build has no window front end (use --headless)");
+#endif
+        if (!windowed) {
+            double seconds = options.seconds >= 0 ? options.seconds : HeadlessDefaultSeconds;
+            InputFrame frame;
+            while (world.Time() + HeadlessStep * 0.5 < seconds) {
+                frame = {};
+                beforeStep(frame);
+                world.Step(HeadlessStep, frame);
+            }
+        }
+    } catch (const ContentError& e) {
+        return Fail(1, e.what());
+    }
+
+    if (!options.screenshot.empty()) {
+#ifdef LH_WITH_SDL
+        DrawList frame;
+        world.BuildDrawList(frame);
+        if (!SaveScreenshot(frame, world.Sprites(), assets, world.MainCamera().ScreenWidth(),
+                            world.MainCamera().ScreenHeight(), options.screenshot, error))
+            return Fail(1, error);
+#else
+        return Fail(1, "this build cannot draw screenshots");
+#endif
+    }
+    if (world.RoutineFailures() > 0) return Fail(1, std::to_string(world.RoutineFailures()) + " routine(s) failed");
+    return code;
+}

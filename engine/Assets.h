@@ -1,0 +1,79 @@
+#pragma once
+// Sprites, sounds and the byte source they come from. The engine reads files only through AssetSource.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace lh {
+
+// Where content comes from: a folder on disk in the game, a map of strings in some tests.
+class AssetSource {
+public:
+    virtual ~AssetSource() = default;
+    // The file's bytes, or nothing when it does not exist. Paths are relative, like "scenes/MainMenu.json".
+    virtual std::optional<std::string> Read(const std::string& path) const = 0;
+    virtual bool Exists(const std::string& path) const = 0;
+    // File names (without folder and extension) in `folder` that end in `extension`, sorted.
+    virtual std::vector<std::string> List(const std::string& folder, const std::string& extension) const = 0;
+    // The path as a person should see it in a message.
+    virtual std::string Describe(const std::string& path) const { return path; }
+};
+
+struct SpriteId {
+    uint32_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const SpriteId&) const = default;
+};
+
+struct SoundId {
+    uint32_t value = 0;
+    explicit operator bool() const { return value != 0; }
+    bool operator==(const SoundId&) const = default;
+};
+
+struct SpriteInfo {
+    std::string name;
+    std::string path;  // relative to the asset source, e.g. "sprites/finger.svg"
+    float widthPx = 0, heightPx = 0;
+    // Size in world units at scale 1: a hundred pixels of the picture make one unit.
+    float Width() const { return widthPx / 100.0f; }
+    float Height() const { return heightPx / 100.0f; }
+};
+
+// Reads the width and height attributes of an SVG's root element, in px; nothing when absent.
+std::optional<std::pair<float, float>> SvgSize(const std::string& svg);
+
+// Sprites by name ("finger" is sprites/finger.svg), looked up once and then referred to by id.
+class SpriteStore {
+public:
+    explicit SpriteStore(const AssetSource& source) : source(source) { infos.emplace_back(); }
+    // The sprite's id, or an empty id when the file is missing or has no size.
+    SpriteId Find(const std::string& name);
+    const SpriteInfo& Info(SpriteId id) const { return infos[id.value < infos.size() ? id.value : 0]; }
+    const std::vector<SpriteInfo>& All() const { return infos; }
+
+private:
+    const AssetSource& source;
+    std::vector<SpriteInfo> infos;
+    std::unordered_map<std::string, SpriteId> byName;
+};
+
+// Sound clips by name ("click" is sounds/click.wav).
+class SoundStore {
+public:
+    explicit SoundStore(const AssetSource& source) : source(source) { names.emplace_back(); }
+    SoundId Find(const std::string& name);
+    const std::string& Name(SoundId id) const { return names[id.value < names.size() ? id.value : 0]; }
+    std::string Path(SoundId id) const { return "sounds/" + Name(id) + ".wav"; }
+    size_t Count() const { return names.size(); }
+
+private:
+    const AssetSource& source;
+    std::vector<std::string> names;
+    std::unordered_map<std::string, SoundId> byName;
+};
+
+}  // namespace lh

@@ -1,0 +1,351 @@
+#pragma once
+// The component registry: each component type's name, factory, authored fields, bound methods and
+// content checks, registered once at start-up. The loader, the validator and the error messages all
+// come from these lists.
+//
+//   registry.Add<Level1Spawn>("Level1Spawn")
+//       .Field("SpawnPositionVector", &Level1Spawn::SpawnPositionVector)
+//       .Field("_scale", &Level1Spawn::_scale);
+
+#include <functional>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "Assets.h"
+#include "Component.h"
+#include "List.h"
+#include "Math.h"
+#include "Ref.h"
+#include "SceneObject.h"
+
+namespace lh {
+
+using Json = nlohmann::json;
+class World;
+
+// What a field reader needs while a file is read: references by id or template name, sprites, sounds.
+class LoadContext {
+public:
+    virtual ~LoadContext() = default;
+    virtual World& GetWorld() = 0;
+    // "#id" is an object of the same file, "@Name" a template. Nothing when the text names neither.
+    virtual std::optional<ObjectRef> Reference(const std::string& text) = 0;
+};
+
+// A field that could not be read: where inside the field ("[2]") and what was expected.
+struct FieldError {
+    std::string where;
+    std::string expected;
+};
+using FieldResult = std::optional<FieldError>;
+
+// Old objects and their copies, so references inside a cloned tree can point into the copy.
+struct CloneMap {
+    const std::vector<std::pair<ObjectId, SceneObject*>>* pairs;
+    const World* world;
+    ObjectRef Remap(const ObjectRef& r) const {
+        if (!r.Get()) return r;
+        for (auto& [id, copy] : *pairs)
+            if (id == r.Id()) return ObjectRef(copy);
+        return r;
+    }
+};
+
+// A content check of a component type: runs on the built, not yet started component, and reports the
+// first field that breaks one of the level's content limits.
+class ContentCheck {
+public:
+    explicit ContentCheck(World& w) : world(w) {}
+    void Fail(std::string field, std::string expected) {
+        if (!failure) failure = FieldError{std::move(field), std::move(expected)};
+    }
+    // Fails unless every entry of `list` is set.
+    void RequireAllSet(const List<ObjectRef>& list, const std::string& field) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (!list[i]) Fail(field + "[" + std::to_string(i) + "]", "an object or template, not null");
+    }
+    // Fails unless the object (or template) carries a component of type C.
+    template <class C>
+    void RequireComponent(const ObjectRef& o, const std::string& field, const std::string& typeName) {
+        if (o && !o->Get<C>()) Fail(field, "an object that carries " + typeName);
+    }
+    template <class C>
+    void RequireComponentInAll(const List<ObjectRef>& list, const std::string& field, const std::string& typeName) {
+        for (int i = 0; i < list.Count(); ++i)
+            RequireComponent<C>(list[i], field + "[" + std::to_string(i) + "]", typeName);
+    }
+    void RequireLayerInAll(const List<ObjectRef>& list, const std::string& field, int layer) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list[i] && list[i]->Layer() != layer)
+                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer));
+    }
+    World& world;
+    std::optional<FieldError> failure;
+};
+
+// ---- reading authored values of each C++ field type
+
+template <class F>
+struct FieldReader;
+
+template <>
+struct FieldReader<int> {
+    static FieldResult Read(int& out, const Json& v, LoadContext&) {
+        if (!v.is_number_integer()) return FieldError{"", "an integer"};
+        out = v.get<int>();
+        return {};
+    }
+};
+template <>
+struct FieldReader<float> {
+    static FieldResult Read(float& out, const Json& v, LoadContext&) {
+        if (!v.is_number()) return FieldError{"", "a number"};
+        out = v.get<float>();
+        return {};
+    }
+};
+template <>
+struct FieldReader<bool> {
+    static FieldResult Read(bool& out, const Json& v, LoadContext&) {
+        if (!v.is_boolean()) return FieldError{"", "true or false"};
+        out = v.get<bool>();
+        return {};
+    }
+};
+template <>
+struct FieldReader<std::string> {
+    static FieldResult Read(std::string& out, const Json& v, LoadContext&) {
+        if (!v.is_string()) return FieldError{"", "a string"};
+        out = v.get<std::string>();
+        return {};
+    }
+};
+template <>
+struct FieldReader<Vec3> {
+    static FieldResult Read(Vec3& out, const Json& v, LoadContext&);
+};
+template <>
+struct FieldReader<Vec2> {
+    static FieldResult Read(Vec2& out, const Json& v, LoadContext&);
+};
+template <>
+struct FieldReader<Color> {
+    static FieldResult Read(Color& out, const Json& v, LoadContext&);
+};
+template <>
+struct FieldReader<SpriteId> {
+    static FieldResult Read(SpriteId& out, const Json& v, LoadContext& ctx);
+};
+template <>
+struct FieldReader<SoundId> {
+    static FieldResult Read(SoundId& out, const Json& v, LoadContext& ctx);
+};
+template <>
+struct FieldReader<ObjectRef> {
+    static FieldResult Read(ObjectRef& out, const Json& v, LoadContext& ctx);
+};
+template <class C>
+struct FieldReader<Ref<C>> {
+    static FieldResult Read(Ref<C>& out, const Json& v, LoadContext& ctx) {
+        ObjectRef o;
+        if (auto e = FieldReader<ObjectRef>::Read(o, v, ctx)) return e;
+        if (!o) return {};
+        C* c = o->Get<C>();
+        if (!c) return FieldError{"", "an object that carries the component this field refers to"};
+        out = Ref<C>(c);
+        return {};
+    }
+};
+template <class T>
+struct FieldReader<List<T>> {
+    static FieldResult Read(List<T>& out, const Json& v, LoadContext& ctx) {
+        if (!v.is_array()) return FieldError{"", "a list"};
+        out = List<T>();
+        for (size_t i = 0; i < v.size(); ++i) {
+            T item{};
+            if (auto e = FieldReader<T>::Read(item, v[i], ctx)) return FieldError{"[" + std::to_string(i) + "]" + e->where, e->expected};
+            out.Add(std::move(item));
+        }
+        return {};
+    }
+};
+template <class T>
+struct FieldReader<std::vector<T>> {
+    static FieldResult Read(std::vector<T>& out, const Json& v, LoadContext& ctx) {
+        if (!v.is_array()) return FieldError{"", "a list"};
+        out.clear();
+        for (size_t i = 0; i < v.size(); ++i) {
+            T item{};
+            if (auto e = FieldReader<T>::Read(item, v[i], ctx)) return FieldError{"[" + std::to_string(i) + "]" + e->where, e->expected};
+            out.push_back(std::move(item));
+        }
+        return {};
+    }
+};
+
+// After a clone: lists become the copy's own, and references into the copied tree point to the copies.
+template <class F>
+void AfterCloneField(F&, const CloneMap&) {}
+inline void AfterCloneField(ObjectRef& r, const CloneMap& m) { r = m.Remap(r); }
+template <class T>
+void AfterCloneField(List<T>& l, const CloneMap& m) {
+    l = l.Copy();
+    for (auto& item : l) AfterCloneField(item, m);
+}
+
+struct FieldDesc {
+    std::string name;
+    std::function<FieldResult(Component&, const Json&, LoadContext&)> read;
+    std::function<void(Component&, const CloneMap&)> afterClone;
+};
+
+class ComponentType {
+public:
+    const std::string& Name() const { return name; }
+    const std::vector<FieldDesc>& Fields() const { return fields; }
+    const FieldDesc* FindField(std::string_view field) const {
+        for (auto& f : fields)
+            if (f.name == field) return &f;
+        return nullptr;
+    }
+    bool HasMethod(std::string_view m) const { return methods.count(std::string(m)) > 0; }
+    void CallMethod(Component& c, const std::string& m) const {
+        if (auto it = methods.find(m); it != methods.end()) it->second(c);
+    }
+    std::unique_ptr<Component> Make() const { return make(); }
+    std::unique_ptr<Component> Copy(const Component& c) const { return copy(c); }
+    bool Is(const Component& c) const { return is(c); }
+    void AfterClone(Component& c, const CloneMap& m) const {
+        for (auto& f : fields)
+            if (f.afterClone) f.afterClone(c, m);
+    }
+    std::optional<FieldError> Check(const Component& c, World& w) const {
+        if (!check) return {};
+        ContentCheck cc(w);
+        check(c, cc);
+        return cc.failure;
+    }
+
+private:
+    template <class T>
+    friend class TypeBuilder;
+    friend class ComponentRegistry;
+    std::string name;
+    std::function<std::unique_ptr<Component>()> make;
+    std::function<std::unique_ptr<Component>(const Component&)> copy;
+    std::function<bool(const Component&)> is;
+    std::vector<FieldDesc> fields;
+    std::unordered_map<std::string, std::function<void(Component&)>> methods;
+    std::function<void(const Component&, ContentCheck&)> check;
+};
+
+template <class T>
+class TypeBuilder {
+public:
+    explicit TypeBuilder(ComponentType& t) : type(t) {}
+
+    // An authored field, read with the reader of its C++ type.
+    template <class F, class C>
+    TypeBuilder& Field(std::string name, F C::*member) {
+        static_assert(std::is_base_of_v<C, T>);
+        type.fields.push_back(
+            {std::move(name),
+             [member](Component& c, const Json& v, LoadContext& ctx) {
+                 return FieldReader<F>::Read(static_cast<T&>(c).*member, v, ctx);
+             },
+             [member](Component& c, const CloneMap& m) { AfterCloneField(static_cast<T&>(c).*member, m); }});
+        return *this;
+    }
+    // An enumeration authored by its members' names (or their values).
+    template <class E>
+    TypeBuilder& Enum(std::string name, E T::*member, std::vector<std::string> names) {
+        type.fields.push_back({std::move(name),
+                               [member, names](Component& c, const Json& v, LoadContext&) -> FieldResult {
+                                   std::string expected = "one of";
+                                   for (auto& n : names) expected += " \"" + n + "\"";
+                                   if (v.is_string()) {
+                                       for (size_t i = 0; i < names.size(); ++i)
+                                           if (names[i] == v.get<std::string>()) {
+                                               static_cast<T&>(c).*member = static_cast<E>(i);
+                                               return {};
+                                           }
+                                   } else if (v.is_number_integer() && v.get<int>() >= 0 &&
+                                              v.get<size_t>() < names.size()) {
+                                       static_cast<T&>(c).*member = static_cast<E>(v.get<int>());
+                                       return {};
+                                   }
+                                   return FieldError{"", expected};
+                               },
+                               nullptr});
+        return *this;
+    }
+    // A field with its own reader, for structured values.
+    TypeBuilder& Custom(std::string name, std::function<FieldResult(T&, const Json&, LoadContext&)> read) {
+        type.fields.push_back(
+            {std::move(name),
+             [read](Component& c, const Json& v, LoadContext& ctx) { return read(static_cast<T&>(c), v, ctx); },
+             nullptr});
+        return *this;
+    }
+    // A method that a button in a scene file may call.
+    TypeBuilder& Method(std::string name, void (T::*method)()) {
+        type.methods[std::move(name)] = [method](Component& c) { (static_cast<T&>(c).*method)(); };
+        return *this;
+    }
+    // The level's content limits, checked at load before anything runs.
+    TypeBuilder& Check(std::function<void(const T&, ContentCheck&)> check) {
+        type.check = [check](const Component& c, ContentCheck& cc) { check(static_cast<const T&>(c), cc); };
+        return *this;
+    }
+
+private:
+    ComponentType& type;
+};
+
+class ComponentRegistry {
+public:
+    template <class T>
+    TypeBuilder<T> Add(std::string name) {
+        auto t = std::make_unique<ComponentType>();
+        t->name = name;
+        t->make = [] { return std::make_unique<T>(); };
+        t->copy = [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); };
+        t->is = [](const Component& c) { return typeid(c) == typeid(T); };
+        ComponentType* raw = t.get();
+        byName[name] = raw;
+        byType[std::type_index(typeid(T))] = raw;
+        types.push_back(std::move(t));
+        return TypeBuilder<T>(*raw);
+    }
+    const ComponentType* Find(std::string_view name) const {
+        auto it = byName.find(std::string(name));
+        return it == byName.end() ? nullptr : it->second;
+    }
+    const ComponentType* TypeOf(const Component& c) const {
+        auto it = byType.find(std::type_index(typeid(c)));
+        return it == byType.end() ? nullptr : it->second;
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        for (auto& t : types) out.push_back(t->name);
+        return out;
+    }
+
+private:
+    std::vector<std::unique_ptr<ComponentType>> types;
+    std::unordered_map<std::string, ComponentType*> byName;
+    std::unordered_map<std::type_index, ComponentType*> byType;
+};
+
+// Registers the engine's own components: Sprite, BoxCollider, CircleCollider, AudioSource, Animator,
+// Particles, Drift, Image, Button.
+void RegisterEngineComponents(ComponentRegistry& registry);
+
+}  // namespace lh

@@ -1,0 +1,126 @@
+#pragma once
+// Timed routines: C++20 coroutines that read like the rules, `co_await Wait(0.5)`.
+//
+// A routine is created suspended and starts through Component::StartRoutine, which runs its first step
+// before returning. It is owned by the component that started it and ends when that component is
+// destroyed or its object deactivated, and also when the component it is a member of is destroyed.
+
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <source_location>
+#include <type_traits>
+#include <utility>
+
+namespace lh {
+
+class World;
+class Component;
+
+namespace detail {
+template <class T>
+Component* AsComponent(T& arg) {
+    using U = std::remove_cvref_t<T>;
+    if constexpr (std::is_base_of_v<Component, U>) {
+        return &arg;
+    } else if constexpr (std::is_pointer_v<U> && std::is_base_of_v<Component, std::remove_pointer_t<U>>) {
+        return arg;
+    } else {
+        return nullptr;
+    }
+}
+}  // namespace detail
+
+class [[nodiscard]] Routine {
+public:
+    struct promise_type {
+        // The first argument of a member coroutine is its object: the routine dies with it.
+        promise_type(std::source_location at = std::source_location::current()) : name(at.function_name()) {}
+        template <class S>
+        promise_type(S& s, std::source_location at = std::source_location::current())
+            : self(detail::AsComponent(s)), name(at.function_name()) {}
+        template <class S, class A>
+        promise_type(S& s, A&, std::source_location at = std::source_location::current())
+            : self(detail::AsComponent(s)), name(at.function_name()) {}
+        template <class S, class A, class B>
+        promise_type(S& s, A&, B&, std::source_location at = std::source_location::current())
+            : self(detail::AsComponent(s)), name(at.function_name()) {}
+        template <class S, class A, class B, class C>
+        promise_type(S& s, A&, B&, C&, std::source_location at = std::source_location::current())
+            : self(detail::AsComponent(s)), name(at.function_name()) {}
+        template <class S, class A, class B, class C, class D, class... R>
+        promise_type(S& s, A&, B&, C&, D&, R&...) : self(detail::AsComponent(s)), name("routine") {}
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { error = std::current_exception(); }
+
+        Component* self = nullptr;
+        Component* owner = nullptr;
+        World* world = nullptr;
+        const char* name;
+        double wakeTime = 0;
+        uint64_t wakeFrame = 0;
+        uint64_t id = 0;
+        bool killed = false;
+        std::exception_ptr error;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, nullptr)) {}
+    Routine& operator=(Routine&& o) noexcept {
+        if (this != &o) {
+            Reset();
+            handle = std::exchange(o.handle, nullptr);
+        }
+        return *this;
+    }
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine() { Reset(); }
+
+    // True while this object still holds a routine that has not been started.
+    bool Pending() const { return handle != nullptr; }
+    Handle Release() { return std::exchange(handle, nullptr); }
+
+private:
+    explicit Routine(Handle h) : handle(h) {}
+    void Reset() {
+        if (handle) handle.destroy();
+        handle = nullptr;
+    }
+    Handle handle;
+};
+
+// A started routine, by id: it can be stopped and asked whether it still runs.
+class RoutineHandle {
+public:
+    RoutineHandle() = default;
+    RoutineHandle(World* w, uint64_t i) : world(w), id(i) {}
+    // Ends the routine at once; it never resumes. Safe on an empty or finished handle.
+    void Stop();
+    bool Running() const;
+    explicit operator bool() const { return Running(); }
+
+private:
+    World* world = nullptr;
+    uint64_t id = 0;
+};
+
+struct WaitAwaiter {
+    double seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the first frame whose game time is at least `seconds` later, never in the frame that
+// started the wait.
+inline WaitAwaiter Wait(double seconds) { return {seconds}; }
+// Resumes in the routine phase of the next frame.
+inline WaitAwaiter NextFrame() { return {0.0}; }
+
+}  // namespace lh

@@ -1,0 +1,246 @@
+#include "SceneLoader.h"
+
+#include <set>
+
+#include "World.h"
+
+namespace lh {
+
+namespace {
+
+std::string Shown(const Json& v) {
+    std::string s = v.dump();
+    return s.size() > 60 ? s.substr(0, 57) + "..." : s;
+}
+
+class FileContext : public LoadContext {
+public:
+    FileContext(World& w, const std::unordered_map<std::string, SceneObject*>& ids) : world(w), ids(ids) {}
+    World& GetWorld() override { return world; }
+    std::optional<ObjectRef> Reference(const std::string& text) override {
+        if (text.size() > 1 && text[0] == '#') {
+            auto it = ids.find(text.substr(1));
+            if (it == ids.end()) return std::nullopt;
+            return ObjectRef(it->second);
+        }
+        if (text.size() > 1 && text[0] == '@') {
+            SceneObject* t = world.Template(text.substr(1));
+            if (!t) return std::nullopt;
+            return ObjectRef(t);
+        }
+        return std::nullopt;
+    }
+
+private:
+    World& world;
+    const std::unordered_map<std::string, SceneObject*>& ids;
+};
+
+const std::set<std::string> ObjectKeys{"id",       "name",  "tag",      "layer",     "active",
+                                       "position", "rotation", "scale", "children", "components"};
+
+}  // namespace
+
+std::string SceneLoader::Describe(const std::string& path) const {
+    return world.assets->Describe(path);
+}
+
+void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
+                       const std::string& expected, const Json* got) {
+    std::string m = Describe(file.path);
+    if (object) {
+        m += ": object \"" + object->object->Name() + "\"";
+        if (!object->id.empty()) m += " (#" + object->id + ")";
+    }
+    if (!field.empty()) m += ", field " + field;
+    m += ": expected " + expected;
+    if (got) m += ", got " + Shown(*got);
+    throw ContentError(m);
+}
+
+Json SceneLoader::Parse(const std::string& path) {
+    auto bytes = world.assets->Read(path);
+    if (!bytes) throw ContentError(Describe(path) + ": the file is missing");
+    try {
+        return Json::parse(*bytes);
+    } catch (const Json::parse_error& e) {
+        // nlohmann reports the byte; a line number is what a person can find.
+        size_t line = 1;
+        for (size_t i = 0; i < e.byte && i < bytes->size(); ++i) line += (*bytes)[i] == '\n';
+        throw ContentError(Describe(path) + ": malformed JSON near line " + std::to_string(line) + ": " +
+                           e.what());
+    }
+}
+
+std::vector<std::string> SceneLoader::ReadProject() {
+    std::vector<std::string> layers(32);
+    if (!world.assets->Exists("project.json")) return layers;
+    FileBuild file{"project.json", {}, {}};
+    Json root = Parse(file.path);
+    if (!root.is_object() || !root.contains("layers") || !root["layers"].is_object())
+        Fail(file, nullptr, "layers", "an object of layer numbers to names, like {\"7\": \"Star\"}");
+    for (auto& [key, value] : root["layers"].items()) {
+        int n = -1;
+        try {
+            n = std::stoi(key);
+        } catch (...) {
+        }
+        if (n < 0 || n > 31 || !value.is_string()) Fail(file, nullptr, "layers." + key, "a layer 0..31 named by a string", &value);
+        layers[static_cast<size_t>(n)] = value.get<std::string>();
+    }
+    return layers;
+}
+
+void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* parent, bool asTemplate) {
+    for (const Json& j : list) {
+        SceneObject* o = world.NewObject(parent);
+        o->isTemplate = asTemplate;
+        o->staged = !asTemplate;
+        if (!asTemplate) world.sceneObjects.push_back(o);
+        if (!parent) file.roots.push_back(o);
+        file.objects.push_back({&j, o, ""});
+        ObjectDef& def = file.objects.back();
+        if (!j.is_object()) Fail(file, nullptr, "", "an object description { \"id\": ..., ... }", &j);
+        if (j.contains("name") && j["name"].is_string()) o->name = j["name"].get<std::string>();
+        if (!j.contains("id") || !j["id"].is_string() || j["id"].get<std::string>().empty())
+            Fail(file, &def, "id", "a unique string id (\"id\": \"cat\")", j.contains("id") ? &j["id"] : nullptr);
+        def.id = j["id"].get<std::string>();
+        if (o->name.empty()) o->name = def.id;
+        for (auto& [key, value] : j.items())
+            if (!ObjectKeys.count(key)) Fail(file, &def, key, "one of id, name, tag, layer, active, position, rotation, scale, children, components", &value);
+        const std::unordered_map<std::string, SceneObject*> noIds;
+        FileContext ctx(world, noIds);
+        auto field = [&](const char* key, auto& out, const char* expected) {
+            if (!j.contains(key)) return;
+            using F = std::remove_cvref_t<decltype(out)>;
+            if (FieldReader<F>::Read(out, j[key], ctx)) Fail(file, &def, key, expected, &j[key]);
+        };
+        if (j.contains("name") && !j["name"].is_string()) Fail(file, &def, "name", "a string", &j["name"]);
+        field("tag", o->tag, "a string");
+        field("layer", o->layer, "a layer number 0..31");
+        if (o->layer < 0 || o->layer > 31) Fail(file, &def, "layer", "a layer number 0..31", &j["layer"]);
+        field("active", o->activeSelf, "true or false");
+        field("position", o->localPosition, "a point [x, y] or [x, y, z]");
+        Vec3 euler;
+        field("rotation", euler, "Euler angles in degrees [x, y, z], or one number for z");
+        if (j.contains("rotation") && j["rotation"].is_number()) euler = {0, 0, j["rotation"].get<float>()};
+        o->localRotation = Quat::Euler(euler.x, euler.y, euler.z);
+        if (j.contains("scale") && j["scale"].is_number()) {
+            float s = j["scale"].get<float>();
+            o->localScale = {s, s, s};
+        } else {
+            field("scale", o->localScale, "a scale: one number or [x, y] or [x, y, z]");
+        }
+        if (j.contains("components") && !j["components"].is_array())
+            Fail(file, &def, "components", "a list of components", &j["components"]);
+        if (j.contains("children")) {
+            if (!j["children"].is_array()) Fail(file, &def, "children", "a list of objects", &j["children"]);
+            BuildObjects(file, j["children"], o, asTemplate);
+        }
+    }
+}
+
+void SceneLoader::BuildComponents(FileBuild& file) {
+    std::unordered_map<std::string, SceneObject*> ids;
+    for (auto& def : file.objects) {
+        if (ids.count(def.id)) Fail(file, &def, "id", "an id used once in the file (\"" + def.id + "\" is used twice)");
+        ids[def.id] = def.object;
+    }
+    FileContext ctx(world, ids);
+    const ComponentRegistry& registry = world.Registry();
+    for (auto& def : file.objects) {
+        const Json& j = *def.json;
+        if (!j.contains("components")) continue;
+        for (const Json& cj : j["components"]) {
+            if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
+                Fail(file, &def, "components", "a component {\"type\": \"Name\", ...}", &cj);
+            std::string typeName = cj["type"].get<std::string>();
+            const ComponentType* type = registry.Find(typeName);
+            if (!type) Fail(file, &def, "type", "a known component type", &cj["type"]);
+            std::unique_ptr<Component> c = type->Make();
+            for (auto& [key, value] : cj.items()) {
+                if (key == "type") continue;
+                const FieldDesc* f = type->FindField(key);
+                if (!f) {
+                    std::string known;
+                    for (auto& fd : type->Fields()) known += (known.empty() ? "" : ", ") + fd.name;
+                    Fail(file, &def, typeName + "." + key,
+                         known.empty() ? "no fields on " + typeName : "one of the fields of " + typeName + ": " + known);
+                }
+                if (auto e = f->read(*c, value, ctx)) {
+                    const Json* got = &value;
+                    if (!e->where.empty()) got = nullptr;
+                    Fail(file, &def, typeName + "." + key + e->where, e->expected, got);
+                }
+            }
+            def.object->Attach(std::move(c));
+        }
+    }
+}
+
+void SceneLoader::RunChecks(FileBuild& file) {
+    for (auto& def : file.objects) {
+        for (auto& c : def.object->Components()) {
+            const ComponentType* type = world.Registry().TypeOf(*c);
+            if (auto e = type->Check(*c, world)) Fail(file, &def, type->Name() + "." + e->where, e->expected);
+        }
+    }
+}
+
+std::vector<SceneObject*> SceneLoader::StageScene(const std::string& name) {
+    FileBuild file{"scenes/" + name + ".json", {}, {}};
+    if (!world.assets->Exists(file.path))
+        throw ContentError(Describe(file.path) + ": no scene named \"" + name + "\"");
+    Json root = Parse(file.path);
+    try {
+        if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
+            Fail(file, nullptr, "objects", "a scene {\"objects\": [ ... ]}");
+        for (auto& [key, value] : root.items())
+            if (key != "objects") Fail(file, nullptr, key, "only \"objects\" at the top of a scene", &value);
+        BuildObjects(file, root["objects"], nullptr, false);
+        BuildComponents(file);
+        RunChecks(file);
+    } catch (...) {
+        Discard(file.roots);
+        throw;
+    }
+    return file.roots;
+}
+
+void SceneLoader::Unstage(SceneObject& root) {
+    root.staged = false;
+    for (SceneObject* child : root.children) Unstage(*child);
+}
+
+void SceneLoader::Discard(const std::vector<SceneObject*>& roots) {
+    for (SceneObject* r : roots) world.MarkDestroyed(*r);
+    world.RemoveDestroyed();
+}
+
+std::vector<SceneObject*> SceneLoader::LoadTemplates() {
+    std::vector<FileBuild> files;
+    std::vector<Json> jsons;
+    auto names = world.assets->List("templates", ".json");
+    jsons.reserve(names.size());
+    for (auto& n : names) {
+        files.push_back({"templates/" + n + ".json", {}, {}});
+        jsons.push_back(Parse(files.back().path));
+    }
+    std::vector<SceneObject*> all;
+    for (size_t i = 0; i < files.size(); ++i) {
+        Json list = Json::array();
+        list.push_back(jsons[i]);
+        jsons[i] = list;
+        BuildObjects(files[i], jsons[i], nullptr, true);
+        SceneObject* root = files[i].roots.front();
+        if (root->Name() != names[i])
+            Fail(files[i], &files[i].objects.front(), "name", "the template's name to match its file name \"" + names[i] + "\"");
+        world.templates.push_back(root);
+        all.push_back(root);
+    }
+    for (auto& f : files) BuildComponents(f);
+    for (auto& f : files) RunChecks(f);
+    return all;
+}
+
+}  // namespace lh

@@ -1,0 +1,9 @@
+#include "GameComponents.h"
+
+namespace lh {
+
+void RegisterGameComponents(ComponentRegistry& registry) {
+    RegisterEngineComponents(registry);
+}
+
+}  // namespace lh
