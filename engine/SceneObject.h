@@ -104,6 +104,12 @@ private:
     SpriteRenderer* renderer = nullptr;
 };
 
+inline Ref<SceneObject>::Ref(SceneObject* target) {
+    if (!target) return;
+    world = &target->GetWorld();
+    id = target->Id();
+}
+
 template <class T>
 Ref<T>::Ref(T* target) {
     if (!target) return;

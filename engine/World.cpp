@@ -403,10 +403,11 @@ void World::RemoveDestroyed() {
     for (SceneObject* o : destroyedThisFrame)
         if (o->parent && !o->parent->destroyed) std::erase(o->parent->children, o);
     for (SceneObject* o : destroyedThisFrame) {
-        Slot& s = slots[o->id.index];
+        uint32_t index = o->id.index;
+        Slot& s = slots[index];
         ++s.generation;
         s.object.reset();
-        freeSlots.push_back(o->id.index);
+        freeSlots.push_back(index);
     }
     destroyedThisFrame.clear();
 }
@@ -417,7 +418,7 @@ void World::LoadScene(const std::string& name) { requestedScene = name; }
 
 void World::DestroyScene() {
     for (SceneObject* o : sceneObjects)
-        if (!o->parent && !o->survivesLoads && !o->destroyed) MarkDestroyed(*o);
+        if (!o->parent && !o->survivesLoads && !o->destroyed && !o->staged) MarkDestroyed(*o);
     RemoveDestroyed();
 }
 

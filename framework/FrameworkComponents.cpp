@@ -1,0 +1,42 @@
+#include "FrameworkComponents.h"
+
+#include "BurstingBubble.h"
+#include "Collider.h"
+#include "Direction.h"
+#include "MoveItem.h"
+#include "SoundClickItem.h"
+#include "WinBobbles.h"
+#include "WinUp.h"
+#include "World.h"
+
+namespace lh {
+
+namespace {
+constexpr size_t BurstPictures = 3;
+}
+
+void RegisterFrameworkComponents(ComponentRegistry& r) {
+    r.Add<Direction>("Direction")
+        .Field("direction", &Direction::direction)
+        .Field("Sound", &Direction::Sound)
+        .Field("BGBlack", &Direction::BGBlack)
+        .Check([](const Direction& d, ContentCheck& check) {
+            if (!d.Sound) check.Fail("Sound", "the scene's click sound");
+            if (!d.BGBlack) check.Fail("BGBlack", "\"#id\" of the dark background of the victory show");
+        });
+    r.Add<MoveItem>("MoveItem").Field("State", &MoveItem::State);
+    r.Add<SoundClickItem>("SoundClickItem");
+    r.Add<WinBobbles>("WinBobbles").Check([](const WinBobbles&, ContentCheck& check) {
+        SceneObject* bubble = check.world.Template("Bubble");
+        if (!bubble || !bubble->Get<BurstingBubble>() || !bubble->Get<CircleCollider>())
+            check.Fail("", "a template \"Bubble\" that carries BurstingBubble and a CircleCollider");
+    });
+    r.Add<BurstingBubble>("BurstingBubble")
+        .Field("SpriteBubble", &BurstingBubble::SpriteBubble)
+        .Check([](const BurstingBubble& b, ContentCheck& check) {
+            if (b.SpriteBubble.size() < BurstPictures) check.Fail("SpriteBubble", "three burst pictures");
+        });
+    r.Add<WinUp>("WinUp");
+}
+
+}  // namespace lh

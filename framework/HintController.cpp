@@ -1,0 +1,57 @@
+#include "HintController.h"
+
+#include "SceneObject.h"
+#include "WinBobbles.h"
+
+namespace lh {
+
+namespace {
+constexpr int IdleSeconds = 4;
+constexpr double Tick = 1.0;
+constexpr double PauseAfterCycle = 1.0;
+constexpr float FingerStepSize = 0.1f;
+}  // namespace
+
+HintController::HintController(int& flag, IdleRules r) : waitHint(&flag), rules(r) {}
+
+// The timer does not wait for a running finger (except where MayCount says so): a hint starts after
+// every five quiet seconds.
+Routine HintController::StartHint() {
+    if (rules.firstWait > 0) co_await Wait(rules.firstWait);
+    for (;;) {
+        if (rules.endsWhenWon && WinBobbles::Victory == 0) co_return;
+        while (HintTime < IdleSeconds && MayCount()) {
+            co_await Wait(Tick);
+            if (*waitHint == 1) {
+                HintTime = 0;
+                *waitHint = 0;
+                break;
+            }
+            HintTime += 1;
+        }
+        if (HintTime > IdleSeconds - 1) StartRoutine(Hint());
+        HintTime = 0;
+        co_await Wait(PauseAfterCycle);
+    }
+}
+
+bool HintController::FingerStep(Vec3 end) {
+    SceneObject* finger = Finger.Get();
+    if (!finger) return false;
+    if (PositionsEqual(finger->Position(), end)) {
+        ParkFinger();
+        return false;
+    }
+    finger->SetPosition(StepToward(finger->Position(), end, FingerStepSize));
+    if (*waitHint == 1) {
+        ParkFinger();
+        return false;
+    }
+    return true;
+}
+
+void HintController::ParkFinger() {
+    if (SceneObject* finger = Finger.Get()) finger->SetPosition(rules.park);
+}
+
+}  // namespace lh

@@ -1,0 +1,57 @@
+#include "WinBobbles.h"
+
+#include "Direction.h"
+#include "SceneObject.h"
+#include "World.h"
+
+namespace lh {
+
+int WinBobbles::Victory = 0;
+int WinBobbles::Count = 30;
+
+namespace {
+constexpr int BubblesToReturn = 30;
+constexpr double ReturnDelay = 2.0;
+constexpr double ShowDelay = 1.0;
+constexpr int Bubbles = 31;
+constexpr float FirstBubbleY = -7.0f;
+constexpr float BubbleSpacingY = 0.3f;
+constexpr float BubbleMaxX = 6.0f;
+constexpr float BubbleMinScale = 0.3f, BubbleMaxScale = 0.6f;
+constexpr float MaxPause = 0.5f;
+}  // namespace
+
+void WinBobbles::OnFrame() {
+    if (Victory == 0 && Stop == 0) {
+        Stop = 1;
+        StartRoutine(Win(*this));
+    }
+    // Two bubbles removed in one frame can take the count past 0; the return must still come, or the
+    // child would be stuck in the show.
+    if (Count <= 0) {
+        Count = BubblesToReturn;
+        Invoke(&WinBobbles::LoadScene, ReturnDelay);
+    }
+}
+
+Routine WinBobbles::Win(Component& host) {
+    World& world = host.GetWorld();
+    world.Trace("show", world.SceneName());
+    co_await Wait(ShowDelay);
+    if (SceneObject* background = Direction::BGBlackStatic.Get()) background->SetActive(true);
+    float y = FirstBubbleY;
+    SceneObject* bubble = world.Template("Bubble");
+    // Later bubbles start lower, so they rise into view one after another.
+    for (int i = 0; i < Bubbles; ++i) {
+        float x = world.Rng().Range(-BubbleMaxX, BubbleMaxX);
+        SceneObject* clone = world.Clone(*bubble, {x, y, 0}, Quat{});
+        y -= BubbleSpacingY;
+        float s = world.Rng().Range(BubbleMinScale, BubbleMaxScale);
+        clone->SetLocalScale({s, s, 1});
+        co_await Wait(world.Rng().Range(0.0f, MaxPause));
+    }
+}
+
+void WinBobbles::LoadScene() { GetWorld().LoadScene("SellectScene"); }
+
+}  // namespace lh
