@@ -4,6 +4,9 @@
 #include <cmath>
 
 #include "SceneObject.h"
+#include "UiButton.h"
+#include "UiImage.h"
+#include "shell/LoadingSceneBtn.h"
 
 namespace lh {
 
@@ -17,6 +20,9 @@ constexpr size_t ReplayFrames = 24;
 constexpr int BubblesToPop = 5;
 constexpr double SecondsBetweenPops = 0.6;
 constexpr float BubbleInView = 3.0f;
+// In level select the player looks at the buttons for about a second before tapping one, and taps
+// again after as long if the tap led nowhere.
+constexpr double SecondsBeforeChoosing = 1.0;
 }  // namespace
 
 Autoplay::Autoplay(World& w) : world(w) {}
@@ -34,11 +40,16 @@ InputFrame Autoplay::NextFrame() {
         showSeen = false;
         bubblesPopped = 0;
         sceneStart = world.Time();
+        nextChoiceTime = sceneStart + SecondsBeforeChoosing;
         if (pointer.Held()) pointer.Release();
     }
     if (releaseNext) {
         pointer.Release();
         releaseNext = false;
+        return pointer.TakeFrame();
+    }
+    if (scene == LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::SellectScene)) {
+        ChooseLevel();
         return pointer.TakeFrame();
     }
     WatchShow();
@@ -84,6 +95,29 @@ void Autoplay::Replay() {
         }
     }
     ++replayStep;
+}
+
+void Autoplay::ChooseLevel() {
+    if (world.Time() < nextChoiceTime) return;
+    nextChoiceTime = world.Time() + SecondsBeforeChoosing;
+    using OPTIONS = LoadingSceneBtn::OPTIONS;
+    // The levels come in catalogue order; a button back to the boot scene or to level select is no level.
+    const UiImage* next = nullptr;
+    OPTIONS nextLevel = OPTIONS::Level12;
+    for (SceneObject* o : world.Objects()) {
+        auto* level = o->Get<LoadingSceneBtn>();
+        auto* image = o->Get<UiImage>();
+        if (!o->ActiveInScene() || !level || !image || !o->Get<UiButton>()) continue;
+        if (level->NameScene < OPTIONS::Level1Shadow) continue;
+        if (won.count(std::string(LoadingSceneBtn::SceneName(level->NameScene)))) continue;
+        if (!next || level->NameScene < nextLevel) {
+            next = image;
+            nextLevel = level->NameScene;
+        }
+    }
+    if (!next) return;
+    pointer.Press(world.MainCamera().CanvasToScreen(next->Center()));
+    releaseNext = true;
 }
 
 void Autoplay::WatchShow() {

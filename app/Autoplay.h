@@ -40,6 +40,7 @@ private:
     int bubblesPopped = 0;
     double nextTapTime = 0;
     double sceneStart = 0;
+    double nextChoiceTime = 0;  // in level select, when the player taps a level button
     bool releaseNext = false;
     std::set<std::string> won;
 };

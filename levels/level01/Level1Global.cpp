@@ -1,10 +1,9 @@
 #include "Level1Global.h"
 
-#include <utility>
-
 #include "Level1Spawn.h"
 #include "SceneObject.h"
 #include "World.h"
+#include "framework/ShufflePass.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -13,21 +12,12 @@ List<ObjectRef> Level1Global::AllAimalsStatic;
 int Level1Global::WaitHint = 0;
 ObjectRef Level1Global::Level1Spawn;
 
-namespace {
-constexpr float FingerDepth = -1.0f;
-const Vec3 Park{0, 10, 0};
-}  // namespace
-
 Level1Global::Level1Global() : HintController(WaitHint, {.endsWhenWon = true}) {}
 
 // The last index is never drawn in the shuffle; with a single animal the draw is 0.
 void Level1Global::OnCreate() {
     WinBobbles::Victory = AllAnimals.Count();
-    int count = AllAnimals.Count();
-    for (int k = 0; k < count; ++k) {
-        int j = GetWorld().Rng().Range(0, count - 1);
-        std::swap(AllAnimals[k], AllAnimals[j]);
-    }
+    ShufflePass(AllAnimals, AllAnimals.Count() - 1, GetWorld().Rng());
     AllAimalsStatic = AllAnimals;
 }
 
@@ -35,9 +25,9 @@ void Level1Global::OnStart() { StartRoutine(StartHint()); }
 
 // Shows the first animal still standing in a slot, in slot order, moving onto its shadow.
 Routine Level1Global::Hint() {
-    Vec3 end = Park;
+    Vec3 end = ParkPosition();
     check = 0;
-    Vec3 start{Park.x, Park.y, 0};
+    Vec3 start = ParkPosition();
     std::string name;
     auto* spawner = Object().Get<lh::Level1Spawn>();
     for (const ObjectRef& slot : spawner->SpawnPosition) {
@@ -57,7 +47,7 @@ Routine Level1Global::Hint() {
             }
         }
     }
-    if (SceneObject* finger = Finger.Get()) finger->SetPosition({start.x, start.y, FingerDepth});
+    PlaceFinger(start);
     if (check == 2)
         while (FingerStep(end)) co_await Wait(FingerWait);
     check = 0;

@@ -58,7 +58,9 @@ SceneDriver::SceneDriver(const std::string& scene, DriverOptions options) : asse
 
 SceneDriver::~SceneDriver() {
     // A routine that failed by an exception is a failed test, even when every assertion held.
-    if (worldPtr) EXPECT_EQ(worldPtr->RoutineFailures(), 0) << "a routine ended by an exception";
+    if (worldPtr) {
+        EXPECT_EQ(worldPtr->RoutineFailures(), 0) << "a routine ended by an exception";
+    }
 }
 
 void SceneDriver::Step(int frames) {

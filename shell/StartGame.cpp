@@ -1,0 +1,23 @@
+#include "StartGame.h"
+
+#include <string>
+
+#include "LoadingSceneBtn.h"
+#include "World.h"
+
+namespace lh {
+
+namespace {
+// The boot picture stays five seconds, then level select.
+constexpr double BootSeconds = 5.0;
+}  // namespace
+
+void StartGame::OnStart() {
+    Invoke(&StartGame::Game, BootSeconds);
+}
+
+void StartGame::Game() {
+    GetWorld().LoadScene(std::string(LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::SellectScene)));
+}
+
+}  // namespace lh
