@@ -56,6 +56,24 @@ struct CloneMap {
             if (id == r.Id()) return ObjectRef(copy);
         return r;
     }
+    // The copy's component that stands where `r`'s stands on the original; `r` itself when the component
+    // lies outside the copied tree.
+    template <class C>
+    Ref<C> Remap(const Ref<C>& r) const {
+        C* c = r.Get();
+        if (!c) return r;
+        SceneObject* copy = Remap(ObjectRef(&c->Object())).Get();
+        if (copy == &c->Object()) return r;
+        // Removed components are left out of a copy, so count only the live ones.
+        int nth = 0;
+        for (auto& other : c->Object().Components()) {
+            if (other.get() == c) break;
+            if (other && !other->Removed()) ++nth;
+        }
+        for (auto& other : copy->Components())
+            if (other && !other->Removed() && nth-- == 0) return Ref<C>(static_cast<C*>(other.get()));
+        return r;
+    }
 };
 
 // A content check of a component type: runs on the built, not yet started component, and reports the
@@ -194,6 +212,12 @@ struct FieldReader<std::vector<T>> {
 template <class F>
 void AfterCloneField(F&, const CloneMap&) {}
 inline void AfterCloneField(ObjectRef& r, const CloneMap& m) { r = m.Remap(r); }
+template <class C>
+void AfterCloneField(Ref<C>& r, const CloneMap& m) { r = m.Remap(r); }
+template <class T>
+void AfterCloneField(std::vector<T>& v, const CloneMap& m) {
+    for (auto& item : v) AfterCloneField(item, m);
+}
 template <class T>
 void AfterCloneField(List<T>& l, const CloneMap& m) {
     l = l.Copy();

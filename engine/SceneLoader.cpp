@@ -122,14 +122,18 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
         field("active", o->activeSelf, "true or false");
         field("position", o->localPosition, "a point [x, y] or [x, y, z]");
         Vec3 euler;
-        field("rotation", euler, "Euler angles in degrees [x, y, z], or one number for z");
-        if (j.contains("rotation") && j["rotation"].is_number()) euler = {0, 0, j["rotation"].get<float>()};
+        if (j.contains("rotation") && j["rotation"].is_number())
+            euler = {0, 0, j["rotation"].get<float>()};
+        else
+            field("rotation", euler, "Euler angles in degrees [x, y, z], or one number for z");
         o->localRotation = Quat::Euler(euler.x, euler.y, euler.z);
         if (j.contains("scale") && j["scale"].is_number()) {
             float s = j["scale"].get<float>();
             o->localScale = {s, s, s};
         } else {
             field("scale", o->localScale, "a scale: one number or [x, y] or [x, y, z]");
+            // Two numbers scale the picture; depth keeps its scale of 1, so children keep their z order.
+            if (j.contains("scale") && j["scale"].size() == 2) o->localScale.z = 1;
         }
         if (j.contains("components") && !j["components"].is_array())
             Fail(file, &def, "components", "a list of components", &j["components"]);
@@ -148,32 +152,42 @@ void SceneLoader::BuildComponents(FileBuild& file) {
     }
     FileContext ctx(world, ids);
     const ComponentRegistry& registry = world.Registry();
+    struct Made {
+        const ObjectDef* def;
+        const Json* json;
+        const ComponentType* type;
+        Component* component;
+    };
+    std::vector<Made> made;
     for (auto& def : file.objects) {
         const Json& j = *def.json;
         if (!j.contains("components")) continue;
         for (const Json& cj : j["components"]) {
             if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string())
                 Fail(file, &def, "components", "a component {\"type\": \"Name\", ...}", &cj);
-            std::string typeName = cj["type"].get<std::string>();
-            const ComponentType* type = registry.Find(typeName);
+            const ComponentType* type = registry.Find(cj["type"].get<std::string>());
             if (!type) Fail(file, &def, "type", "a known component type", &cj["type"]);
-            std::unique_ptr<Component> c = type->Make();
-            for (auto& [key, value] : cj.items()) {
-                if (key == "type") continue;
-                const FieldDesc* f = type->FindField(key);
-                if (!f) {
-                    std::string known;
-                    for (auto& fd : type->Fields()) known += (known.empty() ? "" : ", ") + fd.name;
-                    Fail(file, &def, typeName + "." + key,
-                         known.empty() ? "no fields on " + typeName : "one of the fields of " + typeName + ": " + known);
-                }
-                if (auto e = f->read(*c, value, ctx)) {
-                    const Json* got = &value;
-                    if (!e->where.empty()) got = nullptr;
-                    Fail(file, &def, typeName + "." + key + e->where, e->expected, got);
-                }
+            made.push_back({&def, &cj, type, def.object->Attach(type->Make())});
+        }
+    }
+    // Fields are read once every component of the file exists, so that a field can name a component of
+    // an object further down the file (a parent's field naming its child's sprite).
+    for (auto& [def, cj, type, c] : made) {
+        const std::string& typeName = type->Name();
+        for (auto& [key, value] : cj->items()) {
+            if (key == "type") continue;
+            const FieldDesc* f = type->FindField(key);
+            if (!f) {
+                std::string known;
+                for (auto& fd : type->Fields()) known += (known.empty() ? "" : ", ") + fd.name;
+                Fail(file, def, typeName + "." + key,
+                     known.empty() ? "no fields on " + typeName : "one of the fields of " + typeName + ": " + known);
             }
-            def.object->Attach(std::move(c));
+            if (auto e = f->read(*c, value, ctx)) {
+                const Json* got = &value;
+                if (!e->where.empty()) got = nullptr;
+                Fail(file, def, typeName + "." + key + e->where, e->expected, got);
+            }
         }
     }
 }

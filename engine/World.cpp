@@ -91,7 +91,10 @@ SceneObject* World::CloneTree(const SceneObject& original, SceneObject* parent,
         if (!c || c->removed) continue;
         const ComponentType* type = registry->TypeOf(*c);
         assert(type && "a component type that was never registered cannot be cloned");
-        o->Attach(type->Copy(*c));
+        std::unique_ptr<Component> copy = type->Copy(*c);
+        // The copy's steps are its own: whatever the original has been through, the copy has not.
+        copy->created = copy->started = copy->startQueued = false;
+        o->Attach(std::move(copy));
     }
     for (SceneObject* child : original.children)
         if (!child->destroyed) CloneTree(*child, o, map);

@@ -1,0 +1,76 @@
+// Audio sources: their own clip on start, one-shot plays that overlap, volume and the mute flag.
+
+#include <gtest/gtest.h>
+
+#include "AudioSource.h"
+#include "EngineRig.h"
+
+namespace lh::test {
+namespace {
+
+MemoryAssets Sounds() {
+    return MemoryAssets{{"sounds/click.wav", "RIFF"}, {"sounds/pop.wav", "RIFF"}, {"scenes/Band.json", R"({"objects": [
+            {"id": "drum", "name": "Drum",
+             "components": [{"type": "AudioSource", "clip": "pop", "volume": 0.5, "playOnStart": true}]},
+            {"id": "bell", "name": "Bell", "components": [{"type": "AudioSource", "clip": "click"}]}]})"}};
+}
+
+TEST(Audio, ASourcePlaysItsClipOnStartAndOneShotsOverlapAtItsVolumeTimesTheirOwn) {
+    EngineRig rig{Sounds()};
+    World& w = rig.world();
+    w.LoadSceneNow("Band");
+    EXPECT_TRUE(rig.audio.plays.empty()) << "nothing plays before the start step";
+    rig.Step();
+    auto* drum = w.FindActive("Drum")->Get<AudioSource>();
+    SoundId pop = w.Sounds().Find("pop"), click = w.Sounds().Find("click");
+    ASSERT_EQ(rig.audio.plays.size(), 1u);
+    EXPECT_EQ(rig.audio.plays[0].clip, pop);
+    EXPECT_TRUE(rig.audio.plays[0].own);
+    EXPECT_FLOAT_EQ(rig.audio.plays[0].volume, 0.5f);
+
+    drum->PlayOneShot(click, 0.5f);
+    drum->PlayOneShot(click);
+    ASSERT_EQ(rig.audio.plays.size(), 3u);
+    for (size_t i : {1u, 2u}) {
+        EXPECT_EQ(rig.audio.plays[i].clip, click);
+        EXPECT_FALSE(rig.audio.plays[i].own);
+        EXPECT_FALSE(rig.audio.plays[i].muted);
+        EXPECT_EQ(rig.audio.plays[i].source, rig.audio.plays[0].source);
+    }
+    EXPECT_FLOAT_EQ(rig.audio.plays[1].volume, 0.25f);
+    EXPECT_FLOAT_EQ(rig.audio.plays[2].volume, 0.5f);
+    std::vector<std::string> sounds;
+    for (auto& l : rig.trace)
+        if (l.event == "sound") sounds.push_back(l.details);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"pop", "click", "click"}));
+}
+
+TEST(Audio, MuteSilencesThatSourceOnly) {
+    EngineRig rig{Sounds()};
+    World& w = rig.world();
+    w.LoadSceneNow("Band");
+    rig.Step();
+    auto* drum = w.FindActive("Drum")->Get<AudioSource>();
+    auto* bell = w.FindActive("Bell")->Get<AudioSource>();
+    SoundId click = w.Sounds().Find("click");
+    rig.audio.plays.clear();
+
+    drum->SetMuted(true);
+    drum->PlayOneShot(click);
+    bell->PlayOneShot(click);
+    bell->Play();
+    drum->SetMuted(false);
+    drum->PlayOneShot(click);
+
+    ASSERT_EQ(rig.audio.plays.size(), 4u);
+    EXPECT_TRUE(rig.audio.plays[0].muted);
+    EXPECT_FALSE(rig.audio.plays[1].muted);
+    EXPECT_FALSE(rig.audio.plays[2].muted);
+    EXPECT_TRUE(rig.audio.plays[2].own);
+    EXPECT_FALSE(rig.audio.plays[3].muted);
+    EXPECT_NE(rig.audio.plays[0].source, rig.audio.plays[1].source);
+    EXPECT_FALSE(drum->Muted());
+}
+
+}  // namespace
+}  // namespace lh::test

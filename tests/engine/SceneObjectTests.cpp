@@ -1,0 +1,168 @@
+// Scene objects: being active in the scene through the parents, handles that go empty on destroy, and
+// placement derived through the parents.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "EngineRig.h"
+
+namespace lh::test {
+namespace {
+
+bool Took(const EngineRig& rig, const std::string& call) {
+    auto calls = rig.Calls();
+    return std::find(calls.begin(), calls.end(), call) != calls.end();
+}
+
+struct Flags {
+    bool root, mid, leaf;
+};
+
+std::ostream& operator<<(std::ostream& os, const Flags& f) {
+    return os << "root " << f.root << ", mid " << f.mid << ", leaf " << f.leaf;
+}
+
+class ActiveThroughParents : public testing::TestWithParam<Flags> {};
+
+TEST_P(ActiveThroughParents, LeafIsActiveOnlyWhenItsOwnFlagAndEveryParentsAreOn) {
+    Flags f = GetParam();
+    EngineRig rig{MemoryAssets{}};
+    World& w = rig.world();
+    SceneObject* root = w.CreateObject("Root");
+    SceneObject* mid = w.CreateObject("Mid", root);
+    SceneObject* leaf = w.CreateObject("Leaf", mid);
+    leaf->Add<Probe>();
+    // Switched off from the bottom up, so every combination is reached through a real change.
+    leaf->SetActive(f.leaf);
+    mid->SetActive(f.mid);
+    root->SetActive(f.root);
+    rig.ClearTrace();
+    rig.Step(2);
+
+    bool expected = f.root && f.mid && f.leaf;
+    EXPECT_EQ(leaf->ActiveInScene(), expected);
+    EXPECT_EQ(leaf->ActiveSelf(), f.leaf);
+    EXPECT_EQ(Took(rig, "Leaf frame"), expected);
+    EXPECT_EQ(w.FindActive("Leaf") != nullptr, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllCombinations, ActiveThroughParents,
+                         testing::Values(Flags{true, true, true}, Flags{false, true, true}, Flags{true, false, true},
+                                         Flags{true, true, false}, Flags{false, false, true}, Flags{false, true, false},
+                                         Flags{true, false, false}, Flags{false, false, false}));
+
+TEST(ActiveThroughParents, ReparentingUnderAnInactiveObjectDeactivatesAndBack) {
+    EngineRig rig{MemoryAssets{}};
+    World& w = rig.world();
+    SceneObject* shelf = w.CreateObject("Shelf");
+    shelf->SetActive(false);
+    SceneObject* toy = w.CreateObject("Toy");
+    toy->Add<Probe>();
+    rig.Step();
+
+    toy->SetParent(shelf);
+    EXPECT_FALSE(toy->ActiveInScene());
+    toy->SetParent(nullptr);
+    EXPECT_TRUE(toy->ActiveInScene());
+    EXPECT_EQ(rig.CallsButFrames(),
+              (std::vector<std::string>{"Toy create", "Toy activate", "Toy start", "Toy deactivate", "Toy activate"}));
+}
+
+TEST(Handles, ReadEmptyFromTheDestroyCallOnAndNeverComeBackThroughSlotReuse) {
+    EngineRig rig{MemoryAssets{}};
+    World& w = rig.world();
+    SceneObject* box = w.CreateObject("Box");
+    SceneObject* lid = w.CreateObject("Lid", box);
+    Probe* probe = lid->Add<Probe>();
+    ObjectRef boxRef = box, lidRef = lid;
+    Ref<Probe> probeRef = probe;
+    ObjectId oldId = box->Id();
+    rig.Step();
+    ASSERT_TRUE(boxRef && lidRef && probeRef);
+
+    w.Destroy(*box);
+    // Still in memory until the end of the frame, but no handle reaches it any more.
+    EXPECT_FALSE(boxRef);
+    EXPECT_FALSE(lidRef);
+    EXPECT_FALSE(probeRef);
+    EXPECT_FALSE(boxRef.Unset());
+    EXPECT_FALSE(lid->ActiveInScene());
+    rig.Step();
+    EXPECT_FALSE(boxRef);
+    EXPECT_TRUE(Took(rig, "Lid gone"));
+
+    // New objects take the freed slots; the old handles must not see them.
+    std::vector<ObjectRef> fresh;
+    for (int i = 0; i < 4; ++i) fresh.push_back(w.CreateObject("Fresh"));
+    bool reused =
+        std::any_of(fresh.begin(), fresh.end(), [&](const ObjectRef& r) { return r.Id().index == oldId.index; });
+    ASSERT_TRUE(reused) << "the test needs a freed slot to be reused";
+    EXPECT_FALSE(boxRef);
+    EXPECT_FALSE(lidRef);
+    EXPECT_FALSE(probeRef);
+    for (auto& r : fresh) EXPECT_TRUE(r);
+}
+
+TEST(Handles, ComponentHandleEmptiesWhenTheComponentIsRemovedWhileTheObjectStays) {
+    EngineRig rig{MemoryAssets{}};
+    SceneObject* o = rig.world().CreateObject("Crate");
+    BoxCollider* box = o->Add<BoxCollider>();
+    Probe* probe = o->Add<Probe>();
+    Ref<BoxCollider> boxRef = box;
+    Ref<Probe> probeRef = probe;
+    o->Remove(*box);
+    EXPECT_FALSE(boxRef);
+    EXPECT_EQ(o->Get<BoxCollider>(), nullptr);
+    rig.Step();
+    EXPECT_FALSE(boxRef);
+    EXPECT_EQ(probeRef.Get(), probe);
+    EXPECT_TRUE(ObjectRef(o));
+}
+
+TEST(Handles, NeverSetIsToldApartFromDestroyed) {
+    EngineRig rig{MemoryAssets{}};
+    ObjectRef never;
+    ObjectRef gone = rig.world().CreateObject("Gone");
+    rig.world().Destroy(*gone);
+    EXPECT_TRUE(never.Unset());
+    EXPECT_FALSE(never);
+    EXPECT_FALSE(gone.Unset());
+    EXPECT_FALSE(gone);
+}
+
+void ExpectNear(Vec3 got, Vec3 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-5f);
+    EXPECT_NEAR(got.y, want.y, 1e-5f);
+    EXPECT_NEAR(got.z, want.z, 1e-5f);
+}
+
+TEST(Placement, WorldValuesComeThroughParentsPositionRotationAndScale) {
+    EngineRig rig{MemoryAssets{}};
+    World& w = rig.world();
+    SceneObject* arm = w.CreateObject("Arm");
+    arm->SetLocalPosition({2, 0, 1});
+    arm->SetLocalRotation(Quat::AroundZ(90));
+    arm->SetLocalScale({2, 3, 1});
+    SceneObject* hand = w.CreateObject("Hand", arm);
+    hand->SetLocalPosition({1, 1, 0});
+    hand->SetLocalScale({0.5f, 0.5f, 1});
+    hand->SetLocalRotation(Quat::AroundZ(45));
+
+    // (1, 1) scaled to (2, 3), turned a quarter to (-3, 2), moved by (2, 0, 1).
+    ExpectNear(hand->Position(), {-1, 2, 1});
+    ExpectNear(hand->WorldScale(), {1, 1.5f, 1});
+    EXPECT_NEAR(hand->Rotation().ScreenAngle(), 135, 1e-3);
+
+    hand->SetPosition({0, 0, 0});
+    ExpectNear(hand->Position(), {0, 0, 0});
+    ExpectNear(hand->LocalPosition(), {0, 2.0f / 3.0f, -1});
+
+    // Reparenting keeps where the object is in the world.
+    hand->SetParent(nullptr);
+    ExpectNear(hand->Position(), {0, 0, 0});
+    EXPECT_NEAR(hand->Rotation().ScreenAngle(), 135, 1e-3);
+}
+
+}  // namespace
+}  // namespace lh::test
