@@ -38,7 +38,9 @@ void Animator::Play(const std::string& name) {
             return;
         }
     }
-    GetWorld().Log("animation state \"" + name + "\" is not on " + Object().Name());
+    // A wrong name is a mistake in the calling code: said once, then ignored.
+    if (!warnedUnknownState) GetWorld().Log("animation state \"" + name + "\" is not on " + Object().Name());
+    warnedUnknownState = true;
 }
 
 void Animator::CaptureBase() {

@@ -45,6 +45,7 @@ private:
     float elapsed = 0;
     bool finished = false;
     bool haveBase = false;
+    bool warnedUnknownState = false;
     Vec3 baseScale, basePosition;
     Quat baseRotation;
 };

@@ -75,7 +75,7 @@ Json SceneLoader::Parse(const std::string& path) {
 std::vector<std::string> SceneLoader::ReadProject() {
     std::vector<std::string> layers(32);
     if (!world.assets->Exists("project.json")) return layers;
-    FileBuild file{"project.json", {}, {}};
+    FileBuild file{"project.json", {}, {}, {}, {}};
     Json root = Parse(file.path);
     if (!root.is_object() || !root.contains("layers") || !root["layers"].is_object())
         Fail(file, nullptr, "layers", "an object of layer numbers to names, like {\"7\": \"Star\"}");
@@ -144,21 +144,13 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
     }
 }
 
-void SceneLoader::BuildComponents(FileBuild& file) {
-    std::unordered_map<std::string, SceneObject*> ids;
+void SceneLoader::CreateComponents(FileBuild& file) {
     for (auto& def : file.objects) {
-        if (ids.count(def.id)) Fail(file, &def, "id", "an id used once in the file (\"" + def.id + "\" is used twice)");
-        ids[def.id] = def.object;
+        if (file.ids.count(def.id))
+            Fail(file, &def, "id", "an id used once in the file (\"" + def.id + "\" is used twice)");
+        file.ids[def.id] = def.object;
     }
-    FileContext ctx(world, ids);
     const ComponentRegistry& registry = world.Registry();
-    struct Made {
-        const ObjectDef* def;
-        const Json* json;
-        const ComponentType* type;
-        Component* component;
-    };
-    std::vector<Made> made;
     for (auto& def : file.objects) {
         const Json& j = *def.json;
         if (!j.contains("components")) continue;
@@ -167,12 +159,16 @@ void SceneLoader::BuildComponents(FileBuild& file) {
                 Fail(file, &def, "components", "a component {\"type\": \"Name\", ...}", &cj);
             const ComponentType* type = registry.Find(cj["type"].get<std::string>());
             if (!type) Fail(file, &def, "type", "a known component type", &cj["type"]);
-            made.push_back({&def, &cj, type, def.object->Attach(type->Make())});
+            file.made.push_back({&def, &cj, type, def.object->Attach(type->Make())});
         }
     }
-    // Fields are read once every component of the file exists, so that a field can name a component of
-    // an object further down the file (a parent's field naming its child's sprite).
-    for (auto& [def, cj, type, c] : made) {
+}
+
+// Fields are read once every component exists (of the file, and of every template), so that a field can
+// name a component of an object further down the file, or of a template loaded after this one.
+void SceneLoader::ReadFields(FileBuild& file) {
+    FileContext ctx(world, file.ids);
+    for (auto& [def, cj, type, c] : file.made) {
         const std::string& typeName = type->Name();
         for (auto& [key, value] : cj->items()) {
             if (key == "type") continue;
@@ -196,13 +192,14 @@ void SceneLoader::RunChecks(FileBuild& file) {
     for (auto& def : file.objects) {
         for (auto& c : def.object->Components()) {
             const ComponentType* type = world.Registry().TypeOf(*c);
-            if (auto e = type->Check(*c, world)) Fail(file, &def, type->Name() + "." + e->where, e->expected);
+            if (auto e = type->Check(*c, world))
+                Fail(file, &def, e->where.empty() ? type->Name() : type->Name() + "." + e->where, e->expected);
         }
     }
 }
 
 std::vector<SceneObject*> SceneLoader::StageScene(const std::string& name) {
-    FileBuild file{"scenes/" + name + ".json", {}, {}};
+    FileBuild file{"scenes/" + name + ".json", {}, {}, {}, {}};
     if (!world.assets->Exists(file.path))
         throw ContentError(Describe(file.path) + ": no scene named \"" + name + "\"");
     Json root = Parse(file.path);
@@ -212,7 +209,8 @@ std::vector<SceneObject*> SceneLoader::StageScene(const std::string& name) {
         for (auto& [key, value] : root.items())
             if (key != "objects") Fail(file, nullptr, key, "only \"objects\" at the top of a scene", &value);
         BuildObjects(file, root["objects"], nullptr, false);
-        BuildComponents(file);
+        CreateComponents(file);
+        ReadFields(file);
         RunChecks(file);
     } catch (...) {
         Discard(file.roots);
@@ -237,7 +235,7 @@ std::vector<SceneObject*> SceneLoader::LoadTemplates() {
     auto names = world.assets->List("templates", ".json");
     jsons.reserve(names.size());
     for (auto& n : names) {
-        files.push_back({"templates/" + n + ".json", {}, {}});
+        files.push_back({"templates/" + n + ".json", {}, {}, {}, {}});
         jsons.push_back(Parse(files.back().path));
     }
     std::vector<SceneObject*> all;
@@ -252,7 +250,8 @@ std::vector<SceneObject*> SceneLoader::LoadTemplates() {
         world.templates.push_back(root);
         all.push_back(root);
     }
-    for (auto& f : files) BuildComponents(f);
+    for (auto& f : files) CreateComponents(f);
+    for (auto& f : files) ReadFields(f);
     for (auto& f : files) RunChecks(f);
     return all;
 }

@@ -5,6 +5,7 @@
 // the object, the field and what was expected, and leaves the world as it was.
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "Registry.h"
@@ -34,15 +35,24 @@ private:
         SceneObject* object;
         std::string id;
     };
+    struct MadeComponent {
+        const ObjectDef* def;
+        const Json* json;
+        const ComponentType* type;
+        Component* component;
+    };
     struct FileBuild {
         std::string path;
-        std::vector<ObjectDef> objects;       // in file order, parents before children
+        std::vector<ObjectDef> objects;  // in file order, parents before children
         std::vector<SceneObject*> roots;
+        std::unordered_map<std::string, SceneObject*> ids;
+        std::vector<MadeComponent> made;
     };
 
     Json Parse(const std::string& path);
     void BuildObjects(FileBuild& file, const Json& list, SceneObject* parent, bool asTemplate);
-    void BuildComponents(FileBuild& file);
+    void CreateComponents(FileBuild& file);
+    void ReadFields(FileBuild& file);
     void RunChecks(FileBuild& file);
     [[noreturn]] void Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
                            const std::string& expected, const Json* got = nullptr);

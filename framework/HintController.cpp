@@ -10,6 +10,7 @@ constexpr int IdleSeconds = 4;
 constexpr double Tick = 1.0;
 constexpr double PauseAfterCycle = 1.0;
 constexpr float FingerStepSize = 0.1f;
+constexpr float FingerDepth = -1.0f;
 }  // namespace
 
 HintController::HintController(int& flag, IdleRules r) : waitHint(&flag), rules(r) {}
@@ -48,6 +49,10 @@ bool HintController::FingerStep(Vec3 end) {
         return false;
     }
     return true;
+}
+
+void HintController::PlaceFinger(Vec3 item) {
+    if (SceneObject* finger = Finger.Get()) finger->SetPosition({item.x, item.y, FingerDepth});
 }
 
 void HintController::ParkFinger() {

@@ -35,6 +35,10 @@ protected:
     bool FingerStep(Vec3 end);
     void ParkFinger();
     static constexpr double FingerWait = 0.01;
+    // Puts the finger where a run starts: on the item's x and y, in front of the play objects.
+    void PlaceFinger(Vec3 item);
+    // The finger's resting place, where a run that finds nothing to show "starts" and ends.
+    Vec3 ParkPosition() const { return rules.park; }
 
 private:
     int* waitHint;

@@ -2,6 +2,8 @@
 
 #include "framework/FrameworkComponents.h"
 #include "levels/level01/Level1Components.h"
+#include "levels/level02/Level2Components.h"
+#include "levels/level09/Level9Components.h"
 #include "shell/ShellComponents.h"
 
 namespace lh {
@@ -11,6 +13,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterShellComponents(registry);
     RegisterFrameworkComponents(registry);
     RegisterLevel1Components(registry);
+    RegisterLevel2Components(registry);
+    RegisterLevel9Components(registry);
 }
 
 }  // namespace lh

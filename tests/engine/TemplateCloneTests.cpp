@@ -134,3 +134,22 @@ TEST(Clone, OfALiveStartedSceneObjectRunsTheCopysOwnStepsAndRemapsItsReferences)
 
 }  // namespace
 }  // namespace lh::test
+
+namespace lh::test {
+namespace {
+
+// Templates are read in name order; a field may still name a component of a template read later.
+TEST(Templates, AFieldMayNameAComponentOfATemplateReadLater) {
+    EngineRig rig{MemoryAssets{
+        {"templates/Apron.json",
+         R"({"id": "a", "name": "Apron", "components": [{"type": "Holder", "PartProbe": "@Zebra"}]})"},
+        {"templates/Zebra.json", R"({"id": "z", "name": "Zebra", "components": [{"type": "Probe", "count": 4}]})"},
+    }};
+    Holder* holder = rig.world().Template("Apron")->Get<Holder>();
+    ASSERT_NE(holder, nullptr);
+    ASSERT_TRUE(holder->PartProbe);
+    EXPECT_EQ(holder->PartProbe->count, 4);
+}
+
+}  // namespace
+}  // namespace lh::test

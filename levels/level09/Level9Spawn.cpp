@@ -1,0 +1,39 @@
+#include "Level9Spawn.h"
+
+#include "Level9Global.h"
+#include "SceneObject.h"
+#include "World.h"
+
+namespace lh {
+
+int Level9Spawn::Next = 0;
+
+void Level9Spawn::OnCreate() {
+    Level9Global::_level9Spawn = &Object();
+}
+
+// All creation steps have run, so the pool is already shuffled. An authored entry that holds an object
+// keeps it.
+void Level9Spawn::OnStart() {
+    for (int n = 0; n < SpawnPosition.Count(); ++n)
+        if (!Level9Global::AllItemStatic.Empty() && !SpawnPosition[n]) SpawnItem(n);
+}
+
+void Level9Spawn::SpawnItem(int number) {
+    List<ObjectRef>& pool = Level9Global::AllItemStatic;
+    if (pool.Empty()) return;
+    SceneObject* clone = GetWorld().Clone(*pool[0], SpawnPositionVector[number]->Position(), Quat{});
+    clone->SetLocalScale(_scale->WorldScale());
+    SpawnPosition[number] = clone;
+    pool.RemoveAt(0);
+}
+
+// A placed item stays in its slot's entry, inactive, once the pool is empty.
+void Level9Spawn::SearchFreePlace() {
+    for (int n = 0; n < RefilledSlots; ++n) {
+        SceneObject* item = SpawnPosition[n].Get();
+        if (!item || !item->ActiveInScene()) SpawnItem(n);
+    }
+}
+
+}  // namespace lh
