@@ -1,17 +1,15 @@
 #include "Level1Components.h"
 
-#include "Collider.h"
 #include "Level1Global.h"
 #include "Level1Mouse.h"
 #include "Level1Spawn.h"
-#include "SpriteRenderer.h"
-#include "framework/MoveItem.h"
-#include "framework/SoundClickItem.h"
+#include "framework/LevelContent.h"
 
 namespace lh {
 
 namespace {
 constexpr int AnimalLayer = 13;
+constexpr int ShadowLayer = 9;
 }
 
 void RegisterLevel1Components(ComponentRegistry& r) {
@@ -20,15 +18,9 @@ void RegisterLevel1Components(ComponentRegistry& r) {
         .Field("AllEmpty", &Level1Global::AllEmpty)
         .Field("Finger", &Level1Global::Finger)
         .Check([](const Level1Global& g, ContentCheck& check) {
-            check.RequireAllSet(g.AllAnimals, "AllAnimals");
-            check.RequireComponentInAll<MoveItem>(g.AllAnimals, "AllAnimals", "MoveItem");
-            check.RequireComponentInAll<Collider>(g.AllAnimals, "AllAnimals", "a collider");
-            check.RequireComponentInAll<SpriteRenderer>(g.AllAnimals, "AllAnimals", "a Sprite");
-            check.RequireLayerInAll(g.AllAnimals, "AllAnimals", AnimalLayer);
-            check.RequireAllSet(g.AllEmpty, "AllEmpty");
-            check.RequireComponentInAll<SoundClickItem>(g.AllEmpty, "AllEmpty", "SoundClickItem");
-            check.RequireComponentInAll<SpriteRenderer>(g.AllEmpty, "AllEmpty", "a Sprite");
-            if (!g.Finger) check.Fail("Finger", "\"#id\" of the hint finger");
+            RequireDraggables(check, g.AllAnimals, "AllAnimals", AnimalLayer);
+            RequireTargets(check, g.AllEmpty, "AllEmpty", ShadowLayer, true);
+            RequireFinger(check, g.Finger);
             if (!g.Object().Get<Level1Spawn>()) check.Fail("", "Level1Spawn on the same object");
         });
     r.Add<Level1Spawn>("Level1Spawn")

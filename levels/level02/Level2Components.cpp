@@ -3,13 +3,10 @@
 #include <string>
 
 #include "Animator.h"
-#include "Collider.h"
 #include "Level2Global.h"
 #include "Level2Mouse.h"
 #include "Level2Spawn.h"
-#include "SpriteRenderer.h"
-#include "framework/MoveItem.h"
-#include "framework/SoundClickItem.h"
+#include "framework/LevelContent.h"
 
 namespace lh {
 
@@ -35,16 +32,8 @@ void RegisterLevel2Components(ComponentRegistry& r) {
         .Field("Finger", &Level2Global::Finger)
         .Field("Boat", &Level2Global::Boat)
         .Check([](const Level2Global& g, ContentCheck& check) {
-            check.RequireAllSet(g.AllItem, "AllItem");
-            check.RequireComponentInAll<MoveItem>(g.AllItem, "AllItem", "MoveItem");
-            check.RequireComponentInAll<Collider>(g.AllItem, "AllItem", "a collider");
-            check.RequireComponentInAll<SpriteRenderer>(g.AllItem, "AllItem", "a Sprite");
-            check.RequireLayerInAll(g.AllItem, "AllItem", PieceLayer);
-            check.RequireAllSet(g.AllEmpty, "AllEmpty");
-            check.RequireComponentInAll<SoundClickItem>(g.AllEmpty, "AllEmpty", "SoundClickItem");
-            check.RequireComponentInAll<Collider>(g.AllEmpty, "AllEmpty", "a collider");
-            check.RequireComponentInAll<SpriteRenderer>(g.AllEmpty, "AllEmpty", "a Sprite");
-            check.RequireLayerInAll(g.AllEmpty, "AllEmpty", PlaceLayer);
+            RequireDraggables(check, g.AllItem, "AllItem", PieceLayer);
+            RequireTargets(check, g.AllEmpty, "AllEmpty", PlaceLayer, true);
             for (int i = 0; i < g.AllEmpty.Count(); ++i) {
                 const ObjectRef& place = g.AllEmpty[i];
                 if (place && place->Name() == Level2Global::Flag && !place->Get<Animator>())
@@ -56,7 +45,7 @@ void RegisterLevel2Components(ComponentRegistry& r) {
                     check.Fail("AllEmpty",
                                "a place named \"" + piece->Name() + "\" for AllItem[" + std::to_string(i) + "]");
             }
-            if (!g.Finger) check.Fail("Finger", "\"#id\" of the hint finger");
+            RequireFinger(check, g.Finger);
             if (!g.Boat) check.Fail("Boat", "\"#id\" of the boat that sails away");
             if (!g.Object().Get<Level2Spawn>()) check.Fail("", "Level2Spawn on the same object");
         });

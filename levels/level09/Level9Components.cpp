@@ -2,13 +2,10 @@
 
 #include <string>
 
-#include "Collider.h"
 #include "Level9Global.h"
 #include "Level9Mouse.h"
 #include "Level9Spawn.h"
-#include "SpriteRenderer.h"
-#include "framework/MoveItem.h"
-#include "framework/SoundClickItem.h"
+#include "framework/LevelContent.h"
 
 namespace lh {
 
@@ -23,21 +20,14 @@ bool SomePlaceCarries(const List<ObjectRef>& places, const std::string& tag) {
 }
 
 void CheckGlobal(const Level9Global& g, ContentCheck& check) {
-    check.RequireAllSet(g.AllItem, "AllItem");
-    check.RequireComponentInAll<MoveItem>(g.AllItem, "AllItem", "MoveItem");
-    check.RequireComponentInAll<SpriteRenderer>(g.AllItem, "AllItem", "a Sprite");
-    check.RequireComponentInAll<Collider>(g.AllItem, "AllItem", "a collider");
-    check.RequireLayerInAll(g.AllItem, "AllItem", ItemLayer);
-    check.RequireAllSet(g.AllEmpty, "AllEmpty");
-    check.RequireComponentInAll<SoundClickItem>(g.AllEmpty, "AllEmpty", "SoundClickItem");
-    check.RequireComponentInAll<Collider>(g.AllEmpty, "AllEmpty", "a collider");
-    check.RequireLayerInAll(g.AllEmpty, "AllEmpty", PlaceLayer);
+    RequireDraggables(check, g.AllItem, "AllItem", ItemLayer);
+    RequireTargets(check, g.AllEmpty, "AllEmpty", PlaceLayer, false);
     // A drop matches by tag, so an item whose tag no place carries could never be put away.
     for (int i = 0; i < g.AllItem.Count(); ++i)
         if (const ObjectRef& item = g.AllItem[i]; item && !SomePlaceCarries(g.AllEmpty, item->Tag()))
             check.Fail("AllItem[" + std::to_string(i) + "]",
                        "an item whose tag \"" + item->Tag() + "\" some place in AllEmpty carries");
-    if (!g.Finger) check.Fail("Finger", "\"#id\" of the hint finger");
+    RequireFinger(check, g.Finger);
     auto* spawner = g.Object().Get<Level9Spawn>();
     if (!spawner) {
         check.Fail("", "Level9Spawn on the same object");

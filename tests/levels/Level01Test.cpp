@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 
+#include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
@@ -178,19 +178,7 @@ TEST(Level1Test, ContentWithTooFewSlotMarkersIsRejectedNamingTheField) {
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
 class Level1Autoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(Level1Autoplay, WinsAndReturnsToLevelSelect) {
-    std::string command = std::string(LH_BINARY) + " --headless --autoplay --trace --scene Level1Shadow --seconds 120 --seed " +
-                          std::to_string(GetParam());
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-    EXPECT_EQ(pclose(out), 0);
-    EXPECT_NE(text.find(" victory 0\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" show Level1Shadow\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" scene SellectScene\n"), std::string::npos) << text;
-}
+TEST_P(Level1Autoplay, WinsAndReturnsToLevelSelect) { ExpectAutoplayWins("Level1Shadow", GetParam(), 120); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level1Autoplay, ::testing::Values(1, 2, 3, 7, 42));
 

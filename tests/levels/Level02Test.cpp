@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "Animator.h"
+#include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
@@ -286,20 +286,7 @@ TEST(Level2Test, ContentWhoseSlotsDoNotMatchThePiecesOrWhoseFlagCannotWaveIsReje
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
 class Level2Autoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(Level2Autoplay, WinsAndReturnsToLevelSelect) {
-    std::string command = std::string(LH_BINARY) +
-                          " --headless --autoplay --trace --scene Level2Boat --seconds 90 --seed " +
-                          std::to_string(GetParam());
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-    EXPECT_EQ(pclose(out), 0);
-    EXPECT_NE(text.find(" victory 0\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" show Level2Boat\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" scene SellectScene\n"), std::string::npos) << text;
-}
+TEST_P(Level2Autoplay, WinsAndReturnsToLevelSelect) { ExpectAutoplayWins("Level2Boat", GetParam(), 90); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level2Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "Random.h"
+#include "RunGame.h"
 #include "SceneDriver.h"
 #include "framework/Direction.h"
 #include "framework/MoveItem.h"
@@ -317,20 +317,7 @@ TEST(Level9Test, BadContentIsRejectedAtLoadNamingTheField) {
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
 class Level9Autoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(Level9Autoplay, WinsAndReturnsToLevelSelect) {
-    std::string command = std::string(LH_BINARY) +
-                          " --headless --autoplay --trace --scene Level9 --seconds 200 --seed " +
-                          std::to_string(GetParam());
-    FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
-    std::string text;
-    char buffer[4096];
-    while (size_t n = fread(buffer, 1, sizeof buffer, out)) text.append(buffer, n);
-    EXPECT_EQ(pclose(out), 0);
-    EXPECT_NE(text.find(" victory 0\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" show Level9\n"), std::string::npos) << text;
-    EXPECT_NE(text.find(" scene SellectScene\n"), std::string::npos) << text;
-}
+TEST_P(Level9Autoplay, WinsAndReturnsToLevelSelect) { ExpectAutoplayWins("Level9", GetParam(), 200); }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level9Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 

@@ -3,34 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "SceneDriver.h"
+#include "RunGame.h"
 
 namespace lh::test {
 namespace {
-
-// The trace lines of a headless run of the game with `arguments`.
-std::vector<TraceLine> RunGame(const std::string& arguments) {
-    std::string command = std::string(LH_BINARY) + " --headless --trace " + arguments;
-    std::vector<TraceLine> lines;
-    FILE* out = popen(command.c_str(), "r");
-    if (!out) return lines;
-    char buffer[1024];
-    while (std::fgets(buffer, sizeof buffer, out)) {
-        std::istringstream line(buffer);
-        TraceLine t;
-        line >> t.time >> t.event;
-        std::getline(line >> std::ws, t.details);
-        lines.push_back(t);
-    }
-    EXPECT_EQ(pclose(out), 0) << command;
-    return lines;
-}
 
 std::vector<TraceLine> SceneLoads(const std::vector<TraceLine>& lines) {
     std::vector<TraceLine> loads;
@@ -40,7 +20,7 @@ std::vector<TraceLine> SceneLoads(const std::vector<TraceLine>& lines) {
 }
 
 TEST(App, BootsIntoLevelSelectAtFiveSeconds) {
-    std::vector<TraceLine> loads = SceneLoads(RunGame("--seconds 8"));
+    std::vector<TraceLine> loads = SceneLoads(RunGame("--seconds 8").trace);
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[0].details, "MainMenu");
     EXPECT_EQ(loads[0].time, 0.0);
@@ -50,7 +30,7 @@ TEST(App, BootsIntoLevelSelectAtFiveSeconds) {
 }
 
 TEST(App, AutoplayTapsTheFirstLevelAfterAboutASecond) {
-    std::vector<TraceLine> loads = SceneLoads(RunGame("--autoplay --scene SellectScene --seconds 3"));
+    std::vector<TraceLine> loads = SceneLoads(RunGame("--autoplay --scene SellectScene --seconds 3").trace);
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[1].details, "Level1Shadow");
     EXPECT_GE(loads[1].time, 1.0);
@@ -58,7 +38,9 @@ TEST(App, AutoplayTapsTheFirstLevelAfterAboutASecond) {
 }
 
 TEST(App, AutoplayNeverGoesBackToALevelItHasWon) {
-    std::vector<TraceLine> lines = RunGame("--autoplay --seconds 150");
+    GameRun run = RunGame("--autoplay --seconds 150");
+    EXPECT_EQ(run.exitCode, 0);
+    const std::vector<TraceLine>& lines = run.trace;
     std::set<std::string> won;
     std::vector<std::string> scenes;
     for (auto& l : lines) {

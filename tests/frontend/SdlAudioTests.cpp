@@ -1,0 +1,191 @@
+// What SdlAudio really mixes, recorded through SDL's disk audio driver: plays are heard, muted sources
+// are not, and mute, pause, release and replacing act on the channels already playing.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <vector>
+
+#include "DiskAssets.h"
+#include "ProgramRun.h"
+#include "SdlAudio.h"
+
+namespace lh::test {
+
+namespace {
+
+constexpr int Rate = 44100;
+// Well above the noise of a silent mix (which is exactly 0) and well below the click's peak.
+constexpr int Audible = 1000;
+
+// The game's generated sounds, and the mixed output of one SdlAudio written to a file.
+class Recording {
+public:
+    Recording() : assets(LH_BUILD_ASSETS), sounds(assets) {
+        file = folder.File("mix.raw");
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+        click = sounds.Find("click");
+    }
+
+    // Runs `play` against a fresh SdlAudio and returns the samples it mixed (16-bit, mono at 44100 Hz).
+    std::vector<int16_t> Record(const std::function<void(SdlAudio&)>& play) {
+        {
+            SdlAudio audio(assets);
+            EXPECT_TRUE(audio.HasDevice()) << SDL_GetError();
+            audio.SetSounds(&sounds);
+            play(audio);
+        }
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<int16_t> samples(bytes.size() / 2);
+        std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
+        return samples;
+    }
+
+    TempFolder folder;
+    std::string file;
+    DiskAssets assets;
+    SoundStore sounds;
+    SoundId click;
+};
+
+int Peak(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
+    int peak = 0;
+    for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+    return peak;
+}
+
+// The longest stretch of exact silence after the first audible sample: where it starts and how long it is.
+std::pair<size_t, size_t> LongestSilence(const std::vector<int16_t>& s) {
+    size_t i = 0;
+    while (i < s.size() && std::abs(static_cast<int>(s[i])) < Audible) ++i;
+    size_t bestStart = s.size(), bestLength = 0, start = i, length = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] == 0) {
+            if (length++ == 0) start = i;
+            if (length > bestLength) {
+                bestLength = length;
+                bestStart = start;
+            }
+        } else {
+            length = 0;
+        }
+    }
+    return {bestStart, bestLength};
+}
+
+void Wait(int ms) {
+    SDL_Delay(static_cast<Uint32>(ms));
+}
+
+}  // namespace
+
+TEST(SdlAudio, PlaysAreHeardUnlessTheirSourceIsMuted) {
+    struct Case {
+        const char* name;
+        std::function<void(SdlAudio&, SoundId)> play;
+        bool audible;
+    };
+    const Case cases[] = {
+        {"a click", [](SdlAudio& a, SoundId c) { a.PlayOnce(1, c, 1, false); }, true},
+        {"a click from a muted source", [](SdlAudio& a, SoundId c) { a.PlayOnce(1, c, 1, true); }, false},
+        {"a click at volume 0", [](SdlAudio& a, SoundId c) { a.PlayOnce(1, c, 0, false); }, false},
+        {"the looping own clip of a muted source", [](SdlAudio& a, SoundId c) { a.PlayOwn(1, c, 1, true, true); },
+         false},
+        {"a source muted after its play was asked",
+         [](SdlAudio& a, SoundId c) {
+             a.PlayOwn(1, c, 1, true, false);
+             a.SetMuted(1, true);
+         },
+         false},
+        {"a muted source leaves another one heard",
+         [](SdlAudio& a, SoundId c) {
+             a.PlayOwn(1, c, 1, true, true);
+             a.PlayOnce(2, c, 1, false);
+         },
+         true},
+        {"releasing a source lets its one-shot finish",
+         [](SdlAudio& a, SoundId c) {
+             a.PlayOnce(1, c, 1, false);
+             a.Release(1);
+         },
+         true},
+        {"a clip that does not exist", [](SdlAudio& a, SoundId) { a.PlayOnce(1, SoundId{99}, 1, false); }, false},
+    };
+    Recording recording;
+    ASSERT_TRUE(recording.click);
+    for (const Case& c : cases) {
+        auto samples = recording.Record([&](SdlAudio& audio) {
+            c.play(audio, recording.click);
+            Wait(300);
+        });
+        ASSERT_GT(samples.size(), static_cast<size_t>(Rate / 10)) << c.name;
+        if (c.audible)
+            EXPECT_GT(Peak(samples), Audible) << c.name;
+        else
+            EXPECT_EQ(Peak(samples), 0) << c.name;
+    }
+}
+
+TEST(SdlAudio, ChangesReachTheLoopAlreadyPlaying) {
+    struct Case {
+        const char* name;
+        std::function<void(SdlAudio&, SoundId)> stop;
+        std::function<void(SdlAudio&)> resume;  // none: silent to the end
+    };
+    const Case cases[] = {
+        {"mute, then unmute", [](SdlAudio& a, SoundId) { a.SetMuted(1, true); },
+         [](SdlAudio& a) { a.SetMuted(1, false); }},
+        {"pause, then resume", [](SdlAudio& a, SoundId) { a.SetPaused(true); },
+         [](SdlAudio& a) { a.SetPaused(false); }},
+        {"release", [](SdlAudio& a, SoundId) { a.Release(1); }, nullptr},
+        {"a new own clip that does not loop replaces the loop",
+         [](SdlAudio& a, SoundId c) { a.PlayOwn(1, c, 1, false, false); }, nullptr},
+    };
+    Recording recording;
+    ASSERT_TRUE(recording.click);
+    for (const Case& c : cases) {
+        auto samples = recording.Record([&](SdlAudio& audio) {
+            audio.PlayOwn(1, recording.click, 1, true, false);
+            Wait(250);
+            c.stop(audio, recording.click);
+            Wait(450);
+            if (c.resume) {
+                c.resume(audio);
+                Wait(250);
+            }
+        });
+        auto [start, length] = LongestSilence(samples);
+        EXPECT_GT(Peak(samples, 0, start), Audible) << c.name << ": heard before";
+        // The click repeats every 90 ms, so silence this long is the change taking hold.
+        EXPECT_GT(length, static_cast<size_t>(Rate * 3 / 10)) << c.name;
+        if (c.resume)
+            EXPECT_GT(Peak(samples, start + length), Audible) << c.name << ": heard again after";
+        else
+            EXPECT_EQ(start + length, samples.size()) << c.name << ": silent to the end";
+    }
+}
+
+TEST(SdlAudio, WithoutADeviceEveryCallIsHarmless) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    DiskAssets assets(LH_BUILD_ASSETS);
+    SoundStore sounds(assets);
+    SdlAudio audio(assets);
+    EXPECT_FALSE(audio.HasDevice());
+    audio.SetSounds(&sounds);
+    SoundId click = sounds.Find("click");
+    audio.PlayOnce(1, click, 1, false);
+    audio.PlayOwn(1, click, 1, true, false);
+    audio.SetMuted(1, true);
+    audio.SetPaused(true);
+    audio.SetPaused(false);
+    audio.Release(1);
+}
+
+}  // namespace lh::test

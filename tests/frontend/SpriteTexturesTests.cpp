@@ -1,0 +1,178 @@
+// SVG sprites rasterised at their shown size, grouped in size steps, reused and freed.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "SpriteTextures.h"
+
+namespace lh::test {
+
+namespace {
+
+// Sprites held in memory.
+class MemoryAssets : public AssetSource {
+public:
+    std::map<std::string, std::string> files;
+    std::optional<std::string> Read(const std::string& path) const override {
+        auto it = files.find(path);
+        if (it == files.end()) return std::nullopt;
+        return it->second;
+    }
+    bool Exists(const std::string& path) const override { return files.count(path) > 0; }
+    std::vector<std::string> List(const std::string&, const std::string&) const override { return {}; }
+};
+
+// A 40 x 20 px picture: red on the left half, blue on the right.
+const char* TwoTone =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\">"
+    "<rect width=\"20\" height=\"20\" fill=\"#ff0000\"/><rect x=\"20\" width=\"20\" height=\"20\" "
+    "fill=\"#0000ff\"/></svg>";
+
+// A software renderer on a small surface and a store with a few sprites.
+class TexturesTest : public testing::Test {
+protected:
+    void SetUp() override {
+        assets.files["sprites/twotone.svg"] = TwoTone;
+        assets.files["sprites/holey.svg"] =
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"10\" height=\"10\"><circle cx=\"5\" cy=\"5\" "
+            "r=\"3\"/></svg>";
+        assets.files["sprites/broken.svg"] = "<svg width=\"10\" height=\"10\"><rect width=";
+        surface = SDL_CreateRGBSurfaceWithFormat(0, 64, 64, 32, SDL_PIXELFORMAT_ARGB8888);
+        ASSERT_NE(surface, nullptr);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ASSERT_NE(renderer, nullptr);
+    }
+    void TearDown() override {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+
+    MemoryAssets assets;
+    SpriteStore sprites{assets};
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+}  // namespace
+
+TEST(SpriteSteps, StepIsTheFirstScaleAtLeastAsBigAsShown) {
+    struct Case {
+        float natural, shown;
+        int step;
+    };
+    const Case cases[] = {
+        {100, 100, 0}, {100, 99, 0},  {100, 80.1f, 0}, {100, 80, -1}, {100, 101, 1},
+        {100, 125, 1}, {100, 126, 2}, {100, 1000, 11}, {100, 1, -20}, {100, 0, -40},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SpriteTextures::StepFor(c.natural, c.shown), c.step) << c.natural << " shown at " << c.shown;
+}
+
+TEST(SpriteSteps, StepTopCoversEveryShownSizeOfItsStep) {
+    for (float natural : {1.0f, 37.0f, 100.0f, 1920.0f})
+        for (float shown = 1; shown < 3000; shown *= 1.07f) {
+            int top = SpriteTextures::StepTop(natural, SpriteTextures::StepFor(natural, shown));
+            EXPECT_GE(top, static_cast<int>(std::ceil(shown - 1e-3f))) << natural << " shown at " << shown;
+            EXPECT_LE(top, shown * SpriteTextures::StepFactor + 1) << natural << " shown at " << shown;
+        }
+    EXPECT_EQ(SpriteTextures::StepTop(100, 40), SpriteTextures::MaxSide);
+}
+
+TEST_F(TexturesTest, FirstRasterIsExactlyTheShownSizeEvenStretched) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteId id = sprites.Find("twotone");
+    SpriteTextures::Picture p = textures.Get(id, 60, 50);
+    ASSERT_NE(p.texture, nullptr);
+    EXPECT_EQ(p.width, 60);
+    EXPECT_EQ(p.height, 50);
+    EXPECT_TRUE(p.opaque);
+
+    // Drawn unscaled, the stretched picture still has its colour edge in the middle.
+    SDL_Rect to{0, 0, 60, 50};
+    SDL_RenderCopy(renderer, p.texture, nullptr, &to);
+    SDL_RenderFlush(renderer);
+    auto pixel = [&](int x, int y) {
+        return static_cast<const Uint32*>(surface->pixels)[static_cast<size_t>(y) * surface->pitch / 4 + x] & 0xFFFFFF;
+    };
+    EXPECT_EQ(pixel(28, 45), 0xFF0000u);
+    EXPECT_EQ(pixel(31, 45), 0x0000FFu);
+    EXPECT_EQ(pixel(59, 2), 0x0000FFu);
+}
+
+TEST_F(TexturesTest, RasterisesOnlyWhenAStepIsOutgrown) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteId id = sprites.Find("twotone");
+    struct Case {
+        const char* name;
+        float width, height;
+        uint64_t rasterised;  // in total after this size
+        int pictureWidth;
+    };
+    const Case cases[] = {
+        {"first sight", 100, 50, 1, 100},
+        {"the same size again", 100, 50, 1, 100},
+        {"a little smaller: the sharper one is reused", 90, 45, 1, 100},
+        {"two steps smaller: still reused", 66, 33, 1, 100},
+        {"bigger within the step: once more at the step's top", 120, 60, 2, 123},
+        {"anywhere in that step now", 110, 55, 2, 123},
+        {"the next step up", 140, 70, 3, 140},
+        {"far smaller: a picture of its own", 20, 10, 4, 20},
+    };
+    for (const Case& c : cases) {
+        SpriteTextures::Picture p = textures.Get(id, c.width, c.height);
+        textures.EndFrame();
+        EXPECT_EQ(textures.Rasterised(), c.rasterised) << c.name;
+        EXPECT_EQ(p.width, c.pictureWidth) << c.name;
+    }
+}
+
+TEST_F(TexturesTest, HugeSizesAreCapped) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteTextures::Picture p = textures.Get(sprites.Find("twotone"), 1e9f, 5e8f);
+    ASSERT_NE(p.texture, nullptr);
+    EXPECT_EQ(p.width, SpriteTextures::MaxSide);
+    EXPECT_EQ(p.height, SpriteTextures::MaxSide / 2);
+}
+
+TEST_F(TexturesTest, TexturesOverTheBudgetThatNoFrameUsesAreFreed) {
+    // 100 x 50 px is 20000 bytes: a budget of 30000 holds one such picture but not two.
+    SpriteTextures textures(renderer, sprites, assets, 30000);
+    SpriteId id = sprites.Find("twotone");
+    textures.Get(id, 100, 50);
+    textures.EndFrame();
+    textures.Get(id, 10, 5);
+    textures.Get(id, 200, 100);  // a frame using two pictures keeps both, over budget or not
+    textures.EndFrame();
+    EXPECT_EQ(textures.Count(), 2u);
+    EXPECT_EQ(textures.Bytes(), 10u * 5 * 4 + 200u * 100 * 4);
+    textures.Get(id, 10, 5);
+    textures.EndFrame();
+    EXPECT_EQ(textures.Count(), 1u);
+    EXPECT_EQ(textures.Bytes(), 10u * 5 * 4);
+}
+
+TEST_F(TexturesTest, TransparentPixelsMakeAPictureNotOpaque) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteTextures::Picture p = textures.Get(sprites.Find("holey"), 30, 30);
+    ASSERT_NE(p.texture, nullptr);
+    EXPECT_FALSE(p.opaque);
+}
+
+TEST_F(TexturesTest, BrokenOrUnknownSpritesGiveNoPictureAndNoCrash) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteId broken = sprites.Find("broken");
+    ASSERT_TRUE(broken);
+    SpriteTextures::Picture p = textures.Get(broken, 30, 30);
+    // A cut-off file may still yield an empty picture; either way nothing breaks and it can be drawn.
+    if (p.texture) {
+        EXPECT_EQ(SDL_RenderCopy(renderer, p.texture, nullptr, nullptr), 0);
+    }
+    EXPECT_EQ(textures.Get(SpriteId{}, 30, 30).texture, nullptr);
+    EXPECT_EQ(textures.Get(SpriteId{999}, 30, 30).texture, nullptr);
+    EXPECT_EQ(textures.Get(sprites.Find("twotone"), 0, 0).texture, nullptr);
+    EXPECT_EQ(textures.Get(sprites.Find("twotone"), 0.2f, 0.2f).width, 1);
+}
+
+}  // namespace lh::test

@@ -1,0 +1,105 @@
+// SVG pictures stretched to any size, and big ones rasterised in bands that join without a seam.
+
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "SvgRasteriser.h"
+
+namespace lh::test {
+
+namespace {
+
+Uint32 Pixel(const SDL_Surface* s, int x, int y) {
+    return static_cast<const Uint32*>(s->pixels)[static_cast<size_t>(y) * s->pitch / 4 + x];
+}
+
+int ChannelDifference(Uint32 a, Uint32 b) {
+    int worst = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        worst =
+            std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return worst;
+}
+
+// How many pixels of two same-sized pictures differ by more than `tolerance` on a channel.
+int DifferingPixels(const SDL_Surface* a, const SDL_Surface* b, int tolerance) {
+    int count = 0;
+    for (int y = 0; y < a->h; ++y)
+        for (int x = 0; x < a->w; ++x) count += ChannelDifference(Pixel(a, x, y), Pixel(b, x, y)) > tolerance;
+    return count;
+}
+
+// How many pixels of a row differ by more than `tolerance` from the row above.
+int RowChange(const SDL_Surface* s, int y, int tolerance) {
+    int count = 0;
+    for (int x = 0; x < s->w; ++x) count += ChannelDifference(Pixel(s, x, y), Pixel(s, x, y - 1)) > tolerance;
+    return count;
+}
+
+}  // namespace
+
+TEST(SvgRasteriser, StretchedRootFillsTheAskedSizeOrBand) {
+    struct Case {
+        const char* name;
+        std::string svg;
+        int top, rows;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"size replaced, other attributes and the view box kept",
+         "<svg xmlns=\"x\" width=\"40\" height=\"20\" viewBox=\"0 0 40 20\"><g/></svg>", 0, -1,
+         "<svg xmlns=\"x\" width=\"80\" height=\"10\" preserveAspectRatio=\"none\" viewBox=\"0 0 40 20\"><g/></svg>"},
+        {"no view box: the picture's own size becomes one; an old aspect rule and single quotes go",
+         "<?xml version='1.0'?>\n<svg width='40px' preserveAspectRatio='xMidYMid' height = '20'>x</svg>", 0, -1,
+         "<?xml version='1.0'?>\n<svg width=\"80\" height=\"10\" preserveAspectRatio=\"none\" "
+         "viewBox=\"0 0 40 20\">x</svg>"},
+        {"a band is a slice of the view box, commas allowed",
+         "<svg width=\"40\" height=\"20\" viewBox=\"10,20,40,20\"></svg>", 5, 2,
+         "<svg width=\"80\" height=\"2\" preserveAspectRatio=\"none\" viewBox=\"10 30 40 4\"></svg>"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SvgRasteriser::Stretched(c.svg, 40, 20, 80, 10, c.top, c.rows), c.expected) << c.name;
+}
+
+TEST(SvgRasteriser, BandsJoinIntoTheSamePictureAsOneRasterisation) {
+    // Curves, a diagonal and a gradient cross every band edge.
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" viewBox=\"0 0 300 200\">"
+        "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\"#102030\"/>"
+        "<stop offset=\"1\" stop-color=\"#f0e0d0\"/></linearGradient></defs>"
+        "<rect width=\"300\" height=\"200\" fill=\"url(#g)\"/>"
+        "<circle cx=\"150\" cy=\"100\" r=\"77.3\" fill=\"#ff8800\" opacity=\"0.7\"/>"
+        "<path d=\"M0 0 L300 200 L280 200 Z\" fill=\"#0000ff\"/></svg>";
+    const int width = 900, height = 611;  // past the band size, and rows that do not divide evenly
+    ASSERT_GE(width * height, SvgRasteriser::BandPixels);
+    SDL_Surface* banded = SvgRasteriser::Rasterise(svg, 300, 200, width, height);
+    std::string whole = SvgRasteriser::Stretched(svg, 300, 200, width, height);
+    SDL_Surface* single =
+        IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size())), width, height);
+    ASSERT_NE(banded, nullptr);
+    ASSERT_NE(single, nullptr);
+    ASSERT_EQ(banded->w, width);
+    ASSERT_EQ(banded->h, height);
+    ASSERT_EQ(single->format->format, banded->format->format);
+    // Along slanted edges one long rasterisation drifts by a fraction of a pixel that each band starts
+    // afresh, so edge pixels may differ a little; everything else is the same.
+    EXPECT_LT(DifferingPixels(banded, single, 8), width * height / 100);
+    // And no seam: where one band meets the next, rows change no more than in the single picture.
+    for (int y = 1; y < height; ++y) EXPECT_LE(RowChange(banded, y, 8), RowChange(single, y, 8) + 6) << "row " << y;
+    SDL_FreeSurface(banded);
+    SDL_FreeSurface(single);
+}
+
+TEST(SvgRasteriser, UnreadablePicturesGiveNothingOrAnEmptyPicture) {
+    for (const char* svg : {"", "not a picture", "<svg width=\"10\" height=\"10\"><rect width="}) {
+        SDL_Surface* s = SvgRasteriser::Rasterise(svg, 10, 10, 700, 700);
+        if (s) {
+            EXPECT_EQ(s->w, 700) << svg;
+            SDL_FreeSurface(s);
+        }
+    }
+}
+
+}  // namespace lh::test

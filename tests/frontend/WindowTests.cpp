@@ -1,0 +1,86 @@
+// The windowed game on an X server of its own: it opens, draws the scene at the window's size, and
+// copes with no display and with a window asked bigger than the screen.
+
+#include <gtest/gtest.h>
+
+#include "Camera.h"
+#include "PrivateDisplay.h"
+#include "ProgramRun.h"
+
+namespace lh::test {
+
+namespace {
+
+const std::string Assets = std::string(LH_FIXTURES) + "/frontend/assets";
+
+std::map<std::string, std::string> WindowEnvironment(const std::string& display) {
+    auto environment = ChildEnvironment();
+    environment["DISPLAY"] = display;
+    environment["WAYLAND_DISPLAY"] = "";
+    environment["SDL_VIDEODRIVER"] = "";
+    environment["SDL_RENDER_DRIVER"] = "software";
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    return environment;
+}
+
+ProgramResult RunWindowed(const std::string& display, const std::string& size, const std::string& file) {
+    return RunProgram({LH_BINARY, "--assets", Assets, "--scene", "Shapes", "--size", size, "--seconds", "0.3",
+                       "--trace", "--screenshot", file},
+                      WindowEnvironment(display));
+}
+
+}  // namespace
+
+TEST(Window, OpensDrawsAndLeavesTheLastFrameAsScreenshot) {
+    PrivateDisplay display(1024, 768);
+    if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    TempFolder folder;
+    std::string file = folder.File("window.png");
+    ProgramResult run = RunWindowed(display.Name(), "400x300", file);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" frame first software 400x300"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(" scene Shapes"), std::string::npos) << run.output;
+    Picture picture(file);
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_EQ(picture.Width(), 400);
+    EXPECT_EQ(picture.Height(), 300);
+    Camera camera;
+    camera.SetScreen(400, 300);
+    Vec2 red = camera.WorldToScreen({-4.6f, 1.4f, 0});
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(red.x), static_cast<int>(red.y)), 0xFF0000));
+}
+
+TEST(Window, AskedBiggerThanTheScreenItFitsWithTheSameShape) {
+    PrivateDisplay display(640, 480);
+    if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    TempFolder folder;
+    std::string file = folder.File("fitted.png");
+    ProgramResult run = RunWindowed(display.Name(), "4000x3000", file);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    Picture picture(file);
+    ASSERT_TRUE(picture.Loaded());
+    EXPECT_LE(picture.Width(), 640);
+    EXPECT_LE(picture.Height(), 480);
+    EXPECT_NEAR(static_cast<double>(picture.Width()) / picture.Height(), 4.0 / 3.0, 0.02);
+}
+
+TEST(Window, WithoutADisplayItSaysSoInsteadOfFailingLater) {
+    struct Case {
+        const char* name;
+        std::string display, videoDriver;
+    };
+    const Case cases[] = {
+        {"no DISPLAY", "", ""},
+        {"only SDL's dummy video driver", ":0", "dummy"},
+    };
+    for (const Case& c : cases) {
+        auto environment = WindowEnvironment(c.display);
+        environment["SDL_VIDEODRIVER"] = c.videoDriver;
+        ProgramResult run =
+            RunProgram({LH_BINARY, "--assets", Assets, "--scene", "Shapes", "--seconds", "0.1"}, environment);
+        EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("no display"), std::string::npos) << c.name << ": " << run.output;
+    }
+}
+
+}  // namespace lh::test

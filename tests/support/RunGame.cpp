@@ -1,0 +1,46 @@
+#include "RunGame.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace lh::test {
+
+bool GameRun::Has(const std::string& event, const std::string& details) const {
+    for (auto& l : trace)
+        if (l.event == event && l.details == details) return true;
+    return false;
+}
+
+GameRun RunGame(const std::string& arguments) {
+    GameRun run;
+    std::string command = std::string(LH_BINARY) + " --headless --trace " + arguments;
+    FILE* out = popen(command.c_str(), "r");
+    if (!out) return run;
+    char buffer[4096];
+    while (std::fgets(buffer, sizeof buffer, out)) {
+        run.text += buffer;
+        std::istringstream line(buffer);
+        TraceLine t;
+        line >> t.time >> t.event;
+        std::getline(line >> std::ws, t.details);
+        run.trace.push_back(t);
+    }
+    int status = pclose(out);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+void ExpectAutoplayWins(const std::string& scene, int seed, int seconds) {
+    GameRun run = RunGame("--autoplay --scene " + scene + " --seconds " + std::to_string(seconds) + " --seed " +
+                          std::to_string(seed));
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_TRUE(run.Has("victory", "0")) << run.text;
+    EXPECT_TRUE(run.Has("show", scene)) << run.text;
+    EXPECT_TRUE(run.Has("won", scene)) << run.text;
+    EXPECT_TRUE(run.Has("scene", "SellectScene")) << run.text;
+}
+
+}  // namespace lh::test
