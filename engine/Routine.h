@@ -6,6 +6,7 @@
 // destroyed or its object deactivated, and also when the component it is a member of is destroyed.
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <source_location>
@@ -50,6 +51,11 @@ public:
             : self(detail::AsComponent(s)), name(at.function_name()) {}
         template <class S, class A, class B, class C, class D, class... R>
         promise_type(S& s, A&, B&, C&, D&, R&...) : self(detail::AsComponent(s)), name("routine") {}
+
+        // Routine frames come from a recycling pool, so the routines a level starts again and again (a
+        // hint every few seconds, a delayed call) cost no heap allocation once the game is warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* frame, std::size_t size);
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
