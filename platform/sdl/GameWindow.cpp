@@ -1,0 +1,234 @@
+#include "GameWindow.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "World.h"
+
+namespace lh {
+
+GameWindow::GameWindow(World& world, const AssetSource& assets, const WindowOptions& options, AudioOut* audio)
+    : world(world), assets(assets), options(options), audio(audio) {}
+
+GameWindow::~GameWindow() {
+    painter.reset();
+    if (renderer) SDL_DestroyRenderer(renderer);
+    if (window) SDL_DestroyWindow(window);
+    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool GameWindow::StartVideo(std::string& error) {
+    // Touches arrive as touches; the mouse events SDL would make up from them are dropped in SdlInput
+    // too, where a platform ignores this hint.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // A notification taking the focus must not minimise a fullscreen game, and so pause it.
+    SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // When the picture is drawn in software (no GPU, or asked for), it goes to the screen as shared
+    // memory: passing it through a software OpenGL as a texture costs a whole core.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    videoStarted = true;
+
+    windowWidth = std::max(options.width, 1);
+    windowHeight = std::max(options.height, 1);
+    SDL_Rect usable;
+    // Fullscreen covers the whole display; a window has to stay clear of panels and docks.
+    int found = options.fullscreen ? SDL_GetDisplayBounds(0, &usable) : SDL_GetDisplayUsableBounds(0, &usable);
+    if (found != 0 || usable.w <= 0 || usable.h <= 0) return true;
+    if (options.fullscreen) {
+        windowWidth = usable.w;
+        windowHeight = usable.h;
+    } else if (windowWidth > usable.w || windowHeight > usable.h) {
+        // A window asked bigger than the screen would hang off its edges: it is shrunk to fit, same shape.
+        double fit =
+            std::min(static_cast<double>(usable.w) / windowWidth, static_cast<double>(usable.h) / windowHeight);
+        windowWidth = std::max(1, static_cast<int>(windowWidth * fit));
+        windowHeight = std::max(1, static_cast<int>(windowHeight * fit));
+    }
+    return true;
+}
+
+bool GameWindow::OpenWindow(std::string& error) {
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                              windowHeight, flags);
+    if (!window) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return false;
+    }
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    if (!renderer) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return false;
+    }
+    painter->Attach(renderer);
+    UpdateSize();
+    return true;
+}
+
+void GameWindow::UpdateSize() {
+    int ww = 1, wh = 1;
+    SDL_GetWindowSize(window, &ww, &wh);
+    if (SDL_GetRendererOutputSize(renderer, &pixelWidth, &pixelHeight) != 0 || pixelWidth <= 0 || pixelHeight <= 0) {
+        pixelWidth = std::max(ww, 1);
+        pixelHeight = std::max(wh, 1);
+    }
+    world.SetScreenSize(pixelWidth, pixelHeight);
+    input.SetGeometry(ww, wh, pixelWidth, pixelHeight);
+    mustDraw = true;
+}
+
+void GameWindow::UpdatePaused() {
+    bool now = minimised || hidden || background;
+    if (now == paused) return;
+    paused = now;
+    if (audio) audio->SetPaused(paused);
+    input.ReleaseAll();
+    if (!paused) {
+        // The time spent away is not game time: the game goes on where it stood.
+        lastTick = SDL_GetPerformanceCounter();
+        clock.Reset();
+        mustDraw = true;
+    }
+}
+
+void GameWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+        case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+            UpdateSize();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            mustDraw = true;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised = false;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            hidden = true;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            hidden = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            // A press that began here must not stay held while another window has the pointer.
+            input.ReleaseAll();
+            break;
+        default:
+            break;
+    }
+    UpdatePaused();
+}
+
+void GameWindow::Handle(const SDL_Event& e) {
+    if (input.Handle(e)) return;
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            running = false;
+            break;
+        case SDL_WINDOWEVENT:
+            HandleWindowEvent(e.window);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            background = true;
+            UpdatePaused();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            background = false;
+            UpdatePaused();
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // Textures may be gone with the device: start the cache afresh and draw everything again.
+            painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
+            mustDraw = true;
+            break;
+        default:
+            break;
+    }
+}
+
+bool GameWindow::TimeUp() const {
+    return options.seconds >= 0 && world.Time() + StepClock::Step * 0.5 >= options.seconds;
+}
+
+void GameWindow::DrawIfChanged() {
+    world.BuildDrawList(next);
+    if (!mustDraw && anyShown && next == shown) return;
+    painter->Draw(next, pixelWidth, pixelHeight);
+    SDL_RenderPresent(renderer);
+    std::swap(shown, next);
+    mustDraw = false;
+    if (!anyShown) {
+        SDL_RendererInfo info{};
+        SDL_GetRendererInfo(renderer, &info);
+        world.Trace("frame", "first " + std::string(info.name ? info.name : "?") + " " + std::to_string(pixelWidth) +
+                                 "x" + std::to_string(pixelHeight));
+    }
+    anyShown = true;
+}
+
+void GameWindow::WaitForNextStep() {
+    // Vsync is not relied on for pacing (many drivers claim it and do not wait): the loop sleeps in the
+    // event queue until the next step is due, and wakes early only for input.
+    int ms = static_cast<int>(std::ceil(clock.UntilNextStep() * 1000.0));
+    SDL_Event e;
+    if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) Handle(e);
+}
+
+void GameWindow::Step(const std::function<void(InputFrame&)>& beforeStep) {
+    InputFrame frame = input.TakeFrame();
+    if (beforeStep) beforeStep(frame);
+    world.Step(StepClock::Step, frame);
+    running = !TimeUp();
+}
+
+bool GameWindow::Run(const std::function<void(InputFrame&)>& beforeStep, std::string& error) {
+    if (!StartVideo(error)) return false;
+    // The first step runs before the window opens, so the first frame shows the scene as started (laid
+    // out for the screen), and its pictures are rasterised on other cores while the window is made.
+    painter = std::make_unique<SdlPainter>(nullptr, world.Sprites(), assets);
+    world.SetScreenSize(windowWidth, windowHeight);
+    running = !TimeUp();
+    if (running) {
+        Step(beforeStep);
+        world.BuildDrawList(next);
+        painter->Prefetch(next, windowWidth, windowHeight);
+    }
+    if (!OpenWindow(error)) return false;
+
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    lastTick = SDL_GetPerformanceCounter();
+    while (running) {
+        SDL_Event e;
+        while (running && SDL_PollEvent(&e)) Handle(e);
+        if (!running) break;
+        if (paused) {
+            if (SDL_WaitEvent(&e)) Handle(e);
+            continue;
+        }
+        uint64_t now = SDL_GetPerformanceCounter();
+        int steps = clock.Advance(static_cast<double>(now - lastTick) / frequency);
+        lastTick = now;
+        for (int i = 0; i < steps && running; ++i) Step(beforeStep);
+        if (steps > 0 || mustDraw) DrawIfChanged();
+        if (running) WaitForNextStep();
+    }
+    return true;
+}
+
+}  // namespace lh

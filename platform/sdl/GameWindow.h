@@ -1,0 +1,66 @@
+#pragma once
+// The window the game runs in, and its loop: events, fixed 1/60 s game steps driven by real time, and
+// drawing only when the picture changed, so a still scene costs next to nothing.
+
+#include <SDL_events.h>
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "Platform.h"
+#include "SdlFrontEnd.h"
+#include "SdlInput.h"
+#include "SdlPainter.h"
+#include "StepClock.h"
+
+namespace lh {
+
+class GameWindow {
+public:
+    GameWindow(World& world, const AssetSource& assets, const WindowOptions& options, AudioOut* audio);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Opens the window and runs until it closes or the game time is up; `beforeStep` sees each step's
+    // input first. False with a message when there is no display or no renderer.
+    bool Run(const std::function<void(InputFrame&)>& beforeStep, std::string& error);
+
+private:
+    // Connects to the display and picks the window's size: the asked one, shrunk to fit the screen.
+    bool StartVideo(std::string& error);
+    bool OpenWindow(std::string& error);
+    void Step(const std::function<void(InputFrame&)>& beforeStep);
+    void Handle(const SDL_Event& event);
+    void HandleWindowEvent(const SDL_WindowEvent& event);
+    void UpdateSize();
+    // Stands the game still (or lets it go on) when the window is minimised, hidden or in the background.
+    void UpdatePaused();
+    bool TimeUp() const;
+    void DrawIfChanged();
+    void WaitForNextStep();
+
+    World& world;
+    const AssetSource& assets;
+    WindowOptions options;
+    AudioOut* audio;
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+    SdlInput input;
+    StepClock clock;
+    DrawList shown, next;
+    bool anyShown = false;
+    bool mustDraw = true;
+    bool running = true;
+    bool minimised = false, hidden = false, background = false, paused = false;
+    int windowWidth = 1, windowHeight = 1;  // asked for, in points
+    int pixelWidth = 1, pixelHeight = 1;
+    uint64_t lastTick = 0;
+};
+
+}  // namespace lh

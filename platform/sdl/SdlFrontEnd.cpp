@@ -1,0 +1,95 @@
+#include "SdlFrontEnd.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstring>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
+#include "GameWindow.h"
+#include "SdlPainter.h"
+#include "World.h"
+
+namespace lh {
+
+namespace {
+// A screenshot bigger than this on a side would need gigabytes; it is refused with a message instead.
+constexpr int MaxScreenshotSide = 8192;
+// The video subsystem DisplayAvailable opened, kept for the window that usually follows: connecting to
+// the display twice would cost a noticeable part of the start.
+bool videoKept = false;
+
+void ReleaseKeptVideo() {
+    if (!videoKept) return;
+    videoKept = false;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+}  // namespace
+
+int RunWindow(World& world, const AssetSource& assets, const WindowOptions& options,
+              const std::function<void(InputFrame&)>& beforeStep, AudioOut* audio) {
+#ifdef __GLIBC__
+    // Pictures and sounds come and go in blocks of megabytes. By default glibc raises its threshold for
+    // handing such blocks back to the system each time one is freed, and then keeps them: a fixed
+    // threshold returns them at once (about a quarter of the game's memory).
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+#endif
+    GameWindow window(world, assets, options, audio);
+    std::string error;
+    bool ran = window.Run(beforeStep, error);
+    // The window took a hold of its own on the video subsystem; the check's hold has served.
+    ReleaseKeptVideo();
+    if (!ran) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const AssetSource& assets, int width, int height,
+                    const std::string& file, std::string& error) {
+    if (width <= 0 || height <= 0 || width > MaxScreenshotSide || height > MaxScreenshotSide) {
+        error = "cannot draw a screenshot of " + std::to_string(width) + "x" + std::to_string(height) +
+                " pixels (1 to " + std::to_string(MaxScreenshotSide) + " a side)";
+        return false;
+    }
+    // The software renderer draws into a plain surface: no window, no display, no video subsystem.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!surface) {
+        error = std::string("cannot make a picture for the screenshot: ") + SDL_GetError();
+        return false;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (!renderer) {
+        error = std::string("cannot draw the screenshot: ") + SDL_GetError();
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    {
+        SdlPainter painter(renderer, sprites, assets);
+        painter.Prefetch(frame, width, height);
+        painter.Draw(frame, width, height);
+        SDL_RenderFlush(renderer);
+    }
+    bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!saved) error = "cannot write " + file + ": " + IMG_GetError();
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return saved;
+}
+
+bool DisplayAvailable() {
+    if (videoKept) return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
+    if (real)
+        videoKept = true;
+    else
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return real;
+}
+
+}  // namespace lh

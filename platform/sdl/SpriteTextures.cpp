@@ -1,0 +1,213 @@
+#include "SpriteTextures.h"
+
+#include <SDL_log.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "SvgRasteriser.h"
+
+namespace lh {
+
+namespace {
+// Steps this far apart cover a scale from about 1/7500 to 7500: far past anything on a screen.
+constexpr int StepLimit = 40;
+// A sharper texture already made is reused for up to this many steps smaller, so a shrinking animation
+// never rasterises again.
+constexpr int ReuseSteps = 2;
+}  // namespace
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets,
+                               size_t budgetBytes)
+    : renderer(nullptr), sprites(sprites), assets(assets), budget(budgetBytes) {
+    if (renderer) Attach(renderer);
+}
+
+SpriteTextures::~SpriteTextures() {
+    for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
+    for (auto& [key, pending] : prefetched)
+        if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
+}
+
+void SpriteTextures::Attach(SDL_Renderer* r) {
+    renderer = r;
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return;
+    if (info.max_texture_width > 0) maxSide = std::min(maxSide, info.max_texture_width);
+    if (info.max_texture_height > 0) maxSide = std::min(maxSide, info.max_texture_height);
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i) {
+        Uint32 f = info.texture_formats[i];
+        if (SDL_BYTESPERPIXEL(f) == 4 && SDL_ISPIXELFORMAT_ALPHA(f)) {
+            format = f;
+            break;
+        }
+    }
+}
+
+int SpriteTextures::StepFor(float natural, float shown) {
+    if (!(natural > 0)) return 0;
+    float ratio = std::abs(shown) / natural;
+    if (!(ratio > 0)) return -StepLimit;
+    // The tolerance keeps a picture shown exactly on a step's top on that step.
+    double step = std::ceil(std::log(static_cast<double>(ratio)) / std::log(static_cast<double>(StepFactor)) - 1e-4);
+    return static_cast<int>(std::clamp(step, static_cast<double>(-StepLimit), static_cast<double>(StepLimit)));
+}
+
+int SpriteTextures::StepTop(float natural, int step, int maxSide) {
+    double side = std::ceil(natural * std::pow(static_cast<double>(StepFactor), step) - 1e-3);
+    return std::clamp(static_cast<int>(std::min(side, 1e9)), 1, maxSide);
+}
+
+int SpriteTextures::CappedStep(float natural, float shown) const {
+    // Past the step whose top reaches the size cap every step gives the same picture: use that one.
+    int capStep = static_cast<int>(std::ceil(std::log(maxSide / natural) / std::log(StepFactor)));
+    return std::min(StepFor(natural, shown), capStep);
+}
+
+const std::string* SpriteTextures::Svg(SpriteId sprite) {
+    if (auto it = svgs.find(sprite.value); it != svgs.end()) return &it->second;
+    auto bytes = assets.Read(sprites.Info(sprite).path);
+    if (!bytes) return nullptr;
+    return &svgs.emplace(sprite.value, std::move(*bytes)).first->second;
+}
+
+SDL_Surface* SpriteTextures::RasteriseNow(SpriteId sprite, int width, int height) {
+    const SpriteInfo& info = sprites.Info(sprite);
+    const std::string* svg = Svg(sprite);
+    return svg ? SvgRasteriser::Rasterise(*svg, info.widthPx, info.heightPx, width, height, format) : nullptr;
+}
+
+bool SpriteTextures::Rasterise(SpriteId sprite, int width, int height, Entry& entry) {
+    return Adopt(sprite, RasteriseNow(sprite, width, height), entry);
+}
+
+bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry) {
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (!texture) {
+        if (broken.insert(sprite.value).second)
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s cannot be drawn: %s",
+                        assets.Describe(sprites.Info(sprite).path).c_str(), SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    ++rasterised;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    bool opaque = surface->format->Amask != 0;
+    if (opaque && SDL_LockSurface(surface) == 0) {
+        const Uint32 mask = surface->format->Amask;
+        for (int y = 0; y < surface->h && opaque; ++y) {
+            const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                                static_cast<size_t>(y) * surface->pitch);
+            for (int x = 0; x < surface->w; ++x)
+                if ((row[x] & mask) != mask) {
+                    opaque = false;
+                    break;
+                }
+        }
+        SDL_UnlockSurface(surface);
+    }
+    entry.picture = {texture, surface->w, surface->h, opaque};
+    entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
+    bytes += entry.bytes;
+    SDL_FreeSurface(surface);
+    return true;
+}
+
+void SpriteTextures::Free(Entry& entry) {
+    if (entry.picture.texture) SDL_DestroyTexture(entry.picture.texture);
+    bytes -= entry.bytes;
+    entry = {};
+}
+
+bool SpriteTextures::MakePlan(SpriteId sprite, float shownWidth, float shownHeight, Plan& plan) const {
+    const SpriteInfo& info = sprites.Info(sprite);
+    if (!sprite || info.widthPx <= 0 || info.heightPx <= 0 || broken.count(sprite.value)) return false;
+    float shownW = std::abs(shownWidth), shownH = std::abs(shownHeight);
+    if (!(shownW > 0 && shownH > 0) || !std::isfinite(shownW + shownH)) return false;
+    // Past the cap the picture keeps its shown shape and is stretched when drawn.
+    float fit = std::min(1.0f, static_cast<float>(maxSide) / std::max(shownW, shownH));
+    plan.width = std::clamp(static_cast<int>(std::lround(shownW * fit)), 1, maxSide);
+    plan.height = std::clamp(static_cast<int>(std::lround(shownH * fit)), 1, maxSide);
+    plan.stepX = CappedStep(info.widthPx, static_cast<float>(plan.width));
+    plan.stepY = CappedStep(info.heightPx, static_cast<float>(plan.height));
+    plan.key = Key(sprite, plan.stepX, plan.stepY);
+    return true;
+}
+
+void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight) {
+    Plan plan;
+    if (!MakePlan(sprite, shownWidth, shownHeight, plan)) return;
+    if (textures.count(plan.key) || prefetched.count(plan.key)) return;
+    const SpriteInfo& info = sprites.Info(sprite);
+    const std::string* svg = Svg(sprite);
+    if (!svg) return;
+    // The task keeps its own copy of the file: nothing it reads changes while it runs.
+    prefetched.emplace(plan.key, std::async(std::launch::async, SvgRasteriser::Rasterise, *svg, info.widthPx,
+                                            info.heightPx, plan.width, plan.height, format));
+}
+
+void SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
+    auto it = prefetched.find(plan.key);
+    if (it == prefetched.end()) return;
+    SDL_Surface* surface = it->second.get();
+    prefetched.erase(it);
+    Entry entry;
+    if (Adopt(sprite, surface, entry)) textures.emplace(plan.key, entry);
+}
+
+SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, float shownHeight) {
+    Plan plan;
+    if (!renderer || !MakePlan(sprite, shownWidth, shownHeight, plan)) return {};
+    CollectPrefetched(sprite, plan);
+    const SpriteInfo& info = sprites.Info(sprite);
+    const int wantW = plan.width, wantH = plan.height, stepX = plan.stepX, stepY = plan.stepY;
+
+    auto own = textures.find(Key(sprite, stepX, stepY));
+    if (own != textures.end()) {
+        Entry& e = own->second;
+        if (e.picture.width < wantW || e.picture.height < wantH) {
+            // Shown bigger than when this step was first rasterised: once more, at the step's top size.
+            Entry bigger;
+            if (!Rasterise(sprite, std::max(wantW, StepTop(info.widthPx, stepX, maxSide)),
+                           std::max(wantH, StepTop(info.heightPx, stepY, maxSide)), bigger))
+                return {};
+            Free(e);
+            e = bigger;
+        }
+        e.lastUsed = frame;
+        return e.picture;
+    }
+    // A sharper picture already made (a shrinking animation) is good enough.
+    for (int dy = 0; dy <= ReuseSteps; ++dy)
+        for (int dx = 0; dx <= ReuseSteps; ++dx) {
+            auto it = textures.find(Key(sprite, stepX + dx, stepY + dy));
+            if (it == textures.end()) continue;
+            it->second.lastUsed = frame;
+            return it->second.picture;
+        }
+    Entry entry;
+    if (!Rasterise(sprite, wantW, wantH, entry)) return {};
+    entry.lastUsed = frame;
+    textures.emplace(Key(sprite, stepX, stepY), entry);
+    return entry.picture;
+}
+
+void SpriteTextures::EndFrame() {
+    if (bytes > budget) {
+        std::vector<std::pair<uint64_t, uint64_t>> old;  // last used, key
+        for (auto& [key, entry] : textures)
+            if (entry.lastUsed < frame) old.emplace_back(entry.lastUsed, key);
+        std::sort(old.begin(), old.end());
+        for (auto& [used, key] : old) {
+            if (bytes <= budget) break;
+            auto it = textures.find(key);
+            Free(it->second);
+            textures.erase(it);
+        }
+    }
+    ++frame;
+}
+
+}  // namespace lh

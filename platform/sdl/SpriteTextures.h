@@ -1,0 +1,105 @@
+#pragma once
+// Sprite pictures as textures of one renderer, rasterised from their SVG at the size they are shown.
+// A picture is first rasterised at exactly its shown size (sharpest, and drawn without any scaling).
+// Sizes are grouped in steps of 1.25x on each axis: within a step the picture is reused (rasterised once
+// more at the step's top size when it is shown bigger than its raster), so it stays sharp from a phone to
+// a 4K screen while an animated scale rasterises only when it crosses a step.
+
+#include <SDL_render.h>
+
+#include <cstdint>
+#include <future>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "Assets.h"
+
+namespace lh {
+
+class SpriteTextures {
+public:
+    static constexpr float StepFactor = 1.25f;
+    // The longest side a picture is rasterised at; anything shown bigger is stretched from this.
+    static constexpr int MaxSide = 4096;
+
+    struct Picture {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;  // px of the raster
+        bool opaque = false;        // every pixel fully covered: it may be copied without blending
+    };
+
+    // Textures for `renderer` (which may come later, through Attach), pictures found through `sprites`
+    // and read from `assets`. Textures no frame has used lately are freed once they take more than
+    // `budgetBytes`.
+    SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets,
+                   size_t budgetBytes = 48u << 20);
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // The renderer the textures are made for, when it did not exist yet at construction.
+    void Attach(SDL_Renderer* renderer);
+    // Starts rasterising, on other cores, the picture Get will want for that size (the first frame's
+    // pictures, while the window opens). Needs no renderer.
+    void Prefetch(SpriteId sprite, float shownWidth, float shownHeight);
+    // The sprite rasterised at least at `shownWidth` x `shownHeight` px (both rounded), or an empty
+    // picture when it cannot be drawn or there is no renderer yet. Valid until the next EndFrame.
+    Picture Get(SpriteId sprite, float shownWidth, float shownHeight);
+    // Ends a frame: frees the least recently used textures beyond the budget.
+    void EndFrame();
+
+    // The size step for showing `natural` px at `shown` px: the first scale StepFactor^step that is at
+    // least shown / natural.
+    static int StepFor(float natural, float shown);
+    // The px a side of `natural` px has at the top of a step, capped at `maxSide`.
+    static int StepTop(float natural, int step, int maxSide = MaxSide);
+
+    size_t Bytes() const { return bytes; }
+    size_t Count() const { return textures.size(); }
+    // How many times a picture was rasterised so far.
+    uint64_t Rasterised() const { return rasterised; }
+
+private:
+    struct Entry {
+        Picture picture;
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+    };
+    // The raster a sprite shown at some size calls for: its size and the step it is kept under.
+    struct Plan {
+        int width = 0, height = 0;
+        uint64_t key = 0;
+        int stepX = 0, stepY = 0;
+    };
+    static uint64_t Key(SpriteId sprite, int stepX, int stepY) {
+        return (static_cast<uint64_t>(sprite.value) << 32) | (static_cast<uint64_t>(stepX + 0x8000) << 16) |
+               static_cast<uint64_t>(stepY + 0x8000);
+    }
+    bool MakePlan(SpriteId sprite, float shownWidth, float shownHeight, Plan& plan) const;
+    int CappedStep(float natural, float shown) const;
+    SDL_Surface* RasteriseNow(SpriteId sprite, int width, int height);
+    bool Rasterise(SpriteId sprite, int width, int height, Entry& entry);
+    // Makes the texture of a rasterised picture (and frees the surface); false when there is none.
+    bool Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry);
+    void CollectPrefetched(SpriteId sprite, const Plan& plan);
+    void Free(Entry& entry);
+    const std::string* Svg(SpriteId sprite);
+
+    SDL_Renderer* renderer;
+    const SpriteStore& sprites;
+    const AssetSource& assets;
+    size_t budget;
+    size_t bytes = 0;
+    uint64_t frame = 1;
+    uint64_t rasterised = 0;
+    int maxSide = MaxSide;
+    // What the renderer's textures hold without converting; before it is known, what most renderers take.
+    Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    std::unordered_map<uint64_t, Entry> textures;
+    std::unordered_map<uint64_t, std::future<SDL_Surface*>> prefetched;
+    std::unordered_map<uint32_t, std::string> svgs;
+    std::unordered_set<uint32_t> broken;  // sprites already reported as undrawable
+};
+
+}  // namespace lh
