@@ -168,7 +168,7 @@ bool GameWindow::TimeUp() const {
 
 void GameWindow::DrawIfChanged() {
     world.BuildDrawList(next);
-    if (!mustDraw && anyShown && next == shown) return;
+    if (!mustDraw && anyShown && next == shown && !painter->Refining()) return;
     painter->Draw(next, pixelWidth, pixelHeight);
     SDL_RenderPresent(renderer);
     std::swap(shown, next);
@@ -207,7 +207,7 @@ bool GameWindow::Run(const std::function<void(InputFrame&)>& beforeStep, std::st
     if (running) {
         Step(beforeStep);
         world.BuildDrawList(next);
-        painter->Prefetch(next, windowWidth, windowHeight);
+        painter->Prefetch(next, windowWidth, windowHeight, true);
     }
     if (!OpenWindow(error)) return false;
 

@@ -31,10 +31,13 @@ void ReleaseKeptVideo() {
 int RunWindow(World& world, const AssetSource& assets, const WindowOptions& options,
               const std::function<void(InputFrame&)>& beforeStep, AudioOut* audio) {
 #ifdef __GLIBC__
-    // Pictures and sounds come and go in blocks of megabytes. By default glibc raises its threshold for
-    // handing such blocks back to the system each time one is freed, and then keeps them: a fixed
-    // threshold returns them at once (about a quarter of the game's memory).
-    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // Blocks up to a megabyte (what drawing a scaled sprite in software needs each frame) are kept for
+    // reuse instead of being mapped and unmapped every frame; bigger ones (pictures, sounds) go back to
+    // the system when freed. By default glibc moves this threshold up after each big free, and then keeps
+    // megabytes it will not use again. The threads that rasterise pictures share one heap, so what they
+    // free is reused rather than left behind in a heap of their own.
+    mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
+    mallopt(M_ARENA_MAX, 1);
 #endif
     GameWindow window(world, assets, options, audio);
     std::string error;
@@ -69,7 +72,7 @@ bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const Ass
     }
     {
         SdlPainter painter(renderer, sprites, assets);
-        painter.Prefetch(frame, width, height);
+        painter.Prefetch(frame, width, height, false);
         painter.Draw(frame, width, height);
         SDL_RenderFlush(renderer);
     }

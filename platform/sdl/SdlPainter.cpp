@@ -8,6 +8,10 @@ namespace lh {
 namespace {
 // Canvas pixels of the user-interface layout from the screen's centre to its top.
 constexpr float CanvasHalfHeight = 540.0f;
+// Pictures no frame shows any more (the last scene's) are kept up to two screens' worth of pixels, and
+// at least this much: enough for going back and forth without re-rasterising, little for memory.
+constexpr size_t MinCacheBytes = 8u << 20;
+constexpr size_t CacheScreens = 2;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -39,15 +43,17 @@ bool SdlPainter::Place(const DrawItem& item, const DrawList& list, float w, floa
     return out.x + reach >= 0 && out.x - reach <= w && out.y + reach >= 0 && out.y - reach <= h;
 }
 
-void SdlPainter::Prefetch(const DrawList& list, int width, int height) {
+void SdlPainter::Prefetch(const DrawList& list, int width, int height, bool preview) {
     Placement p;
     for (const DrawItem& item : list.items)
         if (Place(item, list, static_cast<float>(width), static_cast<float>(height), p))
-            textures.Prefetch(item.sprite, p.width, p.height);
+            textures.Prefetch(item.sprite, p.width, p.height, preview);
 }
 
 void SdlPainter::Draw(const DrawList& list, int width, int height) {
     if (!renderer) return;
+    textures.SetBudget(std::max(MinCacheBytes, CacheScreens * static_cast<size_t>(std::max(width, 1)) *
+                                                   static_cast<size_t>(std::max(height, 1)) * 4));
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),

@@ -15,8 +15,11 @@ public:
     SdlPainter(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets);
 
     void Attach(SDL_Renderer* renderer);
-    // Starts rasterising the pictures a Draw of this list at width x height px will need.
-    void Prefetch(const DrawList& list, int width, int height);
+    // Starts rasterising the pictures a Draw of this list at width x height px will need; with
+    // `preview`, big ones may first be drawn from a quick half-size picture (see Refining).
+    void Prefetch(const DrawList& list, int width, int height, bool preview);
+    // True when the last Draw showed a preview: draw again, even unchanged, until it is sharp.
+    bool Refining() const { return textures.Refining(); }
     // Clears to the list's colour and draws its items back to front on a target of width x height px.
     void Draw(const DrawList& list, int width, int height);
     SpriteTextures& Textures() { return textures; }

@@ -1,6 +1,9 @@
 #include "SpriteTextures.h"
 
 #include <SDL_log.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,8 @@ constexpr int StepLimit = 40;
 // A sharper texture already made is reused for up to this many steps smaller, so a shrinking animation
 // never rasterises again.
 constexpr int ReuseSteps = 2;
+// Prefetched pictures of at least this many pixels (a full-screen background) get a half-size preview.
+constexpr int PreviewPixels = 1 << 19;
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets,
@@ -26,8 +31,12 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 
 SpriteTextures::~SpriteTextures() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
-    for (auto& [key, pending] : prefetched)
-        if (SDL_Surface* s = pending.get()) SDL_FreeSurface(s);
+    for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
+    for (auto* tasks : {&prefetched, &previewing})
+        for (auto& [key, pending] : *tasks) {
+            if (pending->task) pending->task->Wait();
+            if (pending->surface) SDL_FreeSurface(pending->surface);
+        }
 }
 
 void SpriteTextures::Attach(SDL_Renderer* r) {
@@ -136,31 +145,87 @@ bool SpriteTextures::MakePlan(SpriteId sprite, float shownWidth, float shownHeig
     return true;
 }
 
-void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight) {
-    Plan plan;
-    if (!MakePlan(sprite, shownWidth, shownHeight, plan)) return;
-    if (textures.count(plan.key) || prefetched.count(plan.key)) return;
-    const SpriteInfo& info = sprites.Info(sprite);
-    const std::string* svg = Svg(sprite);
-    if (!svg) return;
+void SpriteTextures::Start(Pending& pending) {
+    const SpriteInfo& info = sprites.Info(pending.sprite);
+    const std::string* file = Svg(pending.sprite);
     // The task keeps its own copy of the file: nothing it reads changes while it runs.
-    prefetched.emplace(plan.key, std::async(std::launch::async, SvgRasteriser::Rasterise, *svg, info.widthPx,
-                                            info.heightPx, plan.width, plan.height, format));
+    pending.task = std::make_unique<SdlTask>([svg = file ? *file : std::string(), info = info, width = pending.width,
+                                              height = pending.height, format = format, out = &pending] {
+        out->surface = SvgRasteriser::Rasterise(svg, info.widthPx, info.heightPx, width, height, format);
+    });
 }
 
-void SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
-    auto it = prefetched.find(plan.key);
-    if (it == prefetched.end()) return;
-    SDL_Surface* surface = it->second.get();
-    prefetched.erase(it);
+void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview) {
+    Plan plan;
+    if (!MakePlan(sprite, shownWidth, shownHeight, plan)) return;
+    if (textures.count(plan.key) || prefetched.count(plan.key) || !Svg(sprite)) return;
+    auto make = [&](int width, int height) {
+        auto pending = std::make_unique<Pending>();
+        pending->sprite = sprite;
+        pending->width = width;
+        pending->height = height;
+        return pending;
+    };
+    auto sharp = make(plan.width, plan.height);
+    if (preview && plan.width * plan.height >= PreviewPixels) {
+        auto quick = make(std::max(1, plan.width / 2), std::max(1, plan.height / 2));
+        Start(*quick);
+        previewing.emplace(plan.key, std::move(quick));
+    } else {
+        Start(*sharp);
+    }
+    prefetched.emplace(plan.key, std::move(sharp));
+}
+
+void SpriteTextures::Drop(std::unordered_map<uint64_t, std::unique_ptr<Pending>>& tasks, uint64_t key) {
+    auto it = tasks.find(key);
+    if (it == tasks.end()) return;
+    if (it->second->task) it->second->task->Wait();
+    if (it->second->surface) SDL_FreeSurface(it->second->surface);
+    tasks.erase(it);
+}
+
+void SpriteTextures::Finish(uint64_t key) {
+    auto sharp = prefetched.find(key);
+    if (!sharp->second->task) Start(*sharp->second);
+    sharp->second->task->Wait();
+    SpriteId sprite = sharp->second->sprite;
+    SDL_Surface* surface = sharp->second->surface;
+    prefetched.erase(sharp);
+    Drop(previewing, key);
+    if (auto shown = previews.find(key); shown != previews.end()) {
+        Free(shown->second);
+        previews.erase(shown);
+    }
     Entry entry;
-    if (Adopt(sprite, surface, entry)) textures.emplace(plan.key, entry);
+    entry.lastUsed = frame;
+    if (Adopt(sprite, surface, entry)) textures.emplace(key, entry);
+}
+
+SpriteTextures::Picture SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
+    auto sharp = prefetched.find(plan.key);
+    if (sharp == prefetched.end()) return {};
+    if (!sharp->second->Done()) {
+        // Not ready yet: a quick preview (ready, or nearly) stands in for it meanwhile.
+        if (auto quick = previewing.find(plan.key); quick != previewing.end()) {
+            quick->second->task->Wait();
+            Entry entry;
+            if (Adopt(sprite, quick->second->surface, entry)) previews.emplace(plan.key, entry);
+            previewing.erase(quick);
+        }
+        if (auto shown = previews.find(plan.key); shown != previews.end()) {
+            previewInThisFrame = true;
+            return shown->second.picture;
+        }
+    }
+    Finish(plan.key);
+    return {};
 }
 
 SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, float shownHeight) {
     Plan plan;
     if (!renderer || !MakePlan(sprite, shownWidth, shownHeight, plan)) return {};
-    CollectPrefetched(sprite, plan);
+    if (Picture stand = CollectPrefetched(sprite, plan); stand.texture) return stand;
     const SpriteInfo& info = sprites.Info(sprite);
     const int wantW = plan.width, wantH = plan.height, stepX = plan.stepX, stepY = plan.stepY;
 
@@ -195,6 +260,29 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
 }
 
 void SpriteTextures::EndFrame() {
+    previewInLastFrame = previewInThisFrame;
+    previewInThisFrame = false;
+    // The frame that needed the previews is drawn: now the sharp pictures may have the cores.
+    for (auto& [key, pending] : prefetched)
+        if (!pending->task) Start(*pending);
+    // Sharp pictures that came in replace their previews, even where no frame asks for them any more.
+    std::vector<uint64_t> ready;
+    for (auto& [key, entry] : previews)
+        if (auto sharp = prefetched.find(key); sharp == prefetched.end() || sharp->second->Done()) ready.push_back(key);
+    for (uint64_t key : ready) {
+        if (prefetched.count(key)) {
+            Finish(key);
+        } else {
+            Free(previews[key]);
+            previews.erase(key);
+        }
+    }
+#ifdef __GLIBC__
+    // Rasterising leaves freed scratch memory in the heaps of the threads that did it: handed back now,
+    // once per frame that rasterised, it does not pile up.
+    if (rasterised != rasterisedAtLastTrim) malloc_trim(0);
+    rasterisedAtLastTrim = rasterised;
+#endif
     if (bytes > budget) {
         std::vector<std::pair<uint64_t, uint64_t>> old;  // last used, key
         for (auto& [key, entry] : textures)

@@ -8,12 +8,13 @@
 #include <SDL_render.h>
 
 #include <cstdint>
-#include <future>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Assets.h"
+#include "SdlTask.h"
 
 namespace lh {
 
@@ -33,7 +34,7 @@ public:
     // and read from `assets`. Textures no frame has used lately are freed once they take more than
     // `budgetBytes`.
     SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets,
-                   size_t budgetBytes = 48u << 20);
+                   size_t budgetBytes = 16u << 20);
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
@@ -41,13 +42,18 @@ public:
     // The renderer the textures are made for, when it did not exist yet at construction.
     void Attach(SDL_Renderer* renderer);
     // Starts rasterising, on other cores, the picture Get will want for that size (the first frame's
-    // pictures, while the window opens). Needs no renderer.
-    void Prefetch(SpriteId sprite, float shownWidth, float shownHeight);
+    // pictures, while the window opens). Needs no renderer. With `preview`, a big picture also gets a
+    // quick one at half the size, which Get hands out until the sharp one is ready.
+    void Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview);
+    // True when the last frame showed a preview in place of a picture: frames should go on being drawn,
+    // even unchanged, until the sharp picture is shown.
+    bool Refining() const { return previewInLastFrame; }
     // The sprite rasterised at least at `shownWidth` x `shownHeight` px (both rounded), or an empty
     // picture when it cannot be drawn or there is no renderer yet. Valid until the next EndFrame.
     Picture Get(SpriteId sprite, float shownWidth, float shownHeight);
     // Ends a frame: frees the least recently used textures beyond the budget.
     void EndFrame();
+    void SetBudget(size_t budgetBytes) { budget = budgetBytes; }
 
     // The size step for showing `natural` px at `shown` px: the first scale StepFactor^step that is at
     // least shown / natural.
@@ -82,7 +88,11 @@ private:
     bool Rasterise(SpriteId sprite, int width, int height, Entry& entry);
     // Makes the texture of a rasterised picture (and frees the surface); false when there is none.
     bool Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry);
-    void CollectPrefetched(SpriteId sprite, const Plan& plan);
+    // Makes a texture of a prefetched picture that is ready (waiting for it unless a preview can stand
+    // in); the preview's picture when one stands in, else an empty one.
+    Picture CollectPrefetched(SpriteId sprite, const Plan& plan);
+    // Makes the texture of the prefetched picture of `key` (waiting for it) in place of its preview.
+    void Finish(uint64_t key);
     void Free(Entry& entry);
     const std::string* Svg(SpriteId sprite);
 
@@ -92,12 +102,27 @@ private:
     size_t budget;
     size_t bytes = 0;
     uint64_t frame = 1;
-    uint64_t rasterised = 0;
+    uint64_t rasterised = 0, rasterisedAtLastTrim = 0;
     int maxSide = MaxSide;
     // What the renderer's textures hold without converting; before it is known, what most renderers take.
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     std::unordered_map<uint64_t, Entry> textures;
-    std::unordered_map<uint64_t, std::future<SDL_Surface*>> prefetched;
+    // A picture being rasterised on another core; `surface` is its result once `task` has ended. A sharp
+    // picture that has a preview starts only after the first frame that shows the preview, so the two
+    // do not share the cores while the first frame waits.
+    struct Pending {
+        SpriteId sprite;
+        int width = 0, height = 0;
+        SDL_Surface* surface = nullptr;
+        std::unique_ptr<SdlTask> task;  // none yet: not started
+        bool Done() const { return task && task->Done(); }
+    };
+    void Start(Pending& pending);
+    std::unordered_map<uint64_t, std::unique_ptr<Pending>> prefetched, previewing;
+    // Waits for the task of `key` in `tasks`, if any, and throws its picture away.
+    static void Drop(std::unordered_map<uint64_t, std::unique_ptr<Pending>>& tasks, uint64_t key);
+    std::unordered_map<uint64_t, Entry> previews;  // shown while the sharp picture of that key is made
+    bool previewInThisFrame = false, previewInLastFrame = false;
     std::unordered_map<uint32_t, std::string> svgs;
     std::unordered_set<uint32_t> broken;  // sprites already reported as undrawable
 };

@@ -5,9 +5,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <sstream>
 #include <thread>
 #include <vector>
+
+#include "SdlTask.h"
 
 namespace lh {
 
@@ -93,17 +96,18 @@ SDL_Surface* SvgRasteriser::Rasterise(const std::string& svg, float naturalWidth
         return RasteriseWhole(Stretched(svg, naturalWidth, naturalHeight, width, height), width, height, format);
 
     std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
-    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<SdlTask>> workers;
     int rowsEach = (height + bands - 1) / bands;
     for (int b = 0; b < bands; ++b) {
         int top = b * rowsEach, rows = std::min(rowsEach, height - top);
         if (rows <= 0) break;
         std::string part = Stretched(svg, naturalWidth, naturalHeight, width, height, top, rows);
-        workers.emplace_back([part = std::move(part), width, rows, format, &slot = parts[static_cast<size_t>(b)]] {
-            slot = RasteriseWhole(part, width, rows, format);
-        });
+        workers.push_back(std::make_unique<SdlTask>(
+            [part = std::move(part), width, rows, format, &slot = parts[static_cast<size_t>(b)]] {
+                slot = RasteriseWhole(part, width, rows, format);
+            }));
     }
-    for (auto& w : workers) w.join();
+    for (auto& w : workers) w->Wait();
 
     SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     bool complete = whole != nullptr;

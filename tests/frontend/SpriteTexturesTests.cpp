@@ -128,6 +128,51 @@ TEST_F(TexturesTest, RasterisesOnlyWhenAStepIsOutgrown) {
     }
 }
 
+TEST_F(TexturesTest, PrefetchedBeforeTheRendererExistsIsTheSamePictureMadeOnce) {
+    SpriteTextures textures(nullptr, sprites, assets);
+    SpriteId id = sprites.Find("twotone");
+    textures.Prefetch(id, 60, 50, false);
+    EXPECT_EQ(textures.Get(id, 60, 50).texture, nullptr) << "nothing to draw with yet";
+    textures.Attach(renderer);
+    SpriteTextures::Picture p = textures.Get(id, 60, 50);
+    ASSERT_NE(p.texture, nullptr);
+    EXPECT_EQ(p.width, 60);
+    EXPECT_EQ(p.height, 50);
+    EXPECT_EQ(textures.Rasterised(), 1u);
+    textures.EndFrame();
+    EXPECT_FALSE(textures.Refining());
+}
+
+TEST_F(TexturesTest, APreviewStandsInUntilTheSharpPictureIsReady) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteId id = sprites.Find("twotone");
+    textures.Prefetch(id, 1200, 600, true);
+    bool sharp = false;
+    for (int frame = 0; frame < 600 && !sharp; ++frame) {
+        SpriteTextures::Picture p = textures.Get(id, 1200, 600);
+        ASSERT_NE(p.texture, nullptr);
+        sharp = p.width == 1200;
+        if (!sharp) {
+            EXPECT_EQ(p.width, 600) << "a half-size preview";
+            EXPECT_EQ(p.height, 300);
+        }
+        textures.EndFrame();
+        EXPECT_EQ(textures.Refining(), !sharp) << "frames go on while the preview shows";
+        SDL_Delay(1);
+    }
+    EXPECT_TRUE(sharp);
+    EXPECT_EQ(textures.Get(id, 1200, 600).width, 1200) << "and it stays sharp";
+    textures.EndFrame();
+    EXPECT_FALSE(textures.Refining());
+    EXPECT_EQ(textures.Bytes(), 1200u * 600 * 4) << "the preview is freed";
+}
+
+TEST_F(TexturesTest, PicturesStillBeingMadeAreFreedWithTheTextures) {
+    SpriteTextures textures(renderer, sprites, assets);
+    textures.Prefetch(sprites.Find("twotone"), 1400, 700, true);
+    textures.Prefetch(sprites.Find("holey"), 900, 900, true);
+}
+
 TEST_F(TexturesTest, HugeSizesAreCapped) {
     SpriteTextures textures(renderer, sprites, assets);
     SpriteTextures::Picture p = textures.Get(sprites.Find("twotone"), 1e9f, 5e8f);

@@ -76,8 +76,9 @@ TEST(SvgRasteriser, BandsJoinIntoTheSamePictureAsOneRasterisation) {
     ASSERT_GE(width * height, SvgRasteriser::BandPixels);
     SDL_Surface* banded = SvgRasteriser::Rasterise(svg, 300, 200, width, height);
     std::string whole = SvgRasteriser::Stretched(svg, 300, 200, width, height);
-    SDL_Surface* single =
-        IMG_LoadSizedSVG_RW(SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size())), width, height);
+    SDL_RWops* source = SDL_RWFromConstMem(whole.data(), static_cast<int>(whole.size()));
+    SDL_Surface* single = IMG_LoadSizedSVG_RW(source, width, height);
+    SDL_RWclose(source);
     ASSERT_NE(banded, nullptr);
     ASSERT_NE(single, nullptr);
     ASSERT_EQ(banded->w, width);
@@ -92,11 +93,16 @@ TEST(SvgRasteriser, BandsJoinIntoTheSamePictureAsOneRasterisation) {
     SDL_FreeSurface(single);
 }
 
-TEST(SvgRasteriser, UnreadablePicturesGiveNothingOrAnEmptyPicture) {
-    for (const char* svg : {"", "not a picture", "<svg width=\"10\" height=\"10\"><rect width="}) {
+TEST(SvgRasteriser, BrokenPicturesGiveNothingOrAnEmptyPictureAndNoCrash) {
+    // Files that pass the sprite store's check (a root with a size) but are broken inside, big enough to
+    // be rasterised in bands.
+    for (const char* svg :
+         {"<svg width=\"10\" height=\"10\"><rect width=", "<svg width=\"10\" height=\"10\">\x01\x02\xff",
+          "<svg width=\"10\" height=\"10\"><path d=\"M 0 0 L\"/><circle r=\"-4\"/></svg>"}) {
         SDL_Surface* s = SvgRasteriser::Rasterise(svg, 10, 10, 700, 700);
         if (s) {
             EXPECT_EQ(s->w, 700) << svg;
+            EXPECT_EQ(s->h, 700) << svg;
             SDL_FreeSurface(s);
         }
     }
