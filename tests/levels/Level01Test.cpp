@@ -165,14 +165,7 @@ TEST(Level1Test, ALeftoverIdleFlagFromAnEarlierVisitDelaysTheFirstHintToSixSecon
 }
 
 TEST(Level1Test, ContentWithTooFewSlotMarkersIsRejectedNamingTheField) {
-    try {
-        SceneDriver d("Level1TooFewMarkers", {.fixture = "level01"});
-        FAIL() << "the scene loaded";
-    } catch (const ContentError& e) {
-        std::string m = e.what();
-        EXPECT_NE(m.find("Level1TooFewMarkers.json"), std::string::npos) << m;
-        EXPECT_NE(m.find("Level1Spawn.SpawnPositionVector"), std::string::npos) << m;
-    }
+    ExpectContentError("Level1TooFewMarkers", {.fixture = "level01"}, {"Level1Spawn.SpawnPositionVector"});
 }
 
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.

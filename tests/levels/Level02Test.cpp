@@ -272,14 +272,7 @@ TEST(Level2Test, ContentWhoseSlotsDoNotMatchThePiecesOrWhoseFlagCannotWaveIsReje
                           Case{"Level2MoreSlots", "Level2Spawn.SpawnPositionVector"},
                           Case{"Level2FlagStill", "Level2Global.AllEmpty[3]"}}) {
         SCOPED_TRACE(c.scene);
-        try {
-            SceneDriver d(c.scene, Fixture());
-            ADD_FAILURE() << "the scene loaded";
-        } catch (const ContentError& e) {
-            std::string m = e.what();
-            EXPECT_NE(m.find(std::string(c.scene) + ".json"), std::string::npos) << m;
-            EXPECT_NE(m.find(c.field), std::string::npos) << m;
-        }
+        ExpectContentError(c.scene, Fixture(), {c.field});
     }
 }
 

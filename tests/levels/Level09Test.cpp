@@ -302,15 +302,7 @@ TEST(Level9Test, BadContentIsRejectedAtLoadNamingTheField) {
     };
     for (const BadContent& c : cases) {
         SCOPED_TRACE(c.scene);
-        try {
-            SceneDriver d(c.scene, Fixture());
-            ADD_FAILURE() << "the scene loaded";
-        } catch (const ContentError& e) {
-            std::string m = e.what();
-            EXPECT_NE(m.find(std::string(c.scene) + ".json"), std::string::npos) << m;
-            EXPECT_NE(m.find(std::string("field ") + c.field), std::string::npos) << m;
-            EXPECT_NE(m.find(c.expected), std::string::npos) << m;
-        }
+        ExpectContentError(c.scene, Fixture(), {std::string("field ") + c.field, c.expected});
     }
 }
 

@@ -118,4 +118,16 @@ std::vector<std::string> SceneDriver::Events(const std::string& event) const {
     return out;
 }
 
+void ExpectContentError(const std::string& scene, const DriverOptions& options,
+                        const std::vector<std::string>& mentions) {
+    try {
+        SceneDriver d(scene, options);
+        ADD_FAILURE() << scene << " loaded";
+    } catch (const ContentError& e) {
+        std::string m = e.what();
+        EXPECT_NE(m.find(scene + ".json"), std::string::npos) << m;
+        for (auto& text : mentions) EXPECT_NE(m.find(text), std::string::npos) << m;
+    }
+}
+
 }  // namespace lh::test

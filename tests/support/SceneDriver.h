@@ -82,4 +82,9 @@ private:
     std::unique_ptr<World> worldPtr;
 };
 
+// Loading `scene` must stop with a content error whose message names the scene's file and contains each
+// text of `mentions` (a field, an expectation).
+void ExpectContentError(const std::string& scene, const DriverOptions& options,
+                        const std::vector<std::string>& mentions);
+
 }  // namespace lh::test
