@@ -9,25 +9,12 @@
 #include <utility>
 
 #include "Collider.h"
+#include "MemoryAssets.h"
 #include "Registry.h"
 #include "SpriteRenderer.h"
 #include "World.h"
 
 namespace lh::bench {
-
-// Content held in memory, path to file text.
-class MemoryAssets : public AssetSource {
-public:
-    std::optional<std::string> Read(const std::string& path) const override {
-        auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Exists(const std::string& path) const override { return files.count(path) > 0; }
-    std::vector<std::string> List(const std::string&, const std::string&) const override { return {}; }
-
-    std::map<std::string, std::string> files;
-};
 
 // Walks between two points at a steady speed and rests at each end.
 class Walker : public Component {

@@ -13,6 +13,7 @@
 
 #include "Collider.h"
 #include "DiskAssets.h"
+#include "MemoryAssets.h"
 #include "RecordingAudio.h"
 #include "Registry.h"
 #include "SceneDriver.h"
@@ -21,33 +22,6 @@
 #include "World.h"
 
 namespace lh::test {
-
-// Content held in memory, path to file text.
-class MemoryAssets : public AssetSource {
-public:
-    MemoryAssets() = default;
-    MemoryAssets(std::initializer_list<std::pair<const std::string, std::string>> init) : files(init) {}
-
-    std::optional<std::string> Read(const std::string& path) const override {
-        auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Exists(const std::string& path) const override { return files.count(path) > 0; }
-    std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
-        std::vector<std::string> names;
-        std::string prefix = folder + "/";
-        for (auto& [path, text] : files) {
-            if (path.rfind(prefix, 0) != 0 || path.size() < prefix.size() + extension.size()) continue;
-            std::string rest = path.substr(prefix.size());
-            if (rest.find('/') != std::string::npos || !rest.ends_with(extension)) continue;
-            names.push_back(rest.substr(0, rest.size() - extension.size()));
-        }
-        return names;
-    }
-
-    std::map<std::string, std::string> files;
-};
 
 // An SVG of the given size in px; a hundred px make one world unit.
 inline std::string Svg(int width, int height) {

@@ -5,24 +5,12 @@
 
 #include <map>
 
+#include "MemoryAssets.h"
 #include "SpriteTextures.h"
 
 namespace lh::test {
 
 namespace {
-
-// Sprites held in memory.
-class MemoryAssets : public AssetSource {
-public:
-    std::map<std::string, std::string> files;
-    std::optional<std::string> Read(const std::string& path) const override {
-        auto it = files.find(path);
-        if (it == files.end()) return std::nullopt;
-        return it->second;
-    }
-    bool Exists(const std::string& path) const override { return files.count(path) > 0; }
-    std::vector<std::string> List(const std::string&, const std::string&) const override { return {}; }
-};
 
 // A 40 x 20 px picture: red on the left half, blue on the right.
 const char* TwoTone =
