@@ -3,6 +3,7 @@
 #include "framework/FrameworkComponents.h"
 #include "levels/level01/Level1Components.h"
 #include "levels/level02/Level2Components.h"
+#include "levels/level04/Level4Components.h"
 #include "levels/level09/Level9Components.h"
 #include "shell/ShellComponents.h"
 
@@ -14,6 +15,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterFrameworkComponents(registry);
     RegisterLevel1Components(registry);
     RegisterLevel2Components(registry);
+    RegisterLevel4Components(registry);
     RegisterLevel9Components(registry);
 }
 
