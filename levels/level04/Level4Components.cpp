@@ -3,7 +3,6 @@
 #include <set>
 #include <string>
 
-#include "Collider.h"
 #include "Level4Global.h"
 #include "Level4Mouse.h"
 #include "Level4Spawn.h"
@@ -17,15 +16,12 @@
 namespace lh {
 
 namespace {
-constexpr int AnimalLayer = 13;
-constexpr int ZoneLayer = 10;
-
 std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
 
-SceneObject* FirstZoneTagged(const List<ObjectRef>& zones, const std::string& tag, int& index) {
-    for (index = 0; index < zones.Count(); ++index)
-        if (zones[index] && zones[index]->Tag() == tag) return zones[index].Get();
-    return nullptr;
+int IndexOf(const List<ObjectRef>& list, const SceneObject* o) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (list[i].Get() == o) return i;
+    return -1;
 }
 
 // The hint leads each animal to the first zone of its tag, so that zone must hold the animal's slot: an
@@ -33,18 +29,13 @@ SceneObject* FirstZoneTagged(const List<ObjectRef>& zones, const std::string& ta
 void CheckSlots(const Level4Global& g, ContentCheck& check) {
     for (int i = 0; i < g.AllAnimals.Count(); ++i) {
         const SceneObject* animal = g.AllAnimals[i].Get();
-        if (!animal) continue;
-        int z = 0;
-        SceneObject* zone = FirstZoneTagged(g.AllZone, animal->Tag(), z);
-        if (!zone) {
-            check.Fail(At("AllAnimals", i), "an animal whose tag \"" + animal->Tag() + "\" some zone in AllZone carries");
-            return;
-        }
+        SceneObject* zone = animal ? Level4Global::Definition.TargetOf(*animal, g.AllZone) : nullptr;
+        if (!zone) continue;
+        std::string where = At("AllZone", IndexOf(g.AllZone, zone));
         SceneObject* slot = FindInActiveTree(*zone, animal->Name());
-        std::string where = At("AllZone", z);
         if (!slot) {
             check.Fail(where, "an active slot named \"" + animal->Name() + "\" under the zone for " + At("AllAnimals", i));
-            return;
+            continue;
         }
         std::string what = "a slot \"" + animal->Name() + "\" that carries ";
         if (!slot->Get<SoundClickItem>()) check.Fail(where, what + "SoundClickItem");
@@ -56,32 +47,30 @@ void CheckSlots(const Level4Global& g, ContentCheck& check) {
 }
 
 void CheckGlobal(const Level4Global& g, ContentCheck& check) {
-    RequireDraggables(check, g.AllAnimals, "AllAnimals", AnimalLayer);
-    if (g.AllAnimals.Count() < Level4Global::ShuffleBound)
-        check.Fail("AllAnimals", "at least " + std::to_string(Level4Global::ShuffleBound) +
-                                     " animals (the shuffle swaps with entries up to index " +
-                                     std::to_string(Level4Global::ShuffleBound - 1) + ")");
+    const LevelDefinition& level = Level4Global::Definition;
+    RequireDraggables(check, level, g.AllAnimals, "AllAnimals");
+    RequireAtLeast(check, g.AllAnimals, "AllAnimals", Level4Global::ShuffleBound,
+                   "animals (the shuffle swaps with entries up to index " +
+                       std::to_string(Level4Global::ShuffleBound - 1) + ")");
+    // A place is refilled by the name of the animal that left it, and a zone's slot is found by name.
     std::set<std::string> names;
     for (int i = 0; i < g.AllAnimals.Count(); ++i)
         if (const SceneObject* animal = g.AllAnimals[i].Get(); animal && !names.insert(animal->Name()).second)
             check.Fail(At("AllAnimals", i), "an animal whose name \"" + animal->Name() + "\" no other entry has");
-    check.RequireAllSet(g.AllZone, "AllZone");
-    check.RequireComponentInAll<Collider>(g.AllZone, "AllZone", "a collider");
-    check.RequireLayerInAll(g.AllZone, "AllZone", ZoneLayer);
+    RequireTargets(check, level, g.AllZone, "AllZone", {.click = false});
+    RequireKeysCovered(check, level, g.AllAnimals, "AllAnimals", g.AllZone, "AllZone");
     CheckSlots(g, check);
     RequireFinger(check, g.Finger);
-    if (!g.Object().Get<Level4Spawn>()) check.Fail("", "Level4Spawn on the same object");
+    RequireOnSameObject<Level4Spawn>(check, g, "Level4Spawn");
 }
 
 void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
     const std::string places = std::to_string(Level4Spawn::Places);
-    if (s.SpawnPositionVector.Count() < Level4Spawn::Places)
-        check.Fail("SpawnPositionVector", "at least " + places + " place markers");
-    check.RequireAllSet(s.SpawnPositionVector, "SpawnPositionVector");
-    if (s.SpawnPosition.Count() < Level4Spawn::Places)
-        check.Fail("SpawnPosition", "at least " + places + " entries, one per place");
-    if (!s._scale) check.Fail("_scale", "\"#id\" of the object whose scale the animals take");
-    if (!s.Object().Get<Level4Global>()) check.Fail("", "Level4Global on the same object");
+    RequireAtLeast(check, s.SpawnPositionVector, "SpawnPositionVector", Level4Spawn::Places, "place markers");
+    RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(), "SpawnPosition");
+    RequireAtLeast(check, s.SpawnPosition, "SpawnPosition", Level4Spawn::Places, "entries, one per place");
+    RequireSet(check, s._scale, "_scale", "the object whose scale the animals take");
+    RequireOnSameObject<Level4Global>(check, s, "Level4Global");
 }
 }  // namespace
 

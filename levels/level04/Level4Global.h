@@ -4,12 +4,16 @@
 
 #include "List.h"
 #include "Ref.h"
-#include "framework/HintController.h"
+#include "framework/LevelDefinition.h"
+#include "framework/WinHops.h"
 
 namespace lh {
 
-class Level4Global : public HintController {
+class Level4Global : public WinHopsController {
 public:
+    // Animals on "Items" match the zones on "Zones" by tag; a pressed animal stops and goes home.
+    static constexpr LevelDefinition Definition{.targetLayer = "Zones", .match = LevelDefinition::MatchBy::Tag};
+
     Level4Global();
 
     List<ObjectRef> AllAnimals;  // the animal templates, shuffled in place at creation; one move each
@@ -18,7 +22,6 @@ public:
     static List<ObjectRef> AllAimalsStatic;
     List<ObjectRef> AllZone;  // the zones, each tagged with its animal kind, in the order the hint looks
     static int WaitHint;
-    int Stop = 0;                   // 1 once the win hops have started
     static ObjectRef _level4Spawn;  // the object that carries the spawner
 
     // The shuffle draws indices below this fixed bound, so the level needs at least this many animals.
@@ -26,13 +29,9 @@ public:
 
     void OnCreate() override;
     void OnStart() override;
-    void OnFrame() override;
 
 protected:
     Routine Hint() override;
-
-private:
-    Routine Win2();
 };
 
 }  // namespace lh

@@ -13,8 +13,6 @@
 namespace lh {
 
 namespace {
-constexpr int Animals = 1 << 13;
-constexpr int Zones = 1 << 10;
 constexpr float GlideStep = 0.1f;
 constexpr double GlideWait = 0.01;
 constexpr float BubblesDepth = 0.5f;
@@ -28,7 +26,7 @@ void ShowSprite(SceneObject& o) {
 }  // namespace
 
 Level4Mouse::Level4Mouse()
-    : DragController({Animals, Zones, Home::StartPosition, true, MatchBy::Tag, &Level4Global::WaitHint}) {}
+    : DragController({.level = Level4Global::Definition, .waitHint = Level4Global::WaitHint}) {}
 
 // A zone of the right kind without a slot of the animal's name leaves the animal where it was dropped,
 // free to be picked up again.

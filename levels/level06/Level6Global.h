@@ -4,12 +4,17 @@
 
 #include "List.h"
 #include "Ref.h"
-#include "framework/HintController.h"
+#include "framework/LevelDefinition.h"
+#include "framework/WinHops.h"
 
 namespace lh {
 
-class Level6Global : public HintController {
+class Level6Global : public WinHopsController {
 public:
+    // Stars on "Star" match the chests on "Chests" by tag; a pressed star stops and goes home.
+    static constexpr LevelDefinition Definition{
+        .itemLayer = "Star", .targetLayer = "Chests", .match = LevelDefinition::MatchBy::Tag};
+
     Level6Global();
 
     List<ObjectRef> AllStars;                  // the star templates, shuffled in place at creation
@@ -19,7 +24,6 @@ public:
     List<ObjectRef> AllChest;  // the chests, in the order the hint looks for a star's chest
     static int WaitHint;
     int WaitHintPublic = 0;  // the idle flag as it stood at this frame step
-    int Stop = 0;            // 1 once the win hops have started
     static ObjectRef _level6Spawn;  // the object that carries the spawner
 
     // The shuffle draws indices below this fixed bound, so the pool needs at least this many stars.
@@ -31,9 +35,6 @@ public:
 
 protected:
     Routine Hint() override;
-
-private:
-    Routine Win2();
 };
 
 }  // namespace lh

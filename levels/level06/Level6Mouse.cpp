@@ -14,24 +14,22 @@
 namespace lh {
 
 namespace {
-constexpr int Stars = 1 << 7;
-constexpr int Chests = 1 << 6;
 constexpr float CopyScale = 0.75f;
 constexpr float BubblesDepth = 2.5f;
 constexpr float BubblesTiltX = -90.0f, BubblesTiltY = -40.0f;
 }  // namespace
 
 Level6Mouse::Level6Mouse()
-    : DragController({Stars, Chests, Home::StartPosition, true, MatchBy::Tag, &Level6Global::WaitHint}) {}
+    : DragController({.level = Level6Global::Definition, .waitHint = Level6Global::WaitHint}) {}
+
+// A chest with no slot point left takes no more stars: the star goes back as after a miss.
+bool Level6Mouse::Accepts(SceneObject&, SceneObject& chest) {
+    auto* box = chest.Get<Level6Chest>();
+    return box && !box->Full();
+}
 
 void Level6Mouse::Dropped(SceneObject& star, SceneObject& chest) {
     auto* box = chest.Get<Level6Chest>();
-    // A chest with no slot point left takes no more stars: the star goes back as after a miss.
-    if (!box || box->Full()) {
-        star.SetPosition(Position);
-        Missed(star);
-        return;
-    }
     World& world = GetWorld();
     if (auto* click = chest.Get<SoundClickItem>()) click->Play();
     int k = box->BusyPlaces;

@@ -232,7 +232,7 @@ TEST(Level6Test, BadContentIsRejectedAtLoadNamingTheField) {
     const BadContent cases[] = {
         {"Level6TenStars", "Level6Global.AllStars", "at least 11 stars"},
         {"Level6FourGold", "Level6Global.AllStars", "at most 3 stars tagged \"Gold\""},
-        {"Level6StarWithoutChest", "Level6Global.AllStars[9]", "\"Green\" some chest"},
+        {"Level6StarWithoutChest", "Level6Global.AllStars[9]", "a tag \"Green\" that some entry of AllChest carries"},
         {"Level6SmallPool", "Level6Global.AllStars", "the 12 slots"},
         {"Level6StarOffLayer", "Level6Global.AllStars[4]", "layer 7"},
         {"Level6ChestWithoutClick", "Level6Global.AllChest[1]", "SoundClickItem"},

@@ -1,9 +1,14 @@
-#include "HopInTurn.h"
+#include "WinHops.h"
 
 #include "SceneObject.h"
+#include "WinBobbles.h"
 #include "WinUp.h"
 
 namespace lh {
+
+namespace {
+constexpr double HopGap = 0.05;
+}
 
 // The list is walked by index, so a piece collected while the hops run still gets its turn.
 Routine HopInTurn(Component& host, List<ObjectRef> pieces, double gap) {
@@ -15,5 +20,17 @@ Routine HopInTurn(Component& host, List<ObjectRef> pieces, double gap) {
         co_await Wait(gap);
     }
 }
+
+WinHopsController::WinHopsController(IdleRules rules, List<ObjectRef>& list)
+    : HintController(rules), collected(&list) {}
+
+void WinHopsController::OnFrame() {
+    if (WinBobbles::Victory == 0 && Stop == 0) {
+        Stop = 1;
+        StartRoutine(Win2());
+    }
+}
+
+Routine WinHopsController::Win2() { return HopInTurn(*this, *collected, HopGap); }
 
 }  // namespace lh
