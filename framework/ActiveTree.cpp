@@ -11,7 +11,7 @@ template <class Visit>
 bool Walk(SceneObject& object, Visit& visit) {
     if (visit(object)) return true;
     for (SceneObject* child : object.Children())
-        if (child->ActiveInScene() && Walk(*child, visit)) return true;
+        if (child->ActiveSelf() && !child->Destroyed() && Walk(*child, visit)) return true;
     return false;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // An object's active tree: the object itself, then its descendants that are active in the scene, parent
-// before children and children in their order; the subtree below an inactive child is left out.
+// before children and children in their order; the subtree below an inactive child is left out. Only the
+// descendants' own flags are read, so the walk also serves content checks before the scene starts.
 
 #include <string_view>
 #include <vector>
