@@ -4,6 +4,7 @@
 #include "levels/level01/Level1Components.h"
 #include "levels/level02/Level2Components.h"
 #include "levels/level09/Level9Components.h"
+#include "levels/level11/Level11Components.h"
 #include "levels/level12/Level12Components.h"
 #include "shell/ShellComponents.h"
 
@@ -16,6 +17,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterLevel1Components(registry);
     RegisterLevel2Components(registry);
     RegisterLevel9Components(registry);
+    RegisterLevel11Components(registry);
     RegisterLevel12Components(registry);
 }
 

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "Animator.h"
+#include "AutoplayClicks.h"
 #include "Collider.h"
 #include "Random.h"
-#include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/WinBobbles.h"
@@ -260,22 +260,7 @@ TEST(Level12Test, BadContentIsRejectedAtLoadNamingTheField) {
 class Level12Autoplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(Level12Autoplay, WinsWithOneClickPerFigure) {
-    GameRun run = RunGame("--autoplay --scene Level12 --seconds 100 --seed " + std::to_string(GetParam()));
-    EXPECT_EQ(run.exitCode, 0);
-    auto back = std::find_if(run.trace.begin(), run.trace.end(),
-                             [](const TraceLine& t) { return t.event == "scene" && t.details == "SellectScene"; });
-    ASSERT_NE(back, run.trace.end()) << run.text;
-    std::vector<TraceLine> level(run.trace.begin(), back);
-    auto has = [&](const char* event, const char* details) {
-        return std::any_of(level.begin(), level.end(),
-                           [&](const TraceLine& t) { return t.event == event && t.details == details; });
-    };
-    EXPECT_TRUE(has("victory", "0"));
-    EXPECT_TRUE(has("show", "Level12"));
-    EXPECT_TRUE(has("won", "Level12"));
-    EXPECT_EQ(std::count_if(level.begin(), level.end(),
-                            [](const TraceLine& t) { return t.event == "sound" && t.details == "click"; }),
-              8);
+    ExpectAutoplayWinsWithClicks("Level12", GetParam(), 100, 8);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level12Autoplay, ::testing::Values(1, 2, 3, 4, 5));
