@@ -19,7 +19,6 @@ int Level11::WaitHint = 0;
 
 namespace {
 constexpr double FirstWait = 4.0;
-const Vec3 Park{0, -6, 0};
 constexpr double BeforeChests = 1.0;
 constexpr double BetweenChests = 0.01;
 const char* const Found = "FishChest";
@@ -30,7 +29,7 @@ float FlatDistance(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-Level11::Level11() : HintController(WaitHint, {.firstWait = FirstWait, .park = Park}) {}
+Level11::Level11() : HintController({.level = Definition, .waitHint = WaitHint, .firstWait = FirstWait}) {}
 
 void Level11::OnStart() {
     _scaleStatic = _scale;
@@ -71,7 +70,7 @@ Routine Level11::StartGame() {
 // (the last ones may still be flying) there is nothing to show.
 Routine Level11::Hint() {
     if (WinBobbles::Victory < 1) co_return;
-    Vec3 from = Finger ? Finger->Position() : Park;
+    Vec3 from = Finger ? Finger->Position() : ParkPosition();
     std::vector<SceneObject*> unfound;
     for (const ObjectRef& chest : AllFishChest)
         if (chest && chest->Name() == Found) unfound.push_back(chest.Get());

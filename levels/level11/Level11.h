@@ -7,11 +7,15 @@
 #include "Math.h"
 #include "Ref.h"
 #include "framework/HintController.h"
+#include "framework/LevelDefinition.h"
 
 namespace lh {
 
 class Level11 : public HintController {
 public:
+    // A tap level: the finger rests below the screen, under the chests.
+    static constexpr LevelDefinition Definition{.park = {0, -6, 0}};
+
     Level11();
 
     List<ObjectRef> AllItem;       // the chest template of each spawn point; the start step adds and shuffles

@@ -48,11 +48,10 @@ void CheckLevel(const Level11& g, ContentCheck& check) {
         check.Fail("AllSpawn", "one spawn point for each of the " + std::to_string(chests) + " chests, not " +
                                    std::to_string(g.AllSpawn.Count()));
     check.RequireAllSet(g.AllTarget, "AllTarget");
-    if (g.AllTarget.Count() < Level11::Fish)
-        check.Fail("AllTarget", "at least " + std::to_string(Level11::Fish) + " fish places, one for each fish");
+    RequireAtLeast(check, g.AllTarget, "AllTarget", Level11::Fish, "fish places, one for each fish");
     check.RequireComponentInAll<SpriteRenderer>(g.AllTarget, "AllTarget", "a Sprite");
-    if (!g.TargetDistans) check.Fail("TargetDistans", "\"#id\" of the point the chests spread out from");
-    if (!g._scale) check.Fail("_scale", "\"#id\" of the object whose world scale the chests take");
+    RequireSet(check, g.TargetDistans, "TargetDistans", "the point the chests spread out from");
+    RequireSet(check, g._scale, "_scale", "the object whose world scale the chests take");
     RequireFinger(check, g.Finger);
 }
 }  // namespace

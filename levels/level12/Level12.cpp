@@ -15,7 +15,6 @@ int Level12::WaitHint = 0;
 
 namespace {
 constexpr double Opening = 5.5;
-const Vec3 Park{0, -6, 0};
 
 void PlayState(const ObjectRef& target, const char* state) {
     if (SceneObject* o = target.Get())
@@ -23,7 +22,7 @@ void PlayState(const ObjectRef& target, const char* state) {
 }
 }  // namespace
 
-Level12::Level12() : HintController(WaitHint, {.firstWait = Opening, .park = Park}) {}
+Level12::Level12() : HintController({.level = Definition, .waitHint = WaitHint, .firstWait = Opening}) {}
 
 // The previous visit's target list would be read during the opening otherwise, and its objects are
 // gone: until the opening ends this visit's presses find no target at all.

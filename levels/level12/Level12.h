@@ -6,11 +6,15 @@
 #include "Math.h"
 #include "Ref.h"
 #include "framework/HintController.h"
+#include "framework/LevelDefinition.h"
 
 namespace lh {
 
 class Level12 : public HintController {
 public:
+    // A tap level: the finger rests below the screen.
+    static constexpr LevelDefinition Definition{.park = {0, -6, 0}};
+
     Level12();
 
     List<ObjectRef> AllTarget;  // the targets, in calling order once the start step has shuffled them

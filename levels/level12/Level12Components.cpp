@@ -34,6 +34,8 @@ void CheckTargets(const Level12& g, ContentCheck& check) {
     check.RequireComponentInAll<SpriteRenderer>(g.AllTarget, "AllTarget", "a Sprite");
     check.RequireComponentInAll<Level12Item>(g.AllTarget, "AllTarget", "Level12Item");
     check.RequireComponentInAll<Animator>(g.AllTarget, "AllTarget", "an Animator");
+    // A figure flies in the plane z = 0 and lands only on the target's whole position.
+    RequireAtDepthZero(check, g.AllTarget, "AllTarget");
     for (int i = 0; i < g.AllTarget.Count(); ++i) {
         const ObjectRef& target = g.AllTarget[i];
         if (!target) continue;
@@ -41,8 +43,6 @@ void CheckTargets(const Level12& g, ContentCheck& check) {
         if (auto* animator = target->Get<Animator>();
             animator && !(HasState(*animator, "Scale") && HasState(*animator, "Empty")))
             check.Fail(field, "an Animator with the states \"Scale\" and \"Empty\"");
-        // A figure flies in the plane z = 0 and lands only on the target's whole position.
-        if (target->Position().z != 0) check.Fail(field, "a target at depth z = 0");
         if (NamedIn(g.AllTarget, target->Name()) != 1) check.Fail(field, "a target name used once in AllTarget");
         if (NamedIn(g.AllItem, target->Name()) != 1)
             check.Fail(field, "a target with exactly one figure of its name \"" + target->Name() + "\" in AllItem");

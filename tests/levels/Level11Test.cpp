@@ -11,6 +11,7 @@
 #include "Animator.h"
 #include "AutoplayClicks.h"
 #include "Collider.h"
+#include "LevelDriver.h"
 #include "Random.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
@@ -30,8 +31,14 @@ float FlatDistance(Vec3 a, Vec3 b) {
     return (Vec3{a.x, a.y, 0} - Vec3{b.x, b.y, 0}).Length();
 }
 
+// A tap level seen as slots and targets: the objects to tap, and where they fly.
+const LevelShape Shape{
+    "Level11", Level11::Definition,
+    [](World& w) -> List<ObjectRef>& { return w.FindActive("Level11")->Get<Level11>()->AllFishChest; },
+    [](World& w) -> List<ObjectRef>& { return w.FindActive("Level11")->Get<Level11>()->AllTarget; }};
+
 struct Level11Play {
-    explicit Level11Play(DriverOptions o = {}) : d("Level11", std::move(o)) {}
+    explicit Level11Play(DriverOptions o = {}) : driver(Shape, std::move(o)) {}
     Level11& Level() { return *d.Find("Level11")->Get<Level11>(); }
     std::vector<SceneObject*> Chests(const std::string& name) {
         std::vector<SceneObject*> out;
@@ -48,12 +55,10 @@ struct Level11Play {
     void WaitForLandings(int victory) {
         d.RunUntil([&] { return WinBobbles::Victory == victory; }, 10);
     }
-    size_t Clicks() {
-        return std::count_if(d.audio.plays.begin(), d.audio.plays.end(),
-                             [&](const RecordingAudio::Play& p) { return d.world().Sounds().Name(p.clip) == "click"; });
-    }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
+    int Clicks() { return driver.Clicks(); }
+    Vec3 FingerAt() { return driver.FingerAt(); }
+    LevelDriver driver;
+    SceneDriver& d = driver.d;
     double start = 0;  // when the current visit began
 };
 
@@ -101,12 +106,12 @@ TEST(Level11Test, AChestTakesTapsOnlyFiveSecondsAfterItCameUp) {
     l.d.RunSeconds(Closed - 0.1);
     l.d.Tap(fish->Position());
     EXPECT_EQ(fish->Name(), "FishChest");
-    EXPECT_EQ(l.Clicks(), 0u);
+    EXPECT_EQ(l.Clicks(), 0);
     EXPECT_EQ(Level11::WaitHint, 0);
     l.d.RunSeconds(0.3);
     EXPECT_TRUE(fish->Get<Collider>()->enabled);
     l.d.Tap(fish->Position());
-    EXPECT_EQ(l.Clicks(), 1u);
+    EXPECT_EQ(l.Clicks(), 1);
 }
 
 TEST(Level11Test, AFoundFishClicksSparklesAndFliesToTheNextPlaceWhileAnEmptyChestVanishesInBubbles) {
@@ -117,12 +122,12 @@ TEST(Level11Test, AFoundFishClicksSparklesAndFliesToTheNextPlaceWhileAnEmptyChes
     EXPECT_FALSE(empty) << "destroyed";
     EXPECT_EQ(l.d.All("BubblesLevel1").size(), 1u);
     EXPECT_EQ(Level11::WaitHint, 1);
-    EXPECT_EQ(l.Clicks(), 0u);
+    EXPECT_EQ(l.Clicks(), 0);
     Level11::WaitHint = 0;
 
     SceneObject* fish = l.Level().AllFishChest[3].Get();
     l.d.Tap(fish->Position());
-    EXPECT_EQ(l.Clicks(), 1u);
+    EXPECT_EQ(l.Clicks(), 1);
     EXPECT_EQ(l.d.All("ParticleSrarsLevel11").size(), 1u);
     EXPECT_EQ(fish->Name(), "guessed");
     EXPECT_EQ(fish->Get<SpriteRenderer>()->sprite, fish->Get<Level11Mouse>()->_fish);
@@ -154,7 +159,7 @@ TEST(Level11Test, FishInFlightTogetherTakeThePlacesInTapOrder) {
     l.WaitForLandings(6);
     EXPECT_TRUE(PositionsEqual(fish[0]->Position(), first));
     EXPECT_TRUE(PositionsEqual(fish[7]->Position(), l.Level().AllTarget[1]->Position()));
-    EXPECT_EQ(l.Clicks(), 2u);
+    EXPECT_EQ(l.Clicks(), 2);
 }
 
 TEST(Level11Test, TheEighthLandingSweepsTheEmptyChestsThenTheFishDanceAndTheLevelIsWon) {
@@ -168,7 +173,7 @@ TEST(Level11Test, TheEighthLandingSweepsTheEmptyChestsThenTheFishDanceAndTheLeve
     SceneObject* last = l.Level().AllFishChest[7].Get();
     l.d.Tap(last->Position());
     ASSERT_TRUE(l.d.RunUntil([&] { return PositionsEqual(last->Position(), l.Level().AllTarget[7]->Position()); }, 3));
-    EXPECT_EQ(l.Clicks(), 8u);
+    EXPECT_EQ(l.Clicks(), 8);
     // One empty chest was tapped away; the sweep takes the other 23, one every 0.02 s (two frames).
     ASSERT_EQ(WinBobbles::Victory, 1);
     size_t left = l.Chests("EmptyChest").size();
@@ -187,17 +192,13 @@ TEST(Level11Test, TheEighthLandingSweepsTheEmptyChestsThenTheFishDanceAndTheLeve
 
 TEST(Level11Test, TheHintGoesFromWhereTheFingerRestsToTheNearestUnfoundFish) {
     Level11Play l;
-    ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10));
-    EXPECT_NEAR(l.d.world().Time(), 8.0 + SceneDriver::Frame, 1.5 / 60);
+    FingerRun run = l.driver.RunFinger(10);
+    ASSERT_TRUE(run.shown);
+    EXPECT_NEAR(run.shownAt, 8.0 + SceneDriver::Frame, 1.5 / 60);
     float nearest = 1e9f;
     for (const ObjectRef& f : l.Level().AllFishChest) nearest = std::min(nearest, (f->Position() - Park).Length());
     EXPECT_NEAR((l.Level().EndPosition - Park).Length(), nearest, 1e-5f);
-    Vec3 last;
-    while (!PositionsEqual(l.FingerAt(), Park)) {
-        last = l.FingerAt();
-        l.d.Step();
-    }
-    EXPECT_TRUE(PositionsEqual(last, l.Level().EndPosition));
+    EXPECT_TRUE(PositionsEqual(run.last, l.Level().EndPosition));
 }
 
 TEST(Level11Test, WithNoUnfoundFishLeftTheHintEndsAtOnce) {

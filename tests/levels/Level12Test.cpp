@@ -12,6 +12,7 @@
 #include "Animator.h"
 #include "AutoplayClicks.h"
 #include "Collider.h"
+#include "LevelDriver.h"
 #include "Random.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
@@ -27,8 +28,13 @@ const Vec3 Park{0, -6, 0};
 constexpr double Opening = 5.5;
 const std::vector<std::string> AuthoredTargets{"Star", "Heart", "Moon", "Flower", "Drop", "Leaf", "Diamond", "House"};
 
+// A tap level seen as slots and targets: the objects to tap, and where they fly.
+const LevelShape Shape{"Level12", Level12::Definition,
+                       [](World& w) -> List<ObjectRef>& { return w.FindActive("Level12")->Get<Level12>()->AllItem; },
+                       [](World& w) -> List<ObjectRef>& { return w.FindActive("Level12")->Get<Level12>()->AllTarget; }};
+
 struct Level12Play {
-    explicit Level12Play(DriverOptions o = {}) : d("Level12", std::move(o)) {}
+    explicit Level12Play(DriverOptions o = {}) : driver(Shape, std::move(o)) {}
     Level12& Level() { return *d.Find("Level12")->Get<Level12>(); }
     SceneObject* Called() { return Level12::AllTargetStatic[Level12::count].Get(); }
     SceneObject* FigureNamed(const std::string& name) {
@@ -50,13 +56,11 @@ struct Level12Play {
         d.Tap(FigureNamed(Called()->Name())->Position());
         d.RunUntil([&] { return Level12::count == before + 1; }, 10);
     }
-    size_t Clicks() {
-        return std::count_if(d.audio.plays.begin(), d.audio.plays.end(),
-                             [&](const RecordingAudio::Play& p) { return d.world().Sounds().Name(p.clip) == "click"; });
-    }
+    int Clicks() { return driver.Clicks(); }
     size_t Sparkles() { return d.All("ParticleSrarsLevel11").size(); }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
+    Vec3 FingerAt() { return driver.FingerAt(); }
+    LevelDriver driver;
+    SceneDriver& d = driver.d;
 };
 
 std::vector<std::string> Names(const List<ObjectRef>& list) {
@@ -101,7 +105,7 @@ TEST(Level12Test, TheCalledFigureClicksSparklesAndFliesOntoItsTargetTakingItsSiz
     ASSERT_NE(target->LocalScale().x, size.x);
     SceneObject* figure = l.FigureNamed(target->Name());
     l.d.Tap(figure->Position());
-    EXPECT_EQ(l.Clicks(), 1u);
+    EXPECT_EQ(l.Clicks(), 1);
     EXPECT_EQ(l.Sparkles(), 1u);
     EXPECT_EQ(Level12::WaitHint, 1);
     EXPECT_FALSE(figure->Get<Collider>()->enabled);
@@ -110,7 +114,7 @@ TEST(Level12Test, TheCalledFigureClicksSparklesAndFliesOntoItsTargetTakingItsSiz
     EXPECT_EQ(target->LocalScale(), (Vec3{size.x, size.y, 0}));
     // A second tap on the flying figure finds its collider off.
     l.d.Tap(figure->Position());
-    EXPECT_EQ(l.Clicks(), 1u);
+    EXPECT_EQ(l.Clicks(), 1);
     ASSERT_TRUE(l.d.RunUntil([&] { return Level12::count == 1; }, 10));
     EXPECT_TRUE(PositionsEqual(figure->Position(), target->Position()));
     EXPECT_EQ(figure->LocalScale(), (Vec3{size.x, size.y, 0}));
@@ -139,7 +143,7 @@ TEST(Level12Test, TapsInTheOpeningOrOnAnotherFigureDoNothing) {
         EXPECT_EQ(figure->Get<SpriteRenderer>()->sortingOrder, 5);
     }
     EXPECT_TRUE(PositionsEqual(wrong->Position(), at));
-    EXPECT_EQ(l.Clicks(), 0u);
+    EXPECT_EQ(l.Clicks(), 0);
     EXPECT_EQ(l.Sparkles(), 0u);
     EXPECT_EQ(Level12::WaitHint, 0) << "a wrong tap does not restart the idle count";
     EXPECT_EQ(Level12::count, 0);
@@ -151,12 +155,12 @@ TEST(Level12Test, TheEighthLandingPopsEveryFigureInTurnAndWinsTheLevel) {
     for (int i = 0; i < 8; ++i) l.FillCalled();
     double landed = l.d.world().Time();
     EXPECT_EQ(Level12::count, 8);
-    EXPECT_EQ(l.Clicks(), 8u);
+    EXPECT_EQ(l.Clicks(), 8);
     // With no target left to call, taps and hints read nothing: no click, the finger stays parked.
     EXPECT_EQ(WinBobbles::Victory, 1);
     for (const ObjectRef& f : l.Level().AllItem) f->Get<Collider>()->enabled = true;
     l.d.Tap(l.Level().AllItem[0]->Position());
-    EXPECT_EQ(l.Clicks(), 8u);
+    EXPECT_EQ(l.Clicks(), 8);
     std::vector<Vec3> normal;
     for (const ObjectRef& f : l.Level().AllItem) normal.push_back(f->LocalScale());
     std::vector<bool> grew(8, false);
@@ -190,17 +194,13 @@ TEST(Level12Test, APopOfAFigureThatNeverLandedStillEnds) {
 
 TEST(Level12Test, TheHintLeadsTheFingerFromWhereItRestsToTheCalledFigure) {
     Level12Play l;
-    ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 12));
-    EXPECT_NEAR(l.d.world().Time(), 9.5 + SceneDriver::Frame, 1.5 / 60);
+    FingerRun run = l.driver.RunFinger(12);
+    ASSERT_TRUE(run.shown);
+    EXPECT_NEAR(run.shownAt, 9.5 + SceneDriver::Frame, 1.5 / 60);
     Vec3 figure = l.FigureNamed(l.Called()->Name())->Position();
     EXPECT_EQ(l.Level().EndPosition, figure);
-    EXPECT_NEAR((l.FingerAt() - Park).Length(), 0.1f, 1e-4f);
-    Vec3 last;
-    while (!PositionsEqual(l.FingerAt(), Park)) {
-        last = l.FingerAt();
-        l.d.Step();
-    }
-    EXPECT_TRUE(PositionsEqual(last, figure));
+    EXPECT_NEAR((run.first - Park).Length(), 0.1f, 1e-4f);
+    EXPECT_TRUE(PositionsEqual(run.last, figure));
     // A hint once no target is left to call, while the final pops wait, ends at once.
     Level12::count = 8;
     for (int frame = 0; frame < 6 * 60; ++frame) {
@@ -225,7 +225,7 @@ TEST(Level12Test, FiveVisitsInOneProcessEachStartAfreshWithNothingGrowing) {
         l.d.Tap(l.FigureNamed(l.Level().AllTarget[0]->Name())->Position());
         l.PastOpening();
         EXPECT_EQ(Level12::AllTargetStatic.Count(), 8);
-        size_t clicks = l.Clicks();
+        int clicks = l.Clicks();
         l.FillCalled();
         l.FillCalled();
         EXPECT_EQ(l.Clicks(), clicks + 2);
@@ -244,7 +244,7 @@ TEST(Level12Test, BadContentIsRejectedAtLoadNamingTheField) {
         {"Level12SevenTargets", "Level12.AllTarget", "exactly 8 targets"},
         {"Level12TargetWithoutFigure", "Level12.AllTarget[7]", "exactly one figure of its name \"House\""},
         {"Level12FigureOfNoTarget", "Level12.AllItem[8]", "\"Cloud\""},
-        {"Level12TargetOffThePlane", "Level12.AllTarget[2]", "depth z = 0"},
+        {"Level12TargetOffThePlane", "Level12.AllTarget[2]", "at depth 0"},
         {"Level12TargetWithoutEmpty", "Level12.AllTarget[5]", "\"Empty\""},
         {"Level12FigureWithoutHandler", "Level12.AllItem[3]", "Level12Mouse"},
     };
