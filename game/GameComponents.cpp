@@ -6,6 +6,8 @@
 #include "levels/level04/Level4Components.h"
 #include "levels/level06/Level6Components.h"
 #include "levels/level09/Level9Components.h"
+#include "levels/level11/Level11Components.h"
+#include "levels/level12/Level12Components.h"
 #include "shell/ShellComponents.h"
 
 namespace lh {
@@ -19,6 +21,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterLevel4Components(registry);
     RegisterLevel6Components(registry);
     RegisterLevel9Components(registry);
+    RegisterLevel11Components(registry);
+    RegisterLevel12Components(registry);
 }
 
 }  // namespace lh
