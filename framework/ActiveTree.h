@@ -3,8 +3,8 @@
 // before children and children in their order; the subtree below an inactive child is left out.
 
 #include <string_view>
-#include <vector>
 
+#include "List.h"
 #include "Ref.h"
 
 namespace lh {
@@ -17,6 +17,6 @@ SceneObject* FindInActiveTree(SceneObject& root, std::string_view name);
 
 // `root`'s active tree in that order, `root` first: handles that read as empty once their object is
 // destroyed, so the walk can be kept across waits.
-std::vector<ObjectRef> ActiveTree(SceneObject& root);
+List<ObjectRef> ActiveTree(SceneObject& root);
 
 }  // namespace lh
