@@ -25,7 +25,7 @@
 // named after its file ("Cat"); its root object carries that name. Names form one namespace: a name
 // used by two files anywhere under templates/ is an error naming both.
 
-#include <deque>
+#include <list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -78,7 +78,7 @@ private:
         std::vector<SceneObject*> roots;
         std::unordered_map<std::string, SceneObject*> ids;
         std::vector<MadeComponent> made;
-        std::deque<Included> includes;  // a deque, so that objects can point into it as it grows
+        std::list<Included> includes;  // a list, so that objects can point into it as it grows
     };
 
     Json Parse(const std::string& path);
