@@ -39,6 +39,13 @@ private:
 
 const std::set<std::string> ObjectKeys{"id",       "name",  "tag",      "layer",     "active",
                                        "position", "rotation", "scale", "children", "components"};
+
+std::string Join(const std::set<std::string>& names) {
+    std::string out;
+    for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
 // What an include's override may set on an included object, besides its components' fields.
 const std::set<std::string> OverrideKeys{"name", "tag", "layer", "active", "position", "rotation", "scale"};
 
@@ -135,7 +142,8 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
         if (j.is_object() && j.contains("include")) {
             if (asTemplate) Fail(file, nullptr, "include", "no include in a template; includes belong in scenes");
             if (including)
-                throw ContentError(IncludedBy(file, *including) + ", field include: expected objects only; an "
+                throw ContentError(IncludedBy(file, *including) +
+                                   ", field include: expected objects only; an "
                                    "included file includes nothing further");
             if (parent) Fail(file, nullptr, "children", "objects; an include belongs in the scene's \"objects\" list");
             Include(file, j);
@@ -201,9 +209,9 @@ void SceneLoader::Include(FileBuild& file, const Json& entry) {
     const Json& name = entry["include"];
     if (!name.is_string() || name.get<std::string>().empty())
         FailInclude(file, "", "include", "the name of a file in includes/ (\"LevelCommon\")", &name);
-    Included& in = file.includes.emplace_back(
-        Included{name.get<std::string>(), "includes/" + name.get<std::string>() + ".json", Json::array(),
-                 entry.contains("override") ? &entry["override"] : nullptr});
+    Included& in =
+        file.includes.emplace_back(Included{name.get<std::string>(), "includes/" + name.get<std::string>() + ".json",
+                                            Json::array(), entry.contains("override") ? &entry["override"] : nullptr});
     if (!world.assets->Exists(in.path))
         FailInclude(file, in.name, "include", "a file to include, but " + in.path + " is missing");
     if (in.override && !in.override->is_object())
@@ -246,11 +254,9 @@ void SceneLoader::Override(FileBuild& file, Included& in) {
         std::string field = "override." + id;
         auto it = byId.find(id);
         if (it == byId.end()) {
-            std::set<std::string> sorted;
-            for (auto& [known, object] : byId) sorted.insert(known);
-            std::string ids;
-            for (auto& known : sorted) ids += (ids.empty() ? "" : ", ") + known;
-            FailInclude(file, in.name, field, "the id of an object of " + in.path + " (" + ids + ")");
+            std::set<std::string> ids;
+            for (auto& [known, object] : byId) ids.insert(known);
+            FailInclude(file, in.name, field, "the id of an object of " + in.path + " (" + Join(ids) + ")");
         }
         if (!block.is_object())
             FailInclude(file, in.name, field, "an object of values to set, like {\"position\": [0, 10, 0]}", &block);
@@ -264,11 +270,12 @@ void SceneLoader::Override(FileBuild& file, Included& in) {
             int carried = 0;
             if (components && components->is_array())
                 for (const Json& c : *components) carried += c.is_object() && c.value("type", Json()) == key;
-            if (!world.Registry().Find(key) || carried != 1)
+            if (carried > 1)
                 FailInclude(file, in.name, field + "." + key,
-                            carried > 1 ? "a component the object carries once, not " + std::to_string(carried) + " times"
-                                        : "one of name, tag, layer, active, position, rotation, scale, or a component "
-                                          "type that object \"" + id + "\" carries");
+                            "a component the object carries once, not " + std::to_string(carried) + " times");
+            if (!world.Registry().Find(key) || carried == 0)
+                FailInclude(file, in.name, field + "." + key,
+                            "one of " + Join(OverrideKeys) + ", or a component type that object \"" + id + "\" carries");
             if (!value.is_object())
                 FailInclude(file, in.name, field + "." + key, "an object of " + key + "'s fields to set", &value);
             if (value.contains("type"))
@@ -384,8 +391,9 @@ std::vector<SceneObject*> SceneLoader::LoadTemplates() {
         names.push_back(p.substr(p.rfind('/') + 1));
         auto [first, fresh] = pathOfName.emplace(names.back(), files.back().path);
         if (!fresh)
-            throw ContentError(Describe(files.back().path) + ": expected a template name used once under templates/, but \"" +
-                               names.back() + "\" is also " + Describe(first->second));
+            throw ContentError(Describe(files.back().path) +
+                               ": expected a template name used once under templates/, but \"" + names.back() +
+                               "\" is also " + Describe(first->second));
         jsons.push_back(Parse(files.back().path));
     }
     std::vector<SceneObject*> all;

@@ -54,10 +54,10 @@ public:
 private:
     // A file pulled into a scene by an include entry, with the override written into its objects.
     struct Included {
-        std::string name;           // "LevelCommon"
-        std::string path;           // "includes/LevelCommon.json"
-        Json objects;               // the file's objects, overridden values in place
-        const Json* override;       // the entry's override block, or null
+        std::string name;      // "LevelCommon"
+        std::string path;      // "includes/LevelCommon.json"
+        Json objects;          // the file's objects, overridden values in place
+        const Json* override;  // the entry's override block, or null
     };
     struct ObjectDef {
         const Json* json;

@@ -91,13 +91,15 @@ const char* Pair = R"({"objects": [
 
 struct IncludeCase {
     const char* name;
-    std::string objects;                            // the scene's objects list, inside [ ]
-    std::map<std::string, std::string> moreFiles;   // beside includes/Pair.json
-    std::string blamed;                             // how the message starts
-    std::vector<std::string> fragments;             // and what else it says
+    std::string objects;                           // the scene's objects list, inside [ ]
+    std::map<std::string, std::string> moreFiles;  // beside includes/Pair.json
+    std::string blamed;                            // how the message starts
+    std::vector<std::string> fragments;            // and what else it says
 };
 
-std::ostream& operator<<(std::ostream& os, const IncludeCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const IncludeCase& c) {
+    return os << c.name;
+}
 
 class BadInclude : public testing::TestWithParam<IncludeCase> {};
 
@@ -130,44 +132,85 @@ const std::string InOverride = "scenes/S.json, override of include \"Pair\": ";
 INSTANTIATE_TEST_SUITE_P(
     Content, BadInclude,
     testing::Values(
-        IncludeCase{"MissingFile", R"({"include": "Ghost"})", {}, "scenes/S.json: include \"Ghost\", field include",
+        IncludeCase{"MissingFile",
+                    R"({"include": "Ghost"})",
+                    {},
+                    "scenes/S.json: include \"Ghost\", field include",
                     {"includes/Ghost.json is missing"}},
-        IncludeCase{"NotAName", R"({"include": 3})", {}, "scenes/S.json: include, field include",
+        IncludeCase{"NotAName",
+                    R"({"include": 3})",
+                    {},
+                    "scenes/S.json: include, field include",
                     {"the name of a file in includes/", "got 3"}},
-        IncludeCase{"UnknownKeyInEntry", R"({"include": "Pair", "overide": {}})", {}, "scenes/S.json: include, field overide",
+        IncludeCase{"UnknownKeyInEntry",
+                    R"({"include": "Pair", "overide": {}})",
+                    {},
+                    "scenes/S.json: include, field overide",
                     {"only \"include\" and \"override\""}},
-        IncludeCase{"OverrideOfNoIncludedObject", R"({"include": "Pair", "override": {"lamb": {"active": false}}})", {},
-                    "scenes/S.json: include \"Pair\", field override.lamb", {"(curtain, lamp, rope)"}},
-        IncludeCase{"OverrideWithAWrongValue", R"({"include": "Pair", "override": {"lamp": {"position": "left"}}})", {},
-                    InOverride + "object \"Lamp\" (#lamp), field position", {"a point", "\"left\""}},
-        IncludeCase{"OverrideWithAWrongField", R"({"include": "Pair", "override": {"rope": {"Probe": {"count": "many"}}}})",
-                    {}, InOverride + "object \"Rope\" (#rope), field Probe.count", {"an integer"}},
-        IncludeCase{"OverrideOfAnUnknownField", R"({"include": "Pair", "override": {"rope": {"Probe": {"cuont": 1}}}})",
-                    {}, InOverride + "object \"Rope\" (#rope), field Probe.cuont", {"one of the fields of Probe"}},
-        IncludeCase{"OverrideOfAComponentNotCarried", R"({"include": "Pair", "override": {"curtain": {"Sprite": {"order": 2}}}})",
-                    {}, "scenes/S.json: include \"Pair\", field override.curtain.Sprite",
+        IncludeCase{"OverrideOfNoIncludedObject",
+                    R"({"include": "Pair", "override": {"lamb": {"active": false}}})",
+                    {},
+                    "scenes/S.json: include \"Pair\", field override.lamb",
+                    {"(curtain, lamp, rope)"}},
+        IncludeCase{"OverrideWithAWrongValue",
+                    R"({"include": "Pair", "override": {"lamp": {"position": "left"}}})",
+                    {},
+                    InOverride + "object \"Lamp\" (#lamp), field position",
+                    {"a point", "\"left\""}},
+        IncludeCase{"OverrideWithAWrongField",
+                    R"({"include": "Pair", "override": {"rope": {"Probe": {"count": "many"}}}})",
+                    {},
+                    InOverride + "object \"Rope\" (#rope), field Probe.count",
+                    {"an integer"}},
+        IncludeCase{"OverrideOfAnUnknownField",
+                    R"({"include": "Pair", "override": {"rope": {"Probe": {"cuont": 1}}}})",
+                    {},
+                    InOverride + "object \"Rope\" (#rope), field Probe.cuont",
+                    {"one of the fields of Probe"}},
+        IncludeCase{"OverrideOfAComponentNotCarried",
+                    R"({"include": "Pair", "override": {"curtain": {"Sprite": {"order": 2}}}})",
+                    {},
+                    "scenes/S.json: include \"Pair\", field override.curtain.Sprite",
                     {"a component type that object \"curtain\" carries"}},
-        IncludeCase{"OverrideOfTheStructure", R"({"include": "Pair", "override": {"curtain": {"children": []}}})", {},
-                    "scenes/S.json: include \"Pair\", field override.curtain.children", {"one of name, tag"}},
-        IncludeCase{"IdOnBothSides", R"({"id": "rope", "name": "Knot"}, {"include": "Pair"})", {},
-                    FromPair + "object \"Rope\" (#rope), field id", {"also used in scenes/S.json"}},
-        IncludeCase{"MissingReferenceInTheIncludedFile", R"({"include": "Hand"})",
-                    {{"includes/Hand.json",
-                      R"({"objects": [{"id": "hand", "name": "Hand", "components": [{"type": "Holder", "Part": "#nobody"}]}]})"}},
-                    "includes/Hand.json (included by scenes/S.json): object \"Hand\" (#hand), field Holder.Part",
-                    {"no object has id \"nobody\""}},
-        IncludeCase{"MissingSpriteInTheIncludedFile", R"({"include": "Bell"})",
-                    {{"includes/Bell.json",
-                      R"({"objects": [{"id": "bell", "name": "Bell", "components": [{"type": "Sprite", "sprite": "ghost"}]}]})"}},
-                    "includes/Bell.json (included by scenes/S.json): object \"Bell\" (#bell), field Sprite.sprite",
-                    {"sprites/ghost.svg"}},
-        IncludeCase{"IncludeInsideAnIncludedFile", R"({"include": "Nest"})",
+        IncludeCase{"OverrideOfTheStructure",
+                    R"({"include": "Pair", "override": {"curtain": {"children": []}}})",
+                    {},
+                    "scenes/S.json: include \"Pair\", field override.curtain.children",
+                    {"one of active, layer, name, position, rotation, scale, tag, or a component type"}},
+        IncludeCase{"IdOnBothSides",
+                    R"({"id": "rope", "name": "Knot"}, {"include": "Pair"})",
+                    {},
+                    FromPair + "object \"Rope\" (#rope), field id",
+                    {"also used in scenes/S.json"}},
+        IncludeCase{
+            "MissingReferenceInTheIncludedFile",
+            R"({"include": "Hand"})",
+            {{"includes/Hand.json",
+              R"({"objects": [{"id": "hand", "name": "Hand", "components": [{"type": "Holder", "Part": "#nobody"}]}]})"}},
+            "includes/Hand.json (included by scenes/S.json): object \"Hand\" (#hand), field Holder.Part",
+            {"no object has id \"nobody\""}},
+        IncludeCase{
+            "MissingSpriteInTheIncludedFile",
+            R"({"include": "Bell"})",
+            {{"includes/Bell.json",
+              R"({"objects": [{"id": "bell", "name": "Bell", "components": [{"type": "Sprite", "sprite": "ghost"}]}]})"}},
+            "includes/Bell.json (included by scenes/S.json): object \"Bell\" (#bell), field Sprite.sprite",
+            {"sprites/ghost.svg"}},
+        IncludeCase{"IncludeInsideAnIncludedFile",
+                    R"({"include": "Nest"})",
                     {{"includes/Nest.json", R"({"objects": [{"include": "Pair"}]})"}},
-                    "includes/Nest.json (included by scenes/S.json), field include", {"includes nothing further"}},
-        IncludeCase{"NotAListOfObjects", R"({"include": "Loose"})", {{"includes/Loose.json", "[1, 2]"}},
-                    "includes/Loose.json (included by scenes/S.json)", {"a list of objects"}},
-        IncludeCase{"IncludeAmongChildren", R"({"id": "box", "name": "Box", "children": [{"include": "Pair"}]})", {},
-                    "scenes/S.json, field children", {"belongs in the scene's \"objects\" list"}}));
+                    "includes/Nest.json (included by scenes/S.json), field include",
+                    {"includes nothing further"}},
+        IncludeCase{"NotAListOfObjects",
+                    R"({"include": "Loose"})",
+                    {{"includes/Loose.json", "[1, 2]"}},
+                    "includes/Loose.json (included by scenes/S.json)",
+                    {"a list of objects"}},
+        IncludeCase{"IncludeAmongChildren",
+                    R"({"id": "box", "name": "Box", "children": [{"include": "Pair"}]})",
+                    {},
+                    "scenes/S.json, field children",
+                    {"belongs in the scene's \"objects\" list"}}));
 
 // ---- templates in subfolders share one namespace of names
 
@@ -177,7 +220,9 @@ struct TemplateCase {
     std::vector<std::string> fragments;
 };
 
-std::ostream& operator<<(std::ostream& os, const TemplateCase& c) { return os << c.name; }
+std::ostream& operator<<(std::ostream& os, const TemplateCase& c) {
+    return os << c.name;
+}
 
 class BadTemplates : public testing::TestWithParam<TemplateCase> {};
 
@@ -191,7 +236,8 @@ TEST_P(BadTemplates, StopWhenTheContentIsRead) {
     } catch (const ContentError& e) {
         message = e.what();
     }
-    for (auto& f : GetParam().fragments) EXPECT_NE(message.find(f), std::string::npos) << "no " << f << " in: " << message;
+    for (auto& f : GetParam().fragments)
+        EXPECT_NE(message.find(f), std::string::npos) << "no " << f << " in: " << message;
 }
 
 const char* Cat = R"({"id": "cat", "name": "Cat"})";
