@@ -113,7 +113,8 @@ struct DragLevel {
         IdleFlag = 0;
         Drops.clear();
         WinBobbles::Victory = 3;
-        d = std::make_unique<SceneDriver>(scene, DriverOptions{.fixture = "framework", .extraComponents = RegisterFixture});
+        d = std::make_unique<SceneDriver>(scene,
+                                          DriverOptions{.fixture = "framework", .extraComponents = RegisterFixture});
     }
     SceneObject& Item(const char* name) {
         for (SceneObject* o : d->All(name))
