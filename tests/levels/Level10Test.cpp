@@ -286,18 +286,16 @@ class Level10Autoplay : public ::testing::TestWithParam<int> {};
 TEST_P(Level10Autoplay, WinsWithOneClickPerCopyAndReturnsToLevelSelect) {
     GameRun run = RunGame("--autoplay --scene Level10 --seconds 130 --seed " + std::to_string(GetParam()));
     EXPECT_EQ(run.exitCode, 0);
-    int clicks = 0;
     bool shown = false, back = false;
     for (const TraceLine& t : run.trace) {
         if (t.event == "show" && t.details == "Level10") shown = true;
-        if (!shown && t.event == "sound" && t.details == "click") ++clicks;
         if (shown && t.event == "scene" && t.details == "SellectScene") back = true;
         EXPECT_FALSE(!shown && t.event == "victory" && t.details == "0") << run.text;
     }
     EXPECT_TRUE(shown) << run.text;
     EXPECT_TRUE(run.Has("won", "Level10")) << run.text;
     EXPECT_TRUE(back) << run.text;
-    EXPECT_EQ(clicks, 4 * 3) << run.text;
+    EXPECT_EQ(ClicksBeforeShow(run, "Level10"), 4 * 3) << run.text;
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level10Autoplay, ::testing::Values(1, 2, 3, 4, 5));
