@@ -2,8 +2,8 @@
 
 namespace lh {
 
-RoundController::RoundController(int& waitHint, IdleRules idle, RoundRules rounds)
-    : HintController(waitHint, idle), idleFlag(&waitHint), rules(rounds) {}
+RoundController::RoundController(IdleRules idle, RoundRules rounds)
+    : HintController(idle), idleFlag(&idle.waitHint), rules(rounds) {}
 
 // A wait of 0 would still last a frame, so a rule without a wait has none.
 Routine RoundController::PlayRounds() {

@@ -17,7 +17,7 @@ protected:
         bool raiseBeforeRound = false;  // the idle flag also goes up as each round begins
         bool raiseAfterPause = true;    // the idle flag goes up once the pause is over
     };
-    RoundController(int& waitHint, IdleRules idle, RoundRules rounds);
+    RoundController(IdleRules idle, RoundRules rounds);
 
     // The whole sequence of rounds; a level starts it once. The completion test comes before each wait.
     Routine PlayRounds();

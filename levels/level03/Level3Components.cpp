@@ -12,9 +12,6 @@
 namespace lh {
 
 namespace {
-constexpr int ShapeLayer = 13;
-constexpr int AnimalLayer = 9;
-
 void RequireSprite(ContentCheck& check, const ObjectRef& o, const std::string& field) {
     if (!o) check.Fail(field, "\"#id\" of an object with a Sprite");
     check.RequireComponent<SpriteRenderer>(o, field, "a Sprite");
@@ -23,32 +20,31 @@ void RequireSprite(ContentCheck& check, const ObjectRef& o, const std::string& f
 void CheckGlobal(const Level3Global& g, ContentCheck& check) {
     constexpr int Shapes = Level3Global::Shapes;
     constexpr int Slots = Level3Global::Slots;
-    RequireDraggables(check, g.AllItem, "AllItem", ShapeLayer);
-    if (g.AllItem.Count() < Shapes)
-        check.Fail("AllItem", "at least " + std::to_string(Shapes) + " shapes, the number cloned for each animal");
+    const LevelDefinition& level = Level3Global::Definition;
+    RequireDraggables(check, level, g.AllItem, "AllItem");
+    RequireAtLeast(check, g.AllItem, "AllItem", Shapes, "shapes (the number cloned for each animal)");
     RequireDistinctNames(check, g.AllItem, "AllItem");
-    RequireTargets(check, g.AllAnimals, "AllAnimals", AnimalLayer, false);
+    RequireTargets(check, level, g.AllAnimals, "AllAnimals");
     // An animal still walking in keeps its own name; a shape of that name would count on it.
     for (int i = 0; i < g.AllAnimals.Count(); ++i)
         for (const ObjectRef& shape : g.AllItem)
             if (g.AllAnimals[i] && shape && g.AllAnimals[i]->Name() == shape->Name())
                 check.Fail("AllAnimals[" + std::to_string(i) + "]", "a name that no shape of AllItem bears");
-    if (g.ThreeFigures.Count() < Slots)
-        check.Fail("ThreeFigures", "at least " + std::to_string(Slots) + " progress slots, one per good drop");
+    RequireAtLeast(check, g.ThreeFigures, "ThreeFigures", Slots, "progress slots (one per good drop)");
     for (int i = 0; i < g.ThreeFigures.Count(); ++i)
         RequireSprite(check, g.ThreeFigures[i], "ThreeFigures[" + std::to_string(i) + "]");
     RequireSprite(check, g.Task, "Task");
     RequireSprite(check, g.Figure, "Figure");
     RequireFinger(check, g.Finger);
-    if (!g.Object().Get<Level3Spawn>()) check.Fail("", "Level3Spawn on the same object");
+    RequireOnSameObject<Level3Spawn>(check, g, "Level3Spawn");
 }
 
 void CheckSpawn(const Level3Spawn& s, ContentCheck& check) {
     constexpr int Shapes = Level3Global::Shapes;
     check.RequireAllSet(s.SpawnPositionVector, "SpawnPositionVector");
-    if (s.SpawnPositionVector.Count() < Shapes)
-        check.Fail("SpawnPositionVector", "at least " + std::to_string(Shapes) + " place markers, one per shape");
-    if (!s.Object().Get<Level3Global>()) check.Fail("", "Level3Global on the same object");
+    RequireAtLeast(check, s.SpawnPositionVector, "SpawnPositionVector", Shapes, "place markers (one per shape)");
+    RequireAtDepthZero(check, s.SpawnPositionVector, "SpawnPositionVector");
+    RequireOnSameObject<Level3Global>(check, s, "Level3Global");
 }
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "SpriteRenderer.h"
 #include "World.h"
 #include "framework/ShufflePass.h"
+#include "framework/Stepping.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -30,7 +31,7 @@ void ShowSprite(const ObjectRef& o, bool on) {
 
 // The tour raises the idle flag as each animal comes and as it leaves.
 Level3Global::Level3Global()
-    : RoundController(WaitHint, {.endsWhenWon = true},
+    : RoundController({.level = Definition, .waitHint = WaitHint, .endsWhenWon = true},
                       {.firstWait = FirstAnimal, .poll = StagePoll, .stepWait = WalkWait, .raiseBeforeRound = true}) {}
 
 void Level3Global::OnCreate() {
@@ -47,7 +48,7 @@ void Level3Global::OnCreate() {
 
 void Level3Global::OnStart() {
     EndPosition = {};
-    StartRoutine(StartHint());
+    StartIdleTimer();
 }
 
 void Level3Global::OnFrame() {
@@ -69,14 +70,7 @@ void Level3Global::RandomItem() {
     Object().Get<Level3Spawn>()->StartGame();
 }
 
-bool Level3Global::WalkToward(Vec3 end) {
-    SceneObject* walker = animal.Get();
-    if (!walker || PositionsEqual(walker->Position(), end)) return false;
-    walker->SetPosition(StepToward(walker->Position(), end, WalkStep));
-    return true;
-}
-
-bool Level3Global::Entering() { return WalkToward(Center); }
+bool Level3Global::Entering() { return animal && MoveStep(*animal, Center, WalkStep); }
 
 // Until now the animal kept its own name, so no drop on it could count while it walked in.
 void Level3Global::RoundReady() {
@@ -94,7 +88,7 @@ void Level3Global::RoundSolved() {
         if (SceneObject* s = shape.Get()) s->SetActive(false);
 }
 
-bool Level3Global::Leaving() { return WalkToward(EndTarget); }
+bool Level3Global::Leaving() { return animal && MoveStep(*animal, EndTarget, WalkStep); }
 
 void Level3Global::RoundCleared() {
     for (const ObjectRef& slot : ThreeFigures) ShowSprite(slot, false);

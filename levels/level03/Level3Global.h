@@ -12,6 +12,9 @@ namespace lh {
 
 class Level3Global : public RoundController {
 public:
+    // Shapes match the animal in the middle by name; a missed shape goes back to where it was cloned.
+    static constexpr LevelDefinition Definition{};
+
     Level3Global();
 
     List<ObjectRef> ThreeFigures;  // the progress slots; slot k shows the shape of the (k+1)-th good drop
@@ -59,7 +62,6 @@ protected:
 
 private:
     void RandomItem();
-    bool WalkToward(Vec3 end);
     ObjectRef animal;  // the animal of the current stage
     ObjectRef target;  // the wanted shape
 };

@@ -6,13 +6,8 @@
 
 namespace lh {
 
-namespace {
-constexpr int Shapes = 1 << 13;
-constexpr int Animals = 1 << 9;
-}  // namespace
-
 Level3Mouse::Level3Mouse()
-    : DragController({Shapes, Animals, Home::StartPosition, true, MatchBy::Name, &Level3Global::WaitHint}) {}
+    : DragController({.level = Level3Global::Definition, .waitHint = Level3Global::WaitHint}) {}
 
 // The controller fills the slot and chooses the next shape at its next frame step.
 void Level3Mouse::Dropped(SceneObject& shape, SceneObject& animal) {

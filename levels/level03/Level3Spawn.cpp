@@ -2,7 +2,7 @@
 
 #include "Level3Global.h"
 #include "SceneObject.h"
-#include "World.h"
+#include "framework/Spawning.h"
 
 namespace lh {
 
@@ -10,10 +10,8 @@ namespace lh {
 void Level3Spawn::StartGame() {
     SpawnPosition = List<ObjectRef>();
     for (int i = 0; i < Level3Global::Shapes; ++i) {
-        const SceneObject& shape = *Level3Global::AllItemStatic[i];
-        SceneObject* clone = GetWorld().Clone(shape, SpawnPositionVector[i]->Position(), Quat{});
-        clone->SetName(shape.Name());
-        SpawnPosition.Add(clone);
+        SceneObject& clone = CloneNamed(*Level3Global::AllItemStatic[i], SpawnPositionVector[i]->Position());
+        SpawnPosition.Add(&clone);
     }
 }
 

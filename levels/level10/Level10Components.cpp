@@ -11,8 +11,6 @@
 namespace lh {
 
 namespace {
-constexpr int ItemLayer = 13;
-constexpr int PlaceLayer = 9;
 
 std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
 
@@ -34,12 +32,12 @@ void CheckPictures(const Level10Global& g, ContentCheck& check, const SceneObjec
 }
 
 void CheckGlobal(const Level10Global& g, ContentCheck& check) {
-    RequireDraggables(check, g.AllItem, "AllItem", ItemLayer);
-    RequireTargets(check, g.AllTarget, "AllTarget", PlaceLayer, false);
-    check.RequireAllSet(g.AllSpawn, "AllSpawn");
     constexpr int Copies = Level10Global::Copies;
-    if (g.AllSpawn.Count() < Copies)
-        check.Fail("AllSpawn", "at least " + std::to_string(Copies) + " spawn points, one per copy");
+    RequireDraggables(check, Level10Global::Definition, g.AllItem, "AllItem");
+    RequireTargets(check, Level10Global::Definition, g.AllTarget, "AllTarget");
+    check.RequireAllSet(g.AllSpawn, "AllSpawn");
+    RequireAtLeast(check, g.AllSpawn, "AllSpawn", Copies, "spawn points (one per copy of a stage)");
+    RequireAtDepthZero(check, g.AllSpawn, "AllSpawn");
     if (g.AllScale.Count() < Copies)
         check.Fail("AllScale", "at least " + std::to_string(Copies) + " sizes, one per copy");
     // The shuffle swaps both lists at the same positions.

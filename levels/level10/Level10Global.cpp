@@ -5,9 +5,10 @@
 
 #include "SceneObject.h"
 #include "World.h"
+#include "framework/HopInTurn.h"
 #include "framework/ShufflePass.h"
+#include "framework/Spawning.h"
 #include "framework/WinBobbles.h"
-#include "framework/WinUp.h"
 
 namespace lh {
 
@@ -24,21 +25,20 @@ constexpr double ShowAfterHops = 0.5;
 
 // The timer is stopped by the stage loop, not by the victory counter, which stays 1 for the whole visit.
 Level10Global::Level10Global()
-    : RoundController(WaitHint, {}, {.poll = StagePoll, .pause = PauseAfterStage}) {}
+    : RoundController({.level = Definition, .waitHint = WaitHint}, {.poll = StagePoll, .pause = PauseAfterStage}) {}
 
 bool Level10Global::SameSize(float a, float b) { return std::fabs(a - b) < SizeTolerance; }
 
 // The first stage is cloned before the idle timer starts.
 void Level10Global::OnStart() {
     AllBusyPlace.Clear();
-    Routine idleTimer = StartHint();
     next = Copies;
     ShufflePass(AllItem, AllItem.Count() - 1, GetWorld().Rng());
     // The counter never reaches 0 here: the stage loop starts the show itself.
     WinBobbles::Victory = 1;
     AllPlace = List<ObjectRef>();
     StartRoutine(PlayRounds());
-    _startHint = StartRoutine(std::move(idleTimer));
+    StartIdleTimer();
 }
 
 // Scales and tags are shuffled with one draw per position, so they stay paired.
@@ -51,12 +51,11 @@ void Level10Global::BuildRound(int stage) {
     }
     const SceneObject& item = *AllItem[stage];
     for (int i = 0; i < Copies; ++i) {
-        SceneObject* copy = GetWorld().Clone(item, AllSpawn[i]->Position(), Quat{});
         // The drop's picture is found by name, so the copy bears exactly the template's.
-        copy->SetName(item.Name());
-        AllPlace.Add(copy);
-        copy->SetLocalScale({AllScale[i], AllScale[i], 1});
-        copy->SetTag(AllSize[i]);
+        SceneObject& copy = CloneNamed(item, AllSpawn[i]->Position());
+        AllPlace.Add(&copy);
+        copy.SetLocalScale({AllScale[i], AllScale[i], 1});
+        copy.SetTag(AllSize[i]);
     }
 }
 
@@ -66,16 +65,12 @@ void Level10Global::RoundSolved() { next = Copies; }
 void Level10Global::RoundOver() { AllPlace.Clear(); }
 
 void Level10Global::RoundsDone() {
-    _startHint.Stop();
+    StopIdleTimer();
     StartRoutine(HopAndShow());
 }
 
 Routine Level10Global::HopAndShow() {
-    for (const ObjectRef& picture : AllBusyPlace) {
-        if (SceneObject* shown = picture.Get())
-            if (auto* hop = shown->Get<WinUp>()) StartRoutine(hop->Win());
-        co_await Wait(HopGap);
-    }
+    co_await HopInTurn(*this, AllBusyPlace, HopGap);
     co_await Wait(ShowAfterHops);
     StartRoutine(WinBobbles::Win(*this));
 }

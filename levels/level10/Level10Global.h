@@ -14,6 +14,10 @@ namespace lh {
 
 class Level10Global : public RoundController {
 public:
+    // Copies match places by tag; a wrong drop returns a copy to where it was picked up.
+    static constexpr LevelDefinition Definition{.match = LevelDefinition::MatchBy::Tag,
+                                                .home = LevelDefinition::Home::CurrentPosition};
+
     Level10Global();
 
     List<ObjectRef> AllItem;    // the item templates, one per stage; shuffled at the start step
@@ -28,7 +32,6 @@ public:
     static int WaitHint;
     Vec3 StartPosition;           // where the last hint's finger started
     Vec3 EndPosition;             // where it went
-    RoutineHandle _startHint;     // the idle timer, stopped after the last stage
 
     // Every stage clones exactly this many copies, whatever the lists' lengths.
     static constexpr int Copies = 3;
