@@ -2,6 +2,9 @@
 
 #include <SDL_touch.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace lh {
 
 void SdlInput::SetGeometry(int windowWidth, int windowHeight, int pixelWidthIn, int pixelHeightIn) {
@@ -70,14 +73,33 @@ int SdlInput::SlotOf(const Holder& who) const {
     return -1;
 }
 
+bool SdlInput::OwnerResting() const {
+    if (owner < 0 || heir >= 0) return false;
+    const Holder& o = slots[static_cast<size_t>(owner)];
+    return o.held && !o.mouse && !o.moved;
+}
+
+void SdlInput::HandOver(int to, bool lifted) {
+    Holder& o = slots[static_cast<size_t>(owner)];
+    o.rested = true;
+    wentUp = true;
+    mouse = o.position;
+    owner = -1;
+    heir = to;
+    heirPoint = slots[static_cast<size_t>(to)].start;
+    heirLifted = lifted;
+}
+
 void SdlInput::Down(const Holder& who) {
     if (SlotOf(who) >= 0) return;
-    // A new press takes button 0 whenever button 0 is free, even while other fingers stay down.
     for (size_t i = 0; i < slots.size(); ++i) {
-        if (slots[i].held) continue;
+        if (slots[i].held || static_cast<int>(i) == heir) continue;
         slots[i] = who;
         slots[i].held = true;
-        if (i == 0) {
+        slots[i].start = who.position;
+        // A new press takes button 0 whenever button 0 is free, even while other fingers stay down.
+        if (owner < 0 && heir < 0) {
+            owner = static_cast<int>(i);
             wentDown = true;
             mouse = who.position;
         }
@@ -88,35 +110,66 @@ void SdlInput::Down(const Holder& who) {
 void SdlInput::Move(const Holder& who) {
     int slot = SlotOf(who);
     if (slot < 0) return;
-    slots[static_cast<size_t>(slot)].position = who.position;
-    if (slot == 0) mouse = who.position;
+    Holder& s = slots[static_cast<size_t>(slot)];
+    s.position = who.position;
+    if (slot == owner) mouse = who.position;
+    float slop = MoveSlop * static_cast<float>(std::min(pixelWidth, pixelHeight));
+    bool startsMoving = !s.moved && std::hypot(s.position.x - s.start.x, s.position.y - s.start.y) > slop;
+    if (!startsMoving) return;
+    s.moved = true;
+    if (slot != owner && !s.mouse && !s.rested && OwnerResting()) HandOver(slot, false);
 }
 
 void SdlInput::Up(const Holder& who) {
     int slot = SlotOf(who);
     if (slot < 0) return;
-    slots[static_cast<size_t>(slot)].held = false;
-    if (slot == 0) {
+    Holder& s = slots[static_cast<size_t>(slot)];
+    s.held = false;
+    if (slot == owner) {
+        owner = -1;
         wentUp = true;
         mouse = who.position;
+    } else if (slot == heir) {
+        heirLifted = true;
+    } else if (!s.mouse && !s.moved && !s.rested && s.steps <= TapSteps && OwnerResting()) {
+        HandOver(slot, true);
     }
 }
 
 void SdlInput::ReleaseAll() {
-    if (slots[0].held) wentUp = true;
+    if (owner >= 0 && slots[static_cast<size_t>(owner)].held) wentUp = true;
     for (auto& s : slots) s.held = false;
+    owner = heir = -1;
 }
 
 InputFrame SdlInput::TakeFrame() {
     InputFrame f;
     f.buttonDown = wentDown;
     f.buttonUp = wentUp;
-    f.buttonHeld = slots[0].held;
-    f.mouse = mouse;
-    // Held touches in slot order, as a touch screen lists them.
-    for (const Holder& s : slots)
-        if (s.held) f.touches[static_cast<size_t>(f.touchCount++)] = s.position;
-    wentDown = wentUp = false;
+    f.buttonHeld = owner >= 0 && slots[static_cast<size_t>(owner)].held;
+    f.mouse = pressAtHeir ? heirPoint : mouse;
+    // The finger that holds button 0 is the first touch; the others follow in slot order.
+    if (f.buttonHeld) f.touches[static_cast<size_t>(f.touchCount++)] = slots[static_cast<size_t>(owner)].position;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].held && static_cast<int>(i) != owner)
+            f.touches[static_cast<size_t>(f.touchCount++)] = slots[i].position;
+    for (auto& s : slots)
+        if (s.held) ++s.steps;
+    wentDown = wentUp = pressAtHeir = false;
+
+    // This step let a resting finger go; the next one presses where the heir first touched.
+    if (heir >= 0) {
+        wentDown = true;
+        pressAtHeir = true;
+        if (heirLifted) {
+            wentUp = true;
+            mouse = heirPoint;
+        } else {
+            owner = heir;
+            mouse = slots[static_cast<size_t>(heir)].position;
+        }
+        heir = -1;
+    }
     return f;
 }
 

@@ -121,16 +121,72 @@ const Case Cases[] = {
      600,
      {{{Down(80, 60), Finger(SDL_FINGERDOWN, 0, 0.1f, 0.1f, SDL_MOUSE_TOUCHID)},
        {true, false, true, {80, 60}, {{80, 60}}}}}},
-    {"a second finger is a touch but never button 0",
+    {"a second finger never takes button 0 from a finger that drags",
      800,
      600,
      800,
      600,
      {{{Touch(1, 0.25f, 0.5f)}, {true, false, true, {200, 300}, {{200, 300}}}},
-      {{Touch(2, 0.75f, 0.5f)}, {false, false, true, {200, 300}, {{200, 300}, {600, 300}}}},
-      {{Slide(2, 0.75f, 0.25f)}, {false, false, true, {200, 300}, {{200, 300}, {600, 150}}}},
-      {{Lift(2, 0.75f, 0.25f)}, {false, false, true, {200, 300}, {{200, 300}}}},
-      {{Lift(1, 0.25f, 0.5f)}, {false, true, false, {200, 300}, {}}}}},
+      {{Slide(1, 0.3f, 0.5f)}, {false, false, true, {240, 300}, {{240, 300}}}},
+      {{Touch(2, 0.75f, 0.5f)}, {false, false, true, {240, 300}, {{240, 300}, {600, 300}}}},
+      {{Slide(2, 0.75f, 0.25f)}, {false, false, true, {240, 300}, {{240, 300}, {600, 150}}}},
+      {{Lift(2, 0.75f, 0.25f)}, {false, false, true, {240, 300}, {{240, 300}}}},
+      {{Lift(1, 0.3f, 0.5f)}, {false, true, false, {240, 300}, {}}}}},
+    {"palm then finger: the still palm lets go, the finger presses where it touched and drags",
+     800,
+     600,
+     800,
+     600,
+     {{{Touch(1, 0.1f, 0.9f)}, {true, false, true, {80, 540}, {{80, 540}}}},
+      // A palm's wobble under the slop (3% of 600 px) leaves it resting.
+      {{Slide(1, 0.11f, 0.91f)}, {false, false, true, {88, 546}, {{88, 546}}}},
+      {{Touch(2, 0.5f, 0.5f)}, {false, false, true, {88, 546}, {{88, 546}, {400, 300}}}},
+      {{Slide(2, 0.6f, 0.5f)}, {false, true, false, {88, 546}, {{88, 546}, {480, 300}}}},
+      {{}, {true, false, true, {400, 300}, {{480, 300}, {88, 546}}}},
+      {{Slide(2, 0.7f, 0.5f)}, {false, false, true, {560, 300}, {{560, 300}, {88, 546}}}},
+      // The palm lifting later changes nothing; the finger's lift is button 0's.
+      {{Lift(1, 0.11f, 0.91f)}, {false, false, true, {560, 300}, {{560, 300}}}},
+      {{Lift(2, 0.7f, 0.5f)}, {false, true, false, {560, 300}, {}}}}},
+    {"finger then palm: a finger that has moved keeps button 0 while a palm lands and slides",
+     800,
+     600,
+     800,
+     600,
+     {{{Touch(1, 0.5f, 0.5f)}, {true, false, true, {400, 300}, {{400, 300}}}},
+      {{Slide(1, 0.55f, 0.5f)}, {false, false, true, {440, 300}, {{440, 300}}}},
+      {{Touch(2, 0.1f, 0.9f)}, {false, false, true, {440, 300}, {{440, 300}, {80, 540}}}},
+      {{Slide(1, 0.55f, 0.5f), Slide(2, 0.2f, 0.9f)}, {false, false, true, {440, 300}, {{440, 300}, {160, 540}}}},
+      {{Lift(2, 0.2f, 0.9f)}, {false, false, true, {440, 300}, {{440, 300}}}},
+      {{Lift(1, 0.55f, 0.5f)}, {false, true, false, {440, 300}, {}}}}},
+    {"a tap beside a resting palm is a press and release where the finger touched",
+     800,
+     600,
+     800,
+     600,
+     {{{Touch(1, 0.1f, 0.9f)}, {true, false, true, {80, 540}, {{80, 540}}}},
+      {{Touch(2, 0.5f, 0.25f), Lift(2, 0.5f, 0.25f)}, {false, true, false, {80, 540}, {{80, 540}}}},
+      {{}, {true, true, false, {400, 150}, {{80, 540}}}},
+      // A new finger takes the free button 0; the rested palm lifting is no tap and takes nothing.
+      {{Touch(3, 0.5f, 0.5f)}, {true, false, true, {400, 300}, {{400, 300}, {80, 540}}}},
+      {{Lift(1, 0.1f, 0.9f)}, {false, false, true, {400, 300}, {{400, 300}}}}}},
+    {"two fingers on two items: the second one takes over only while the first stays still",
+     800,
+     600,
+     800,
+     600,
+     {{{Touch(1, 0.25f, 0.5f), Touch(2, 0.75f, 0.5f)},
+       {true, false, true, {200, 300}, {{200, 300}, {600, 300}}}},
+      {{Slide(2, 0.75f, 0.4f)}, {false, true, false, {200, 300}, {{200, 300}, {600, 240}}}},
+      {{Slide(2, 0.75f, 0.3f)}, {true, false, true, {600, 300}, {{600, 180}, {200, 300}}}},
+      // Now the second finger drags; the first one moving takes nothing back.
+      {{Slide(1, 0.4f, 0.5f)}, {false, false, true, {600, 180}, {{600, 180}, {320, 300}}}}}},
+    {"the mouse never rests: a finger moving beside the held button takes nothing",
+     800,
+     600,
+     800,
+     600,
+     {{{Down(100, 100)}, {true, false, true, {100, 100}, {{100, 100}}}},
+      {{Touch(2, 0.5f, 0.5f), Slide(2, 0.7f, 0.5f)}, {false, false, true, {100, 100}, {{100, 100}, {560, 300}}}}}},
     {"after the first finger lifts, the next new finger is button 0",
      800,
      600,
@@ -144,9 +200,9 @@ const Case Cases[] = {
      600,
      800,
      600,
-     {{{Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f, 1), Finger(SDL_FINGERDOWN, 1, 0.75f, 0.5f, 2),
-        Finger(SDL_FINGERUP, 1, 0.75f, 0.5f, 2)},
-       {true, false, true, {200, 300}, {{200, 300}}}}}},
+     {{{Finger(SDL_FINGERDOWN, 1, 0.25f, 0.5f, 1), Finger(SDL_FINGERMOTION, 1, 0.3f, 0.5f, 1),
+        Finger(SDL_FINGERDOWN, 1, 0.75f, 0.5f, 2), Finger(SDL_FINGERUP, 1, 0.75f, 0.5f, 2)},
+       {true, false, true, {240, 300}, {{240, 300}}}}}},
     {"on a high-DPI screen mouse points are scaled to drawable pixels",
      640,
      360,
@@ -202,6 +258,19 @@ TEST(SdlInput, ReleaseAllLiftsAHeldPressOnce) {
     // The finger's real lift arriving later changes nothing.
     input.Handle(Lift(1, 0.5f, 0.5f));
     EXPECT_FALSE(input.TakeFrame().buttonUp);
+}
+
+TEST(SdlInput, AFingerHeldDownBesideARestingOneIsNoTap) {
+    SdlInput input;
+    input.SetGeometry(800, 600, 800, 600);
+    input.Handle(Touch(1, 0.1f, 0.9f));
+    input.Handle(Touch(2, 0.5f, 0.5f));
+    for (int i = 0; i <= SdlInput::TapSteps; ++i) input.TakeFrame();
+    input.Handle(Lift(2, 0.5f, 0.5f));
+    InputFrame f = input.TakeFrame();
+    EXPECT_FALSE(f.buttonUp);
+    EXPECT_TRUE(f.buttonHeld);
+    EXPECT_FALSE(input.TakeFrame().buttonDown);
 }
 
 TEST(SdlInput, EventsThatAreNotPointerInputAreLeftToTheWindow) {
