@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Autoplay.h"
+#include "shell/BackKey.h"
 #include "DiskAssets.h"
 #include "GameComponents.h"
 #include "GameEvents.h"
@@ -110,6 +111,7 @@ int main(int argc, char** argv) {
             w.height = options.height;
             w.fullscreen = options.fullscreen;
             w.seconds = options.seconds;
+            w.back = [&world] { BackKey(world); };
             code = RunWindow(world, assets, w, beforeStep, audio.get());
         }
 #else

@@ -26,6 +26,8 @@ bool GameWindow::StartVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // A notification taking the focus must not minimise a fullscreen game, and so pause it.
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+    // Android's back button arrives as a key (AC_BACK) instead of closing the game.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
     // When the picture is drawn in software (no GPU, or asked for), it goes to the screen as shared
     // memory: passing it through a software OpenGL as a texture costs a whole core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -92,6 +94,7 @@ void GameWindow::UpdatePaused() {
     paused = now;
     if (audio) audio->SetPaused(paused);
     input.ReleaseAll();
+    exits.Forget();
     if (!paused) {
         // The time spent away is not game time: the game goes on where it stood.
         lastTick = SDL_GetPerformanceCounter();
@@ -126,6 +129,7 @@ void GameWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A press that began here must not stay held while another window has the pointer.
             input.ReleaseAll();
+            exits.Forget();
             break;
         default:
             break;
@@ -142,6 +146,10 @@ void GameWindow::Handle(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT:
             HandleWindowEvent(e.window);
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            Act(exits.Key(e.key, static_cast<double>(SDL_GetTicks64()) / 1000.0));
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             background = true;
@@ -160,6 +168,11 @@ void GameWindow::Handle(const SDL_Event& e) {
         default:
             break;
     }
+}
+
+void GameWindow::Act(ParentExits::Action action) {
+    if (action == ParentExits::Action::Quit) running = false;
+    if (action == ParentExits::Action::Back && options.back) options.back();
 }
 
 bool GameWindow::TimeUp() const {
@@ -195,6 +208,7 @@ void GameWindow::Step(const std::function<void(InputFrame&)>& beforeStep) {
     if (beforeStep) beforeStep(frame);
     world.Step(StepClock::Step, frame);
     running = !TimeUp();
+    Act(exits.Tick(static_cast<double>(SDL_GetTicks64()) / 1000.0));
 }
 
 bool GameWindow::Run(const std::function<void(InputFrame&)>& beforeStep, std::string& error) {

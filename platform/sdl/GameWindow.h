@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "ParentExits.h"
 #include "Platform.h"
 #include "SdlFrontEnd.h"
 #include "SdlInput.h"
@@ -36,6 +37,8 @@ private:
     void Step(const std::function<void(InputFrame&)>& beforeStep);
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
+    // Quits, or asks the game to go back, when the parent's keys say so.
+    void Act(ParentExits::Action action);
     void UpdateSize();
     // Stands the game still (or lets it go on) when the window is minimised, hidden or in the background.
     void UpdatePaused();
@@ -52,6 +55,7 @@ private:
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlPainter> painter;
     SdlInput input;
+    ParentExits exits;
     StepClock clock;
     DrawList shown, next;
     bool anyShown = false;

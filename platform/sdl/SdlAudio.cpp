@@ -8,10 +8,32 @@
 #include <thread>
 #include <unordered_map>
 #include <vector>
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
 
 namespace lh {
 
 namespace {
+
+#if defined(__linux__) && !defined(__ANDROID__)
+void IgnoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA prints a screenful of its own errors on every start. SDL loads the library
+// at run time; loading it first, and for good, lets its error printing be switched off before SDL
+// opens it (the same library instance is shared). The game then says once that it has no sound.
+void QuietAlsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+    if (!alsa) return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    if (auto set = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler"))) set(IgnoreAlsaError);
+}
+#else
+void QuietAlsa() {}
+#endif
 
 constexpr int SampleRate = 44100;
 // Every clip the game makes is mono and nothing is panned, so a mono mix halves memory and mixing work.
@@ -128,12 +150,13 @@ void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool ow
 }
 
 SdlAudio::SdlAudio(const AssetSource& assets) : state(std::make_unique<State>(assets)) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_LogInfo(SDL_LOG_CATEGORY_AUDIO, "no sound: %s", SDL_GetError());
+        SDL_Log("no sound device (%s): the game runs without sound", SDL_GetError());
         return;
     }
     if (Mix_OpenAudio(SampleRate, AUDIO_S16SYS, OutputChannels, BufferSamples) != 0) {
-        SDL_LogInfo(SDL_LOG_CATEGORY_AUDIO, "no sound: %s", Mix_GetError());
+        SDL_Log("no sound device (%s): the game runs without sound", Mix_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
     }

@@ -18,6 +18,8 @@ struct WindowOptions {
     bool fullscreen = false;
     double seconds = -1;  // stop after this much game time; below 0 runs until the window closes
     std::string title = "Little Hands";
+    // The back key (Android's back button) was pressed; the game decides where that leads.
+    std::function<void()> back;
 };
 
 // Runs the world in a window until it closes or the game time is up. `beforeStep` may change each
