@@ -54,7 +54,7 @@ Buffer RenderTone(const Timbre& timbre, double frequency, double lengthSeconds, 
         const double phaseStep = 2.0 * std::numbers::pi * partialHz / kSampleRate;
         for (std::size_t i = 0; i < out.size(); ++i) {
             const double t = static_cast<double>(i) / kSampleRate;
-            const double decay = std::exp(-t / partial.decaySeconds);
+            const double decay = std::exp(-std::max(t - partial.holdSeconds, 0.0) / partial.decaySeconds);
             out[i] +=
                 static_cast<float>(partial.amplitude * decay * std::sin(phaseStep * static_cast<double>(i)));
         }

@@ -31,6 +31,9 @@ struct Partial {
     double frequencyRatio = 1.0;
     double amplitude = 1.0;
     double decaySeconds = 1.0;
+    // How long the partial rings at full strength before its decay begins: a struck block of wood
+    // holds its body for a few tens of milliseconds, where a bell starts dying at once.
+    double holdSeconds = 0.0;
 };
 
 struct Timbre {

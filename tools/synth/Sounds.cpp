@@ -11,13 +11,14 @@ namespace lh::synth {
 
 namespace {
 
-// A marimba bar's overtones sit near 4x and 10x the fundamental; keeping them quiet and very short gives
-// a wooden "tock" instead of a beep. G5 is in the music's key, so the click never sounds out of tune.
-constexpr double kClickSeconds = 0.09;
+// A wooden "tock" with body: the fundamental holds for about 40 ms before it dies away, so the click's
+// energy as heard stands above the loudest moments of the music at the same peak; a quiet octave and
+// twelfth make it bright. G5 is in the music's key, so the click never sounds out of tune.
+constexpr double kClickSeconds = 0.1;
 constexpr double kClickFundamentalHz = 783.99;
 const Timbre kClickTimbre{
-    .partials = {{1.0, 1.0, 0.025}, {4.0, 0.22, 0.006}, {10.0, 0.04, 0.002}},
-    .attackSeconds = 0.0015,
+    .partials = {{1.0, 1.0, 0.012, 0.042}, {2.0, 0.3, 0.01, 0.025}, {3.0, 0.1, 0.006, 0.012}},
+    .attackSeconds = 0.002,
     .releaseSeconds = 0.03,
 };
 
@@ -107,7 +108,8 @@ const std::vector<Bar> kMelody = {
     {{kE5, 1}, {kG5, 1}, {kA5, 0.5}, {kG5, 0.5}, {kE5, 1}},
     {{kC6, 1}, {kA5, 1}, {kG5, 1}, {kE5, 1}},
     {{kD5, 0.5}, {kE5, 0.5}, {kG5, 1}, {kD5, 1}, {kE5, 1}},
-    {{kC5, 3}, {kRest, 1}},
+    // The last bar climbs back into the first instead of resting, so the loop has no dip at its seam.
+    {{kC5, 1}, {kD5, 1}, {kE5, 1}, {kG5, 1}},
 };
 
 // The accompaniment avoids the fourth and seventh degrees too, so no two notes sounding together are ever

@@ -8,8 +8,9 @@ namespace lh::synth {
 
 // Effects stand out over the music without using the last of the headroom the mixer needs.
 inline constexpr double kEffectPeak = 0.8;
-// The music sits under the effects; the game can still scale it further.
-inline constexpr double kMusicPeak = 0.7;
+// The music sits well under the effects, so a click is heard over its loudest bars; the game can still
+// scale it further.
+inline constexpr double kMusicPeak = 0.45;
 
 enum class Voice { MusicBox, Bass, Pad };
 

@@ -165,9 +165,9 @@ TEST(Music, WrapsFromEndToStartWithoutAStepOrKink) {
         steps.push_back(std::fabs(music[i] - music[i - 1]));
         bends.push_back(std::fabs(music[i] - 2.0 * music[i - 1] + music[i - 2]));
     }
-    // The piece is written to breathe at the loop point, so a seamless join moves less than the median
-    // sample does; cutting the ringing notes off there instead jumps several times further.
-    const double typicalStep = Percentile(steps, 0.5);
+    // The piece plays on through the loop point, so a seamless join moves no more than three samples in
+    // four do anywhere; cutting the ringing notes off there instead jumps several times further.
+    const double typicalStep = Percentile(steps, 0.75);
     const double typicalBend = Percentile(bends, 0.5);
 
     EXPECT_LE(std::fabs(Looped(music, 0) - Looped(music, -1)), typicalStep);
