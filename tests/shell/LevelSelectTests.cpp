@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <string>
 
 #include "ShellTestKit.h"
 #include "shell/LoadingSceneBtn.h"
@@ -87,9 +89,27 @@ struct Screen {
 
 class LevelSelectLayout : public ::testing::TestWithParam<Screen> {};
 
-// Every picture of level select lies wholly on the screen once the screen fitting has moved it, and no
-// two buttons overlap, so each one can be hit on its own.
+// A rectangle of level select in canvas pixels, laid out for the screen: a picture, or the free slot
+// of a level whose button is still to come.
+struct Shown {
+    std::string name;
+    Vec2 center, size;
+};
+
+// The gap between two rectangles: below 0 when they overlap.
+float Gap(const Shown& a, const Shown& b) {
+    float gx = std::abs(a.center.x - b.center.x) - (a.size.x + b.size.x) / 2;
+    float gy = std::abs(a.center.y - b.center.y) - (a.size.y + b.size.y) / 2;
+    return std::max(gx, gy);
+}
+
+// Level select is a grid of four columns and three rows in catalogue order: level n sits in row
+// (n - 1) / 4 and column (n - 1) % 4. A level without a button yet keeps its slot free, so every
+// level's button, those to come included, lies wholly on the screen once the screen fitting has moved
+// it, and no two pictures overlap, so each one can be hit on its own.
 TEST_P(LevelSelectLayout, ButtonsStayOnScreenAndApart) {
+    constexpr int Columns = 4;
+    constexpr int Levels = static_cast<int>(LoadingSceneBtn::SceneNames.size()) - 2;
     DriverOptions options;
     options.width = GetParam().width;
     options.height = GetParam().height;
@@ -97,32 +117,54 @@ TEST_P(LevelSelectLayout, ButtonsStayOnScreenAndApart) {
     driver.Step();
     float halfWidth = 0.5f * static_cast<float>(options.width) / driver.camera().CanvasScale();
     float halfHeight = 540.0f;
-    std::vector<const UiImage*> images;
-    for (SceneObject* o : driver.world().Objects())
-        if (const UiImage* image = o->Get<UiImage>()) images.push_back(image);
-    ASSERT_FALSE(images.empty());
-    for (const UiImage* image : images) {
-        Vec2 c = image->Center(), s = image->ShownSize();
-        std::string name = image->Object().Name();
-        EXPECT_GE(c.x - s.x / 2, -halfWidth) << name;
-        EXPECT_LE(c.x + s.x / 2, halfWidth) << name;
-        EXPECT_GE(c.y - s.y / 2, -halfHeight) << name;
-        EXPECT_LE(c.y + s.y / 2, halfHeight) << name;
+
+    std::vector<Shown> shown;
+    std::map<int, Shown> levels;
+    for (SceneObject* o : driver.world().Objects()) {
+        const UiImage* image = o->Get<UiImage>();
+        if (!image) continue;
+        shown.push_back({o->Name(), image->Center(), image->ShownSize()});
+        if (const LoadingSceneBtn* button = o->Get<LoadingSceneBtn>())
+            levels[static_cast<int>(button->NameScene) - 1] = shown.back();
     }
-    for (size_t i = 0; i < images.size(); ++i) {
-        for (size_t j = i + 1; j < images.size(); ++j) {
-            Vec2 a = images[i]->Center(), b = images[j]->Center();
-            Vec2 sa = images[i]->ShownSize(), sb = images[j]->ShownSize();
-            bool apart = std::abs(a.x - b.x) >= (sa.x + sb.x) / 2 || std::abs(a.y - b.y) >= (sa.y + sb.y) / 2;
-            EXPECT_TRUE(apart) << images[i]->Object().Name() << " overlaps " << images[j]->Object().Name();
+    ASSERT_FALSE(levels.empty());
+    std::map<int, float> columnX, rowY;
+    for (const auto& [level, picture] : levels) {
+        int column = (level - 1) % Columns, row = (level - 1) / Columns;
+        columnX.try_emplace(column, picture.center.x);
+        rowY.try_emplace(row, picture.center.y);
+        EXPECT_FLOAT_EQ(picture.center.x, columnX[column]) << picture.name << " is out of its column";
+        EXPECT_FLOAT_EQ(picture.center.y, rowY[row]) << picture.name << " is out of its row";
+        EXPECT_EQ(picture.size, levels.begin()->second.size) << picture.name;
+    }
+    for (int level = 1; level <= Levels; ++level) {
+        if (levels.count(level)) continue;
+        int column = (level - 1) % Columns, row = (level - 1) / Columns;
+        ASSERT_TRUE(columnX.count(column) && rowY.count(row)) << "no button shows where level " << level << " goes";
+        shown.push_back({"the free slot of level " + std::to_string(level), {columnX[column], rowY[row]},
+                         levels.begin()->second.size});
+    }
+
+    for (const Shown& r : shown) {
+        EXPECT_GE(r.center.x - r.size.x / 2, -halfWidth) << r.name;
+        EXPECT_LE(r.center.x + r.size.x / 2, halfWidth) << r.name;
+        EXPECT_GE(r.center.y - r.size.y / 2, -halfHeight) << r.name;
+        EXPECT_LE(r.center.y + r.size.y / 2, halfHeight) << r.name;
+    }
+    float smallest = 1e9f;
+    for (size_t i = 0; i < shown.size(); ++i)
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            float gap = Gap(shown[i], shown[j]);
+            smallest = std::min(smallest, gap);
+            EXPECT_GE(gap, 0.0f) << shown[i].name << " overlaps " << shown[j].name;
         }
-    }
+    RecordProperty("smallest_gap_px", std::to_string(smallest * driver.camera().CanvasScale()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, LevelSelectLayout,
-                         ::testing::Values(Screen{1920, 1080}, Screen{1280, 720}, Screen{1366, 768}, Screen{2340, 1080},
-                                           Screen{2400, 1080}, Screen{2960, 1440}, Screen{2560, 1600},
-                                           Screen{2048, 1536}),
+                         ::testing::Values(Screen{800, 480}, Screen{1920, 1080}, Screen{1280, 720}, Screen{1366, 768},
+                                           Screen{2340, 1080}, Screen{2400, 1080}, Screen{2960, 1440},
+                                           Screen{2560, 1600}, Screen{2048, 1536}),
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
