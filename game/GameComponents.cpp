@@ -4,6 +4,7 @@
 #include "levels/level01/Level1Components.h"
 #include "levels/level02/Level2Components.h"
 #include "levels/level04/Level4Components.h"
+#include "levels/level05/Level5Components.h"
 #include "levels/level06/Level6Components.h"
 #include "levels/level09/Level9Components.h"
 #include "shell/ShellComponents.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterLevel1Components(registry);
     RegisterLevel2Components(registry);
     RegisterLevel4Components(registry);
+    RegisterLevel5Components(registry);
     RegisterLevel6Components(registry);
     RegisterLevel9Components(registry);
 }
