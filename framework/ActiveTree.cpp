@@ -5,23 +5,36 @@
 namespace lh {
 
 namespace {
-void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
-    out.push_back(&o);
-    for (SceneObject* child : o.Children())
-        if (child->ActiveSelf() && !child->Destroyed()) Collect(*child, out);
+// Visits the object and then its active descendants in order until `visit` returns true; true when it
+// did.
+template <class Visit>
+bool Walk(SceneObject& object, Visit& visit) {
+    if (visit(object)) return true;
+    for (SceneObject* child : object.Children())
+        if (child->ActiveSelf() && !child->Destroyed() && Walk(*child, visit)) return true;
+    return false;
 }
 }  // namespace
 
-std::vector<SceneObject*> ActiveTree(SceneObject& root) {
-    std::vector<SceneObject*> out;
-    Collect(root, out);
-    return out;
+SceneObject* FindInActiveTree(SceneObject& root, std::string_view name) {
+    SceneObject* found = nullptr;
+    auto named = [&](SceneObject& o) {
+        if (o.Name() != name) return false;
+        found = &o;
+        return true;
+    };
+    Walk(root, named);
+    return found;
 }
 
-SceneObject* FindInActiveTree(SceneObject& root, std::string_view name) {
-    for (SceneObject* o : ActiveTree(root))
-        if (o->Name() == name) return o;
-    return nullptr;
+std::vector<ObjectRef> ActiveTree(SceneObject& root) {
+    std::vector<ObjectRef> tree;
+    auto collect = [&](SceneObject& o) {
+        tree.emplace_back(&o);
+        return false;
+    };
+    Walk(root, collect);
+    return tree;
 }
 
 }  // namespace lh

@@ -1,18 +1,23 @@
 #pragma once
-// An object and its active descendants, parent before children, as the levels walk them to find a slot
-// by name or to hide a container's contents in turn.
+// An object's active tree: the object itself, then its descendants that are active in the scene, parent
+// before children and children in their order; the subtree below an inactive child is left out. Only the
+// descendants' own flags are read, so the walk also serves content checks before the scene starts.
 
 #include <string_view>
 #include <vector>
+
+#include "Ref.h"
 
 namespace lh {
 
 class SceneObject;
 
-// `root` first, then each child whose own active flag is on, depth first in child order; an inactive
-// child's subtree is left out.
-std::vector<SceneObject*> ActiveTree(SceneObject& root);
-// The first object of that name in ActiveTree(root), or null.
+// The first object of `root`'s active tree, in that order, named exactly `name`; nullptr when none is.
+// The pointer is for the current call only.
 SceneObject* FindInActiveTree(SceneObject& root, std::string_view name);
+
+// `root`'s active tree in that order, `root` first: handles that read as empty once their object is
+// destroyed, so the walk can be kept across waits.
+std::vector<ObjectRef> ActiveTree(SceneObject& root);
 
 }  // namespace lh

@@ -1,24 +1,13 @@
 #include "WinHops.h"
 
 #include "SceneObject.h"
+#include "HopInTurn.h"
 #include "WinBobbles.h"
-#include "WinUp.h"
 
 namespace lh {
 
 namespace {
 constexpr double HopGap = 0.05;
-}
-
-// The list is walked by index, so a piece collected while the hops run still gets its turn.
-Routine HopInTurn(Component& host, List<ObjectRef> pieces, double gap) {
-    for (int i = 0; i < pieces.Count(); ++i) {
-        SceneObject* piece = pieces[i].Get();
-        WinUp* hop = piece ? piece->Get<WinUp>() : nullptr;
-        if (!hop) continue;
-        host.StartRoutine(hop->Win());
-        co_await Wait(gap);
-    }
 }
 
 WinHopsController::WinHopsController(IdleRules rules, List<ObjectRef>& list)

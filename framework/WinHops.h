@@ -9,10 +9,6 @@
 
 namespace lh {
 
-// Starts the WinUp hop of each entry of `pieces`, in list order, as a routine owned by `host`, waiting
-// `gap` seconds after each start. Entries that are gone or carry no WinUp are passed over without a wait.
-Routine HopInTurn(Component& host, List<ObjectRef> pieces, double gap);
-
 // A level controller with the idle hint whose collected pieces hop in turn, 0.05 s apart, from the first
 // frame step that finds the victory counter at 0.
 class WinHopsController : public HintController {

@@ -56,7 +56,8 @@ Routine Level4Mouse::MoveAnimal(ObjectRef item, ObjectRef animal) {
             world.Clone(*bubbles, slot->Position() + Vec3{0, 0, BubblesDepth},
                         Quat::Euler(BubblesTiltX, BubblesTiltY, 0));
     if (slot->Name() == DogName)
-        for (SceneObject* part : ActiveTree(*slot)) ShowSprite(*part);
+        for (ObjectRef& part : ActiveTree(*slot))
+            if (part) ShowSprite(*part);
     ShowSprite(*slot);
     if (animal) animal->SetActive(false);
     WinBobbles::Victory -= 1;
