@@ -6,6 +6,7 @@
 #include "World.h"
 #include "framework/ActiveTree.h"
 #include "framework/ShufflePass.h"
+#include "framework/Spawning.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -42,11 +43,9 @@ void Level5Global::OnStart() {
     ShufflePass(EmptyFigures, ShuffleBound, random);
     for (int i = 0; i < EmptyFiguresPlaces.Count(); ++i) {
         SceneObject& blank = *EmptyFigures[i];
-        SceneObject* clone =
-            GetWorld().Clone(blank, EmptyFiguresPlaces[i]->Position(), blank.Rotation(), Delete.Get());
-        clone->SetName(blank.Name());
-        ReadyEmptyFigures.Add(clone);
-        clone->SetLocalScale(_scale->LocalScale());
+        SceneObject& clone = CloneNamed(blank, EmptyFiguresPlaces[i]->Position(), blank.Rotation(), Delete.Get());
+        ReadyEmptyFigures.Add(&clone);
+        clone.SetLocalScale(_scale->LocalScale());
     }
     NewColarFigures = ColarFigures;
     StartIdleTimer();
@@ -63,8 +62,7 @@ void Level5Global::OnFrame() {
 // its place. An object under "Delete" that draws nothing has nothing to hide, and only waits its turn.
 Routine Level5Global::DestroyAll() {
     std::vector<ObjectRef> figures;
-    if (SceneObject* container = Delete.Get())
-        for (SceneObject* o : ActiveTree(*container)) figures.push_back(o);
+    if (SceneObject* container = Delete.Get()) figures = ActiveTree(*container);
     for (size_t i = 1; i < figures.size(); ++i) {
         if (SceneObject* figure = figures[i].Get())
             if (auto* picture = figure->Get<SpriteRenderer>()) picture->visible = false;

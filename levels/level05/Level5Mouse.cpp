@@ -6,6 +6,7 @@
 #include "SpriteRenderer.h"
 #include "World.h"
 #include "framework/SoundClickItem.h"
+#include "framework/Spawning.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -21,10 +22,9 @@ Level5Mouse::Level5Mouse()
     : DragController({.level = Level5Global::Definition, .waitHint = Level5Global::WaitHint}) {}
 
 void Level5Mouse::Dropped(SceneObject& figure, SceneObject& blank) {
-    World& world = GetWorld();
     if (auto* click = blank.Get<SoundClickItem>()) click->Play();
-    if (SceneObject* bubbles = world.Template("Bubbles"))
-        world.Clone(*bubbles, blank.Position() + Vec3{0, 0, BubblesDepth}, Quat::Euler(BubblesTiltX, BubblesTiltY, 0));
+    SpawnEffect(GetWorld(), "Bubbles", blank.Position() + Vec3{0, 0, BubblesDepth},
+                Quat::Euler(BubblesTiltX, BubblesTiltY, 0));
     figure.SetActive(false);
     if (SceneObject* oyster = figure.Parent())
         if (auto* spawner = oyster->Get<Level5SpawnOyster>()) StartRoutine(spawner->ChangeStage());

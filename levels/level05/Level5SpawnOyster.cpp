@@ -44,7 +44,7 @@ void Level5SpawnOyster::Offer() {
     ShowStage(Level5Global::Open);
     Vec3 at = Object().Position();
     Quat turn = queue[0]->Rotation();
-    SceneObject* figure = CloneNextInQueue(GetWorld(), queue, {at.x, at.y, FigureDepth}, turn, &Object());
+    SceneObject* figure = CloneNextInQueue(queue, {at.x, at.y, FigureDepth}, turn, &Object());
     ReadyFigure = figure;
     Level5Global::ReadyFigures.Add(figure);
 }
