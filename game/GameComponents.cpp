@@ -4,6 +4,7 @@
 #include "levels/level01/Level1Components.h"
 #include "levels/level02/Level2Components.h"
 #include "levels/level03/Level3Components.h"
+#include "levels/level07/Level7Components.h"
 #include "levels/level09/Level9Components.h"
 #include "levels/level10/Level10Components.h"
 #include "shell/ShellComponents.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterLevel1Components(registry);
     RegisterLevel2Components(registry);
     RegisterLevel3Components(registry);
+    RegisterLevel7Components(registry);
     RegisterLevel9Components(registry);
     RegisterLevel10Components(registry);
 }
