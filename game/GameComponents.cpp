@@ -5,6 +5,7 @@
 #include "levels/level02/Level2Components.h"
 #include "levels/level04/Level4Components.h"
 #include "levels/level06/Level6Components.h"
+#include "levels/level08/Level8Components.h"
 #include "levels/level09/Level9Components.h"
 #include "levels/level11/Level11Components.h"
 #include "levels/level12/Level12Components.h"
@@ -20,6 +21,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterLevel2Components(registry);
     RegisterLevel4Components(registry);
     RegisterLevel6Components(registry);
+    RegisterLevel8Components(registry);
     RegisterLevel9Components(registry);
     RegisterLevel11Components(registry);
     RegisterLevel12Components(registry);
