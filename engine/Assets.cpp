@@ -1,5 +1,6 @@
 #include "Assets.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cctype>
 #include <string_view>
@@ -21,7 +22,7 @@ std::optional<float> Attribute(const std::string& element, const std::string& na
         const char* text = element.c_str() + i + 1;
         char* end = nullptr;
         float v = std::strtof(text, &end);
-        if (end == text || v <= 0) return std::nullopt;
+        if (end == text || !std::isfinite(v) || v <= 0 || v > MaxSvgSidePx) return std::nullopt;
         while (std::isspace(static_cast<unsigned char>(*end))) ++end;
         if (std::string_view(end, 2) == "px") end += 2;
         if (*end != element[i]) return std::nullopt;

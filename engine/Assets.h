@@ -43,7 +43,11 @@ struct SpriteInfo {
     float Height() const { return heightPx / 100.0f; }
 };
 
-// Reads the width and height attributes of an SVG's root element, in px; nothing when absent.
+// The longest side an SVG may declare, in px: 82 world units, far past the 17.8 of a screen's width.
+constexpr float MaxSvgSidePx = 8192;
+
+// Reads the width and height attributes of an SVG's root element, in px; nothing when absent, not a
+// number, or outside 0 < side <= MaxSvgSidePx.
 std::optional<std::pair<float, float>> SvgSize(const std::string& svg);
 
 // Sprites by name ("finger" is sprites/finger.svg), looked up once and then referred to by id.

@@ -9,6 +9,7 @@ namespace lh {
 
 void RequireDraggables(ContentCheck& check, const List<ObjectRef>& items, const std::string& field, int layer) {
     check.RequireAllSet(items, field);
+    check.RequireActiveInAll(items, field);
     check.RequireComponentInAll<MoveItem>(items, field, "MoveItem");
     check.RequireComponentInAll<SpriteRenderer>(items, field, "a Sprite");
     check.RequireComponentInAll<Collider>(items, field, "a collider");
@@ -25,7 +26,12 @@ void RequireTargets(ContentCheck& check, const List<ObjectRef>& targets, const s
 }
 
 void RequireFinger(ContentCheck& check, const ObjectRef& finger) {
-    if (!finger) check.Fail("Finger", "\"#id\" of the hint finger");
+    if (!finger) return check.Fail("Finger", "\"#id\" of the hint finger");
+    if (finger->Name() != "Finger") return check.Fail("Finger", "the hint finger, an object named \"Finger\"");
+    // The finger is found by its name, so one other object of that name would take its part.
+    for (const SceneObject* o : check.FileObjects())
+        if (o != finger.Get() && o->Name() == "Finger")
+            return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there");
 }
 
 }  // namespace lh

@@ -14,6 +14,10 @@ constexpr int ShadowLayer = 9;
 
 void RegisterLevel1Components(ComponentRegistry& r) {
     r.Add<Level1Global>("Level1Global")
+        .OnePerScene()
+        .NeedsInScene("Level1Mouse")
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction")
         .Field("AllAnimals", &Level1Global::AllAnimals)
         .Field("AllEmpty", &Level1Global::AllEmpty)
         .Field("Finger", &Level1Global::Finger)
@@ -35,7 +39,7 @@ void RegisterLevel1Components(ComponentRegistry& r) {
                                                       std::to_string(s.SpawnPosition.Count()) + " SpawnPosition entries");
             if (!s._scale) check.Fail("_scale", "\"#id\" of the object whose scale the animals take");
         });
-    r.Add<Level1Mouse>("Level1Mouse");
+    r.Add<Level1Mouse>("Level1Mouse").OnePerScene();
 }
 
 }  // namespace lh
