@@ -21,6 +21,13 @@ bool Numbers(const Json& v, size_t min, size_t max) {
     return true;
 }
 float At(const Json& v, size_t i) { return *AuthoredFloat(v[i]); }
+// The expectation for a list of numbers that failed Numbers: its shape, and the bound when only that broke.
+std::string ExpectedNumbers(const Json& v, size_t min, size_t max, const std::string& shape) {
+    if (!v.is_array() || v.size() < min || v.size() > max) return shape;
+    for (auto& x : v)
+        if (!x.is_number()) return shape;
+    return shape + " of numbers between -1000000 and 1000000";
+}
 
 // A collider a finger can hit and that does not cover everything: from a thousandth of a unit up to a
 // hundred units (more than five screens).
@@ -34,13 +41,13 @@ constexpr float MaxImageSide = 4 * 1920.0f;
 }  // namespace
 
 FieldResult FieldReader<Vec3>::Read(Vec3& out, const Json& v, LoadContext&) {
-    if (!Numbers(v, 2, 3)) return FieldError{"", "a point [x, y] or [x, y, z]"};
+    if (!Numbers(v, 2, 3)) return FieldError{"", ExpectedNumbers(v, 2, 3, "a point [x, y] or [x, y, z]")};
     out = {At(v, 0), At(v, 1), v.size() > 2 ? At(v, 2) : 0.0f};
     return {};
 }
 
 FieldResult FieldReader<Vec2>::Read(Vec2& out, const Json& v, LoadContext&) {
-    if (!Numbers(v, 2, 2)) return FieldError{"", "a pair [x, y]"};
+    if (!Numbers(v, 2, 2)) return FieldError{"", ExpectedNumbers(v, 2, 2, "a pair [x, y]")};
     out = {At(v, 0), At(v, 1)};
     return {};
 }
@@ -74,8 +81,9 @@ FieldResult FieldReader<SoundId>::Read(SoundId& out, const Json& v, LoadContext&
     }
     if (!v.is_string()) return FieldError{"", "a sound name (\"click\" is sounds/click.wav)"};
     std::string name = v.get<std::string>();
-    out = ctx.GetWorld().Sounds().Find(name);
-    if (!out) return FieldError{"", "a sound, but sounds/" + name + ".wav is missing"};
+    std::string problem;
+    out = ctx.GetWorld().Sounds().Find(name, &problem);
+    if (!out) return FieldError{"", "a sound, but sounds/" + name + ".wav cannot be played: " + problem};
     return {};
 }
 
