@@ -11,9 +11,13 @@ namespace {
 constexpr float DropRadius = 0.1f;
 }
 
-DragController::DragController(Rules r) : layerMask(r.layerMask), layerMask2(r.layerMask2), rules(r) {}
+DragController::DragController(Rules r) : level(&r.level), waitHint(r.waitHint) {}
 
-void DragController::OnStart() { _camera = &GetWorld().MainCamera(); }
+void DragController::OnStart() {
+    _camera = &GetWorld().MainCamera();
+    layerMask = level->ItemMask(GetWorld());
+    layerMask2 = level->TargetMask(GetWorld());
+}
 
 void DragController::OnFrame() {
     const InputState& input = GetWorld().Input();
@@ -33,18 +37,19 @@ void DragController::Press() {
     _gameObject = &item;
     Picked(item);
     MoveItem* move = item.Get<MoveItem>();
-    Position = rules.home == Home::StartPosition && move ? move->StartPosition : item.Position();
-    *rules.waitHint = 1;
-    if (rules.stopsItem && move) move->State = 0;
+    Position = level->home == LevelDefinition::Home::StartPosition && move ? move->StartPosition : item.Position();
+    if (int* flag = waitHint.For(item)) *flag = 1;
+    if (level->pressStopsItem && move) move->State = 0;
 }
 
 // The drop is tested where the item lies, not where the pointer is.
 void DragController::Release() {
     SceneObject& item = *_gameObject;
     Vec3 at = item.Position();
-    Collider* target = GetWorld().OverlapCircle({at.x, at.y}, DropRadius, static_cast<uint32_t>(layerMask2));
-    if (target && Matches(item, target->Object())) {
-        Dropped(item, target->Object());
+    Collider* found = GetWorld().OverlapCircle({at.x, at.y}, DropRadius, static_cast<uint32_t>(layerMask2));
+    SceneObject* target = found ? &found->Object() : nullptr;
+    if (target && level->Matches(item, *target) && Accepts(item, *target)) {
+        Dropped(item, *target);
     } else {
         item.SetPosition(Position);
         Missed(item);
@@ -59,10 +64,6 @@ void DragController::Drag() {
     if (!item || input.TouchCount() < 1) return;
     Vec3 w = _camera->ScreenToWorld(input.Touch(0));
     item->SetPosition({w.x, w.y, _z});
-}
-
-bool DragController::Matches(const SceneObject& item, const SceneObject& target) const {
-    return rules.match == MatchBy::Name ? item.Name() == target.Name() : item.Tag() == target.Tag();
 }
 
 }  // namespace lh

@@ -1,35 +1,48 @@
 #pragma once
 // The pointer-drag pattern that the levels' pointer controllers share: pick an item with a press, let it
-// follow the finger, and drop it on a target. A level's controller gives its masks, where a failed drop
-// sends the item, whether picking stops the item, its match key, and its success effects.
+// follow the finger, and drop it on a target. The level's definition gives the layers, the match key,
+// where a failed drop sends the item and whether a press stops it; the level adds its success effects.
 
 #include "Camera.h"
 #include "Component.h"
 #include "Math.h"
 #include "Ref.h"
+#include "framework/LevelDefinition.h"
 
 namespace lh {
 
+// The idle flag that a press which picks an item raises: the level's one flag, or, in a level with one
+// hint controller per group of items, the flag of the picked item's own controller.
+class IdleFlag {
+public:
+    // The level's one flag; it must outlive the controller (a static, as a rule).
+    IdleFlag(int& flag) : flag(&flag) {}  // NOLINT: a plain int converts, `.waitHint = WaitHint`
+    // The flag of each picked item, looked up at the press; a null result raises nothing.
+    static IdleFlag OfItem(int* (*flagOf)(SceneObject& item)) { return IdleFlag(flagOf); }
+    // The flag to raise for `item`; null when there is none.
+    int* For(SceneObject& item) const { return flagOf ? flagOf(item) : flag; }
+
+private:
+    explicit IdleFlag(int* (*of)(SceneObject&)) : flagOf(of) {}
+    int* flag = nullptr;
+    int* (*flagOf)(SceneObject&) = nullptr;
+};
+
 class DragController : public Component {
 public:
-    enum class Home { StartPosition, CurrentPosition };
-    enum class MatchBy { Name, Tag };
     struct Rules {
-        int layerMask;        // pick layers
-        int layerMask2;       // target layers
-        Home home;            // where a failed drop sends the item back to
-        bool stopsItem;       // a press sets the item's MoveItem.State to 0
-        MatchBy match;        // what an item and its target share
-        int* waitHint;        // the level's idle flag, raised by every press that picks something
+        const LevelDefinition& level;  // a constant of the level; it outlives every scene
+        IdleFlag waitHint;             // raised by every press that picks something
     };
 
     Camera* _camera = nullptr;  // the main camera, taken at the start step
     ObjectRef _gameObject;      // the held item; empty when nothing is held
-    int layerMask;
-    int layerMask2;
+    int layerMask = 0;          // pick mask, from the definition's item layer at the start step
+    int layerMask2 = 0;         // target mask, from the definition's target layer at the start step
     float _z = 0;               // the held item's depth at the press, kept while it is dragged
     Vec3 Position;              // where the held item goes back to when the drop fails
 
+    // Takes the camera and the masks; a level that adds a start step calls this one first.
     void OnStart() override;
     // Press, then release, then drag, every frame; a press and a release in one frame pick the item and
     // test the drop where it lies.
@@ -37,9 +50,13 @@ public:
 
 protected:
     explicit DragController(Rules rules);
+    const LevelDefinition& Level() const { return *level; }
+
     // Called after the item is picked and before its home is read (a level may resize it here).
     virtual void Picked(SceneObject&) {}
-    // The success effects of a drop on a matching target.
+    // Whether a target that matches the item takes it now; false fails the drop (a full chest).
+    virtual bool Accepts(SceneObject& /*item*/, SceneObject& /*target*/) { return true; }
+    // The success effects of a drop on a matching target that accepts the item.
     virtual void Dropped(SceneObject& item, SceneObject& target) = 0;
     // After a failed drop has put the item back.
     virtual void Missed(SceneObject&) {}
@@ -48,8 +65,8 @@ private:
     void Press();
     void Release();
     void Drag();
-    bool Matches(const SceneObject& item, const SceneObject& target) const;
-    Rules rules;
+    const LevelDefinition* level;
+    IdleFlag waitHint;
 };
 
 }  // namespace lh

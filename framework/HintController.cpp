@@ -13,14 +13,19 @@ constexpr float FingerStepSize = 0.1f;
 constexpr float FingerDepth = -1.0f;
 }  // namespace
 
-HintController::HintController(int& flag, IdleRules r) : waitHint(&flag), rules(r) {}
+HintController::HintController(IdleRules r)
+    : level(&r.level), waitHint(&r.waitHint), firstWait(r.firstWait), endsWhenWon(r.endsWhenWon) {}
+
+void HintController::StartIdleTimer() {
+    if (!_startHint.Running()) _startHint = StartRoutine(StartHint());
+}
 
 // The timer does not wait for a running finger (except where MayCount says so): a hint starts after
 // every five quiet seconds.
 Routine HintController::StartHint() {
-    if (rules.firstWait > 0) co_await Wait(rules.firstWait);
+    if (firstWait > 0) co_await Wait(firstWait);
     for (;;) {
-        if (rules.endsWhenWon && WinBobbles::Victory == 0) co_return;
+        if (endsWhenWon && WinBobbles::Victory == 0) co_return;
         while (HintTime < IdleSeconds && MayCount()) {
             co_await Wait(Tick);
             if (*waitHint == 1) {
@@ -56,7 +61,7 @@ void HintController::PlaceFinger(Vec3 item) {
 }
 
 void HintController::ParkFinger() {
-    if (SceneObject* finger = Finger.Get()) finger->SetPosition(rules.park);
+    if (SceneObject* finger = Finger.Get()) finger->SetPosition(level->park);
 }
 
 }  // namespace lh

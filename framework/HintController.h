@@ -5,6 +5,7 @@
 #include "Component.h"
 #include "Math.h"
 #include "Ref.h"
+#include "framework/LevelDefinition.h"
 
 namespace lh {
 
@@ -12,18 +13,25 @@ class HintController : public Component {
 public:
     ObjectRef Finger;  // the finger picture; it rests at the park position when no hint runs
     int HintTime = 0;  // whole idle seconds counted in the current cycle
+    // The idle timer once started through StartIdleTimer; empty before, and after it was stopped or ended.
+    RoutineHandle _startHint;
 
     // The idle timer: counts four quiet seconds, starts the level's hint, pauses a second, and again.
     // A press that picked something (the idle flag at 1) restarts the count at the next tick.
     Routine StartHint();
+    // Starts StartHint now, owned by this controller, and keeps it in _startHint; nothing while it runs.
+    void StartIdleTimer();
+    // Ends the idle timer for good (a finger already running goes on); safe before it started.
+    void StopIdleTimer() { _startHint.Stop(); }
 
 protected:
     struct IdleRules {
-        double firstWait = 0;      // before the first cycle
-        bool endsWhenWon = false;  // the timer ends at a cycle start that finds the victory counter at 0
-        Vec3 park{0, 10, 0};       // the finger's resting place, outside the play area
+        const LevelDefinition& level;  // gives the park position; a constant of the level
+        int& waitHint;                 // the idle flag; it must outlive the controller (a static or a member)
+        double firstWait = 0;          // seconds before the first cycle
+        bool endsWhenWon = false;      // the timer ends at a cycle start that finds the victory counter at 0
     };
-    HintController(int& waitHint, IdleRules rules);
+    explicit HintController(IdleRules rules);
 
     // The level's finger run.
     virtual Routine Hint() = 0;
@@ -38,11 +46,14 @@ protected:
     // Puts the finger where a run starts: on the item's x and y, in front of the play objects.
     void PlaceFinger(Vec3 item);
     // The finger's resting place, where a run that finds nothing to show "starts" and ends.
-    Vec3 ParkPosition() const { return rules.park; }
+    Vec3 ParkPosition() const { return level->park; }
+    const LevelDefinition& Level() const { return *level; }
 
 private:
+    const LevelDefinition* level;
     int* waitHint;
-    IdleRules rules;
+    double firstWait;
+    bool endsWhenWon;
 };
 
 }  // namespace lh

@@ -7,11 +7,6 @@
 
 namespace lh {
 
-namespace {
-constexpr int AnimalLayer = 13;
-constexpr int ShadowLayer = 9;
-}
-
 void RegisterLevel1Components(ComponentRegistry& r) {
     r.Add<Level1Global>("Level1Global")
         .OnePerScene()
@@ -22,22 +17,21 @@ void RegisterLevel1Components(ComponentRegistry& r) {
         .Field("AllEmpty", &Level1Global::AllEmpty)
         .Field("Finger", &Level1Global::Finger)
         .Check([](const Level1Global& g, ContentCheck& check) {
-            RequireDraggables(check, g.AllAnimals, "AllAnimals", AnimalLayer);
-            RequireTargets(check, g.AllEmpty, "AllEmpty", ShadowLayer, true);
+            const LevelDefinition& level = Level1Global::Definition;
+            RequireDraggables(check, level, g.AllAnimals, "AllAnimals");
+            RequireTargets(check, level, g.AllEmpty, "AllEmpty", {.picture = true});
             RequireFinger(check, g.Finger);
-            if (!g.Object().Get<Level1Spawn>()) check.Fail("", "Level1Spawn on the same object");
+            RequireOnSameObject<Level1Spawn>(check, g, "Level1Spawn");
         });
     r.Add<Level1Spawn>("Level1Spawn")
         .Field("SpawnPositionVector", &Level1Spawn::SpawnPositionVector)
         .Field("SpawnPosition", &Level1Spawn::SpawnPosition)
         .Field("_scale", &Level1Spawn::_scale)
         .Check([](const Level1Spawn& s, ContentCheck& check) {
-            check.RequireAllSet(s.SpawnPositionVector, "SpawnPositionVector");
             check.RequireAllSet(s.SpawnPosition, "SpawnPosition");
-            if (s.SpawnPositionVector.Count() < s.SpawnPosition.Count())
-                check.Fail("SpawnPositionVector", "a slot marker for each of the " +
-                                                      std::to_string(s.SpawnPosition.Count()) + " SpawnPosition entries");
-            if (!s._scale) check.Fail("_scale", "\"#id\" of the object whose scale the animals take");
+            RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(),
+                                 "SpawnPosition");
+            RequireSet(check, s._scale, "_scale", "the object whose scale the animals take");
         });
     r.Add<Level1Mouse>("Level1Mouse").OnePerScene();
 }

@@ -5,11 +5,15 @@
 #include "List.h"
 #include "Ref.h"
 #include "framework/HintController.h"
+#include "framework/LevelDefinition.h"
 
 namespace lh {
 
 class Level1Global : public HintController {
 public:
+    // Animals on "Items" match the shadows on "Targets" by name; a pressed animal stops and goes home.
+    static constexpr LevelDefinition Definition{};
+
     Level1Global();
 
     List<ObjectRef> AllAnimals;  // the animal templates; shuffled in place at creation

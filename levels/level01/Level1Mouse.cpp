@@ -11,14 +11,12 @@
 namespace lh {
 
 namespace {
-constexpr int Animals = 1 << 13;
-constexpr int Shadows = 1 << 9;
 constexpr float BubblesDepth = 0.5f;
 constexpr float BubblesTiltX = -90.0f, BubblesTiltY = -40.0f;
 }  // namespace
 
 Level1Mouse::Level1Mouse()
-    : DragController({Animals, Shadows, Home::StartPosition, true, MatchBy::Name, &Level1Global::WaitHint}) {}
+    : DragController({.level = Level1Global::Definition, .waitHint = Level1Global::WaitHint}) {}
 
 void Level1Mouse::Dropped(SceneObject& animal, SceneObject& shadow) {
     World& world = GetWorld();

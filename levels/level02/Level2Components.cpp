@@ -11,17 +11,8 @@
 namespace lh {
 
 namespace {
-constexpr int PieceLayer = 13;
-constexpr int PlaceLayer = 9;
-
-bool HasPlaceNamed(const List<ObjectRef>& places, const std::string& name) {
-    for (const ObjectRef& place : places)
-        if (place && place->Name() == name) return true;
-    return false;
-}
-
 void RequireScaleMarker(const ObjectRef& marker, const char* field, ContentCheck& check) {
-    if (!marker) check.Fail(field, "\"#id\" of the object whose world scale gives that size");
+    RequireSet(check, marker, field, "the object whose world scale gives that size");
 }
 }  // namespace
 
@@ -36,22 +27,18 @@ void RegisterLevel2Components(ComponentRegistry& r) {
         .Field("Finger", &Level2Global::Finger)
         .Field("Boat", &Level2Global::Boat)
         .Check([](const Level2Global& g, ContentCheck& check) {
-            RequireDraggables(check, g.AllItem, "AllItem", PieceLayer);
-            RequireTargets(check, g.AllEmpty, "AllEmpty", PlaceLayer, true);
+            const LevelDefinition& level = Level2Global::Definition;
+            RequireDraggables(check, level, g.AllItem, "AllItem");
+            RequireTargets(check, level, g.AllEmpty, "AllEmpty", {.picture = true});
             for (int i = 0; i < g.AllEmpty.Count(); ++i) {
                 const ObjectRef& place = g.AllEmpty[i];
                 if (place && place->Name() == Level2Global::Flag && !place->Get<Animator>())
                     check.Fail("AllEmpty[" + std::to_string(i) + "]", "the \"Flag\" place to carry an Animator");
             }
-            for (int i = 0; i < g.AllItem.Count(); ++i) {
-                const ObjectRef& piece = g.AllItem[i];
-                if (piece && !HasPlaceNamed(g.AllEmpty, piece->Name()))
-                    check.Fail("AllEmpty",
-                               "a place named \"" + piece->Name() + "\" for AllItem[" + std::to_string(i) + "]");
-            }
+            RequireKeysCovered(check, level, g.AllItem, "AllItem", g.AllEmpty, "AllEmpty");
             RequireFinger(check, g.Finger);
-            if (!g.Boat) check.Fail("Boat", "\"#id\" of the boat that sails away");
-            if (!g.Object().Get<Level2Spawn>()) check.Fail("", "Level2Spawn on the same object");
+            RequireSet(check, g.Boat, "Boat", "the boat that sails away");
+            RequireOnSameObject<Level2Spawn>(check, g, "Level2Spawn");
         });
     r.Add<Level2Spawn>("Level2Spawn")
         .Field("SpawnPositionVector", &Level2Spawn::SpawnPositionVector)
@@ -61,10 +48,8 @@ void RegisterLevel2Components(ComponentRegistry& r) {
         .Check([](const Level2Spawn& s, ContentCheck& check) {
             check.RequireAllSet(s.SpawnPositionVector, "SpawnPositionVector");
             // Every piece is spawned at the start and there is no refill.
-            const auto* global = s.Object().Get<Level2Global>();
-            if (!global)
-                check.Fail("", "Level2Global on the same object");
-            else if (s.SpawnPositionVector.Count() != global->AllItem.Count())
+            const auto* global = RequireOnSameObject<Level2Global>(check, s, "Level2Global");
+            if (global && s.SpawnPositionVector.Count() != global->AllItem.Count())
                 check.Fail("SpawnPositionVector",
                            "exactly one slot for each of the " + std::to_string(global->AllItem.Count()) +
                                " pieces in Level2Global.AllItem, got " + std::to_string(s.SpawnPositionVector.Count()));

@@ -3,7 +3,7 @@
 #include "Level2Spawn.h"
 #include "SceneObject.h"
 #include "World.h"
-#include "framework/ShufflePass.h"
+#include "framework/LevelQueue.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -18,19 +18,14 @@ constexpr double SailWait = 0.02;
 constexpr float FingerInFrontOfPlace = 1.0f;
 }  // namespace
 
-Level2Global::Level2Global() : HintController(WaitHint, {.endsWhenWon = true}) {}
+Level2Global::Level2Global() : HintController({.level = Definition, .waitHint = WaitHint, .endsWhenWon = true}) {}
 
-// The last index is never drawn in the shuffle; with a single piece the draw is 0.
 void Level2Global::OnCreate() {
-    WinBobbles::Victory = AllItem.Count();
-    ShufflePass(AllItem, AllItem.Count() - 1, GetWorld().Rng());
-    AllItemStatic = AllItem;
+    StartQueue(AllItem, AllItemStatic, ShuffleDraws::AllButLast, GetWorld().Rng());
     TargetBoat = BoatLeavesTo;
 }
 
-void Level2Global::OnStart() {
-    StartRoutine(StartHint());
-}
+void Level2Global::OnStart() { StartIdleTimer(); }
 
 void Level2Global::OnFrame() {
     if (WinBobbles::Victory == 0 && Stop == 0) {
@@ -54,22 +49,12 @@ Routine Level2Global::Hint() {
     Vec3 start = ParkPosition();
     Vec3 end = ParkPosition();
     bool placeFound = false;
-    const SceneObject* piece = nullptr;
-    for (const ObjectRef& slot : Object().Get<Level2Spawn>()->SpawnPosition) {
-        if (SceneObject* p = slot.Get(); p && p->ActiveInScene()) {
-            piece = p;
-            start = p->Position();
-            break;
-        }
-    }
-    if (piece) {
-        for (const ObjectRef& place : AllEmpty) {
-            if (place && place->Name() == piece->Name()) {
-                Vec3 at = place->Position();
-                end = {at.x, at.y, at.z - FingerInFrontOfPlace};
-                placeFound = true;
-                break;
-            }
+    if (SceneObject* piece = FirstActive(Object().Get<Level2Spawn>()->SpawnPosition)) {
+        start = piece->Position();
+        if (SceneObject* place = Definition.TargetOf(*piece, AllEmpty)) {
+            Vec3 at = place->Position();
+            end = {at.x, at.y, at.z - FingerInFrontOfPlace};
+            placeFound = true;
         }
     }
     PlaceFinger(start);

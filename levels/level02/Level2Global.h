@@ -8,11 +8,15 @@
 #include "Math.h"
 #include "Ref.h"
 #include "framework/HintController.h"
+#include "framework/LevelDefinition.h"
 
 namespace lh {
 
 class Level2Global : public HintController {
 public:
+    // Pieces on "Items" match the places on "Targets" by name; a pressed piece stops and goes home.
+    static constexpr LevelDefinition Definition{};
+
     Level2Global();
 
     List<ObjectRef> AllItem;  // the piece templates, one per place on the boat; shuffled in place at creation

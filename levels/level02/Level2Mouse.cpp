@@ -9,13 +9,8 @@
 
 namespace lh {
 
-namespace {
-constexpr int Pieces = 1 << 13;
-constexpr int Places = 1 << 9;
-}  // namespace
-
 Level2Mouse::Level2Mouse()
-    : DragController({Pieces, Places, Home::StartPosition, true, MatchBy::Name, &Level2Global::WaitHint}) {}
+    : DragController({.level = Level2Global::Definition, .waitHint = Level2Global::WaitHint}) {}
 
 // Pieces sit larger in their slots; held, a piece shows the size it will have in its place.
 void Level2Mouse::Picked(SceneObject& piece) {

@@ -10,45 +10,26 @@
 namespace lh {
 
 namespace {
-constexpr int ItemLayer = 13;
-constexpr int PlaceLayer = 9;
-
-bool SomePlaceCarries(const List<ObjectRef>& places, const std::string& tag) {
-    for (const ObjectRef& place : places)
-        if (place && place->Tag() == tag) return true;
-    return false;
-}
-
 void CheckGlobal(const Level9Global& g, ContentCheck& check) {
-    RequireDraggables(check, g.AllItem, "AllItem", ItemLayer);
-    RequireTargets(check, g.AllEmpty, "AllEmpty", PlaceLayer, false);
-    // A drop matches by tag, so an item whose tag no place carries could never be put away.
-    for (int i = 0; i < g.AllItem.Count(); ++i)
-        if (const ObjectRef& item = g.AllItem[i]; item && !SomePlaceCarries(g.AllEmpty, item->Tag()))
-            check.Fail("AllItem[" + std::to_string(i) + "]",
-                       "an item whose tag \"" + item->Tag() + "\" some place in AllEmpty carries");
+    const LevelDefinition& level = Level9Global::Definition;
+    RequireDraggables(check, level, g.AllItem, "AllItem");
+    RequireTargets(check, level, g.AllEmpty, "AllEmpty");
+    RequireKeysCovered(check, level, g.AllItem, "AllItem", g.AllEmpty, "AllEmpty");
     RequireFinger(check, g.Finger);
-    auto* spawner = g.Object().Get<Level9Spawn>();
-    if (!spawner) {
-        check.Fail("", "Level9Spawn on the same object");
-        return;
-    }
     // Every slot must hold an item after the start, since the refill and the hint read each one.
-    if (g.AllItem.Count() < spawner->SpawnPosition.Count())
-        check.Fail("AllItem", "at least as many items as the " + std::to_string(spawner->SpawnPosition.Count()) +
-                                  " slots of Level9Spawn.SpawnPosition");
+    if (auto* spawner = RequireOnSameObject<Level9Spawn>(check, g, "Level9Spawn")) {
+        int slots = spawner->SpawnPosition.Count();
+        RequireAtLeast(check, g.AllItem, "AllItem", slots,
+                       "items, one for each of the " + std::to_string(slots) + " slots of Level9Spawn.SpawnPosition");
+    }
 }
 
 void CheckSpawn(const Level9Spawn& s, ContentCheck& check) {
-    check.RequireAllSet(s.SpawnPositionVector, "SpawnPositionVector");
-    if (s.SpawnPositionVector.Count() < s.SpawnPosition.Count())
-        check.Fail("SpawnPositionVector", "a slot marker for each of the " + std::to_string(s.SpawnPosition.Count()) +
-                                              " SpawnPosition entries");
-    if (s.SpawnPosition.Count() < Level9Spawn::RefilledSlots)
-        check.Fail("SpawnPosition", "at least " + std::to_string(Level9Spawn::RefilledSlots) +
-                                        " slots (null entries are filled from the pool)");
-    if (!s._scale) check.Fail("_scale", "\"#id\" of the object whose scale the items take");
-    if (!s.Object().Get<Level9Global>()) check.Fail("", "Level9Global on the same object");
+    RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(), "SpawnPosition");
+    RequireAtLeast(check, s.SpawnPosition, "SpawnPosition", Level9Spawn::RefilledSlots,
+                   "slots (null entries are filled from the pool)");
+    RequireSet(check, s._scale, "_scale", "the object whose scale the items take");
+    RequireOnSameObject<Level9Global>(check, s, "Level9Global");
 }
 }  // namespace
 

@@ -1,11 +1,9 @@
 #include "Level9Global.h"
 
-#include <string>
-
 #include "Level9Spawn.h"
 #include "SceneObject.h"
 #include "World.h"
-#include "framework/ShufflePass.h"
+#include "framework/LevelQueue.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -16,50 +14,32 @@ int Level9Global::touch = 0;
 int Level9Global::WaitHint = 0;
 ObjectRef Level9Global::_level9Spawn;
 
-namespace {
-// The tag looked for when no item waits: no place carries it, so the finger keeps its last end point.
-const std::string NoTag = " ";
-}  // namespace
-
 // The idle timer runs until the scene is left; a hint after the win shows nothing.
-Level9Global::Level9Global() : HintController(WaitHint, {}) {}
+Level9Global::Level9Global() : HintController({.level = Definition, .waitHint = WaitHint}) {}
 
 void Level9Global::OnCreate() {
-    // Unlike most levels, the draw is bounded by the count itself, so every index can be drawn.
-    ShufflePass(AllItem, AllItem.Count(), GetWorld().Rng());
-    AllItemStatic = AllItem;
-    WinBobbles::Victory = AllItem.Count();
+    // Unlike most levels, every index can be drawn in the shuffle.
+    StartQueue(AllItem, AllItemStatic, ShuffleDraws::Every, GetWorld().Rng());
     AllCollected = List<ObjectRef>();
     touch = 0;
     Center = {};
     EndTarget = {};
 }
 
-void Level9Global::OnStart() {
-    StartRoutine(StartHint());
-}
+void Level9Global::OnStart() { StartIdleTimer(); }
 
 void Level9Global::OnFrame() {
     if (WinBobbles::Victory == 0 && Stop == 0) Stop = 1;
 }
 
 // Leads the first item still in a slot, in slot order, to the place of its kind. The item may be held
-// or still sliding in; the finger starts where it is, at its depth.
+// or still sliding in; the finger starts where it is, at its depth. Without such an item, or without a
+// place of its kind, the finger keeps the last run's start or end point.
 Routine Level9Global::Hint() {
     if (WinBobbles::Victory <= 0) co_return;
-    std::string tag = NoTag;
-    for (const ObjectRef& slot : Object().Get<Level9Spawn>()->SpawnPosition) {
-        if (SceneObject* item = slot.Get(); item && item->ActiveInScene()) {
-            StartPosition = item->Position();
-            tag = item->Tag();
-            break;
-        }
-    }
-    for (const ObjectRef& place : AllEmpty) {
-        if (place && place->Tag() == tag) {
-            EndPosition = place->Position();
-            break;
-        }
+    if (SceneObject* item = FirstActive(Object().Get<Level9Spawn>()->SpawnPosition)) {
+        StartPosition = item->Position();
+        if (SceneObject* place = Definition.TargetOf(*item, AllEmpty)) EndPosition = place->Position();
     }
     if (SceneObject* finger = Finger.Get()) finger->SetPosition(StartPosition);
     while (FingerStep(EndPosition)) co_await Wait(FingerWait);

@@ -6,11 +6,15 @@
 #include "Math.h"
 #include "Ref.h"
 #include "framework/HintController.h"
+#include "framework/LevelDefinition.h"
 
 namespace lh {
 
 class Level9Global : public HintController {
 public:
+    // Items on "Items" match the places on "Targets" by tag; a pressed item stops and goes home.
+    static constexpr LevelDefinition Definition{.match = LevelDefinition::MatchBy::Tag};
+
     Level9Global();
 
     List<ObjectRef> AllItem;  // the item templates, shuffled in place at creation; one correct drop each

@@ -8,13 +8,8 @@
 
 namespace lh {
 
-namespace {
-constexpr int Items = 1 << 13;
-constexpr int Places = 1 << 9;
-}  // namespace
-
 Level9Mouse::Level9Mouse()
-    : DragController({Items, Places, Home::StartPosition, true, MatchBy::Tag, &Level9Global::WaitHint}) {}
+    : DragController({.level = Level9Global::Definition, .waitHint = Level9Global::WaitHint}) {}
 
 // The item is switched off before the refill, so its own slot counts as free.
 void Level9Mouse::Dropped(SceneObject& item, SceneObject& place) {
