@@ -144,9 +144,9 @@ public:
                      list[i].Get());
     }
     // The objects of the file being checked, in file order (staged: not yet in the scene).
-    const std::vector<SceneObject*>& FileObjects() const { return fileObjects; }
+    const std::vector<SceneObject*>& FileObjects() const { return *fileObjects; }
     World& world;
-    std::vector<SceneObject*> fileObjects;
+    const std::vector<SceneObject*>* fileObjects = nullptr;
     std::optional<FieldError> failure;
 };
 
@@ -297,7 +297,7 @@ public:
     std::optional<FieldError> Check(const Component& c, World& w, const std::vector<SceneObject*>& fileObjects) const {
         if (!check) return {};
         ContentCheck cc(w);
-        cc.fileObjects = fileObjects;
+        cc.fileObjects = &fileObjects;
         check(c, cc);
         return cc.failure;
     }

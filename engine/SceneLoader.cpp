@@ -12,33 +12,55 @@ namespace {
 // recursive walks over objects and values would run out of stack.
 constexpr int MaxNesting = 64;
 
-// Watches the parser: stops at MaxNesting and at a key written twice in one object, which the JSON
-// library would otherwise keep silently as its last value.
-class ParseGuard {
+// Builds the parsed value like the library's own reader, and stops at MaxNesting and at a key written
+// twice in one object, which the library would otherwise keep silently as its last value. (The
+// library's callback reader does the same checks in time that grows with the square of a list's length.)
+class GuardedReader : public nlohmann::json_sax<Json> {
 public:
-    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                if (depth >= MaxNesting)
-                    throw ContentError("nested deeper than " + std::to_string(MaxNesting) + " levels");
-                if (event == Json::parse_event_t::object_start) keys.emplace_back();
-                break;
-            case Json::parse_event_t::object_end:
-                if (!keys.empty()) keys.pop_back();
-                break;
-            case Json::parse_event_t::key:
-                if (!keys.empty() && !keys.back().insert(parsed.get<std::string>()).second)
-                    throw ContentError("the key \"" + parsed.get<std::string>() + "\" is written twice in one object");
-                break;
-            default:
-                break;
-        }
-        return true;
+    explicit GuardedReader(Json& out) : dom(out, true) {}
+    bool null() override { return dom.null(); }
+    bool boolean(bool v) override { return dom.boolean(v); }
+    bool number_integer(number_integer_t v) override { return dom.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) override { return dom.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) override { return dom.number_float(v, s); }
+    bool string(string_t& v) override { return dom.string(v); }
+    bool binary(binary_t& v) override { return dom.binary(v); }
+    bool start_object(std::size_t n) override {
+        Deeper();
+        keys.emplace_back();
+        return dom.start_object(n);
+    }
+    bool key(string_t& k) override {
+        if (!keys.back().insert(k).second) throw ContentError("the key \"" + k + "\" is written twice in one object");
+        return dom.key(k);
+    }
+    bool end_object() override {
+        keys.pop_back();
+        --depth;
+        return dom.end_object();
+    }
+    bool start_array(std::size_t n) override {
+        Deeper();
+        return dom.start_array(n);
+    }
+    bool end_array() override {
+        --depth;
+        return dom.end_array();
+    }
+    // Raised as its own kind again (the library hands it over as the base class).
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        if (auto* syntax = dynamic_cast<const Json::parse_error*>(&e)) throw *syntax;
+        if (auto* range = dynamic_cast<const Json::out_of_range*>(&e)) throw *range;
+        throw ContentError(e.what());
     }
 
 private:
+    void Deeper() {
+        if (++depth > MaxNesting) throw ContentError("nested deeper than " + std::to_string(MaxNesting) + " levels");
+    }
+    nlohmann::detail::json_sax_dom_parser<Json> dom;
     std::vector<std::set<std::string>> keys;
+    int depth = 0;
 };
 
 // The file of a template object, for messages about a scene's field that names it; empty for others.
@@ -112,7 +134,10 @@ Json SceneLoader::Parse(const std::string& path) {
     // Every way reading can fail (bad syntax, a number past double range, too deep, a key twice) ends in
     // one content error naming the file.
     try {
-        return Json::parse(*bytes, ParseGuard());
+        Json out;
+        GuardedReader reader(out);
+        Json::sax_parse(*bytes, &reader);
+        return out;
     } catch (const Json::parse_error& e) {
         // nlohmann reports the byte; a line number is what a person can find.
         size_t line = 1;
