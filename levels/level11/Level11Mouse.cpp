@@ -5,6 +5,7 @@
 #include "SceneObject.h"
 #include "SpriteRenderer.h"
 #include "World.h"
+#include "framework/InTurn.h"
 #include "framework/SoundClickItem.h"
 #include "framework/Spawning.h"
 #include "framework/Stepping.h"
@@ -62,16 +63,12 @@ Routine Level11Mouse::Move(int count) {
     co_await MoveTo(&fish, place->Position(), FlightStep, FlightWait);
     if (SceneObject* landed = Level11::AllTargetStatic[count].Get())
         if (auto* sprite = landed->Get<SpriteRenderer>()) sprite->sprite = {};
+    // Chests already gone (tapped ones) still take their turn.
     if (WinBobbles::Victory == 1) {
-        for (const ObjectRef& empty : Level11::Delete) {
-            if (SceneObject* chest = empty.Get()) GetWorld().Destroy(*chest);
-            co_await Wait(SweepGap);
-        }
-        for (const ObjectRef& found : Level11::AllFishChestStatic) {
-            if (SceneObject* o = found.Get())
-                if (auto* animator = o->Get<Animator>()) animator->Play("Scale");
-            co_await Wait(SweepGap);
-        }
+        co_await EachInTurn(Level11::Delete, SweepGap, [this](SceneObject& chest) { GetWorld().Destroy(chest); });
+        co_await EachInTurn(Level11::AllFishChestStatic, SweepGap, [](SceneObject& found) {
+            if (auto* animator = found.Get<Animator>()) animator->Play("Scale");
+        });
     }
     WinBobbles::Victory -= 1;
 }

@@ -6,6 +6,7 @@
 #include "SceneObject.h"
 #include "SpriteRenderer.h"
 #include "World.h"
+#include "framework/InTurn.h"
 #include "framework/SoundClickItem.h"
 #include "framework/Spawning.h"
 #include "framework/Stepping.h"
@@ -79,10 +80,8 @@ Routine Level12Mouse::Particle2(int count) {
         co_return;
     }
     co_await Wait(PauseBeforePops);
-    for (const ObjectRef& figure : Level12::AllItemStatic) {
-        StartRoutine(Win(figure));
-        co_await Wait(GapBetweenPops);
-    }
+    co_await EachInTurn(Level12::AllItemStatic, GapBetweenPops,
+                        [this](SceneObject& figure) { StartRoutine(Win(&figure)); });
     WinBobbles::Victory -= 1;
 }
 
