@@ -11,6 +11,7 @@
 #include "AutoplayClicks.h"
 #include "Collider.h"
 #include "LevelDriver.h"
+#include "Random.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/WinBobbles.h"
@@ -193,6 +194,32 @@ TEST(Level8Test, AHintAfterTheLastPieceRepeatsTheLastPathOrParksAtOnce) {
             EXPECT_TRUE(PositionsEqual(run.last, end));
         }
     }
+}
+
+TEST(Level8Test, RandomDragsAllOverTheScreenNeverBreakTheChain) {
+    Level8Play l;
+    const std::vector<std::string> chain{"Elephant", "Lion", "Bear"};
+    Random drags(3);
+    for (int i = 0; i < 400; ++i) {
+        l.d.Drag({drags.Range(-8.5f, 8.5f), drags.Range(-4.8f, 4.8f), 0},
+                 {drags.Range(-8.5f, 8.5f), drags.Range(-4.8f, 4.8f), 0}, 2);
+        for (const std::string& name : chain) ASSERT_GE(l.Of(name).CountItem, 0) << name;
+        ASSERT_EQ(WinBobbles::Victory, 1);
+    }
+    // Whatever the child did, putting the loose pieces on their places still finishes every animal.
+    while (l.d.Events("show").empty() && l.d.world().Time() < 400) {
+        for (const std::string& name : chain) {
+            Level8& a = l.Of(name);
+            if (!a.Object().ActiveInScene()) continue;
+            for (int i = 0; i < a.AllItem.Count(); ++i)
+                if (l.Loose(*a.AllItem[i]) && a.AllItem[i]->Get<SpriteRenderer>()->visible)
+                    l.d.Drag(a.AllItem[i]->Position(), a.AllPlace[i]->Position(), 2);
+        }
+        l.d.Step(30);
+    }
+    EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level8Puzzle"});
+    EXPECT_EQ(l.driver.Clicks(), 12);
+    EXPECT_EQ(l.d.world().RoutineFailures(), 0);
 }
 
 struct BadContent {
