@@ -9,6 +9,7 @@
 #include "Level8MoveItem.h"
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -18,7 +19,6 @@ std::string Entry(const char* field, int i) {
 }
 
 void CheckPieces(const Level8& animal, ContentCheck& check) {
-    RequireDraggables(check, Level8::Definition, animal.AllItem, "AllItem", {.moveItem = false});
     check.RequireComponentInAll<BoxCollider>(animal.AllItem, "AllItem", "a BoxCollider");
     check.RequireComponentInAll<Level8MoveItem>(animal.AllItem, "AllItem", "Level8MoveItem");
     // The pointer controller finds a piece's animal through the piece's parent.
@@ -33,7 +33,6 @@ void CheckPieces(const Level8& animal, ContentCheck& check) {
 }
 
 void CheckPlaces(const Level8& animal, ContentCheck& check) {
-    RequireTargets(check, Level8::Definition, animal.AllPlace, "AllPlace");
     if (animal.AllPlace.Count() != animal.AllItem.Count())
         check.Fail("AllPlace", "a place for each of the " + std::to_string(animal.AllItem.Count()) + " pieces, not " +
                                    std::to_string(animal.AllPlace.Count()));
@@ -57,21 +56,18 @@ void CheckAnimal(const Level8& animal, ContentCheck& check) {
     // One animal at a time: the next one waits, switched off, until this one has walked off.
     if (const SceneObject* next = animal.NextAnimal.Get(); next && (next->ActiveSelf() || !next->Get<Level8>()))
         check.Fail("NextAnimal", "an inactive animal that carries Level8");
-    RequireFinger(check, animal.Finger);
 }
 }  // namespace
 
 void RegisterLevel8Components(ComponentRegistry& r) {
-    r.Add<Level8>("Level8")
-        .Check(CheckAnimal)
-        .Field("AllItem", &Level8::AllItem)
-        .Field("AllPlace", &Level8::AllPlace)
+    // The pieces move by the level's own routines, not by MoveItem.
+    AddLevelController<Level8>(r, "Level8", {"AllItem", &Level8::AllItem, {.moveItem = false}},
+                               {"AllPlace", &Level8::AllPlace}, CheckAnimal)
         .Field("AllSpawn", &Level8::AllSpawn)
         .Field("end", &Level8::end)
         .Field("CountItem", &Level8::CountItem)
         .Field("BaseSprite", &Level8::BaseSprite)
-        .Field("NextAnimal", &Level8::NextAnimal)
-        .Field("Finger", &Level8::Finger);
+        .Field("NextAnimal", &Level8::NextAnimal);
     r.Add<Level8MoveItem>("Level8MoveItem").Field("_game", &Level8MoveItem::_game);
     r.Add<Level8Mause>("Level8Mause");
 }

@@ -231,7 +231,8 @@ struct BadContent {
 TEST(Level8Test, BadContentIsRejectedAtLoadNamingTheField) {
     const BadContent cases[] = {
         {"Level8CountAboveThePieces", "Level8.CountItem", "the number of pieces in AllItem, 2, not 3"},
-        {"Level8PlaceMissing", "Level8.AllPlace", "a place for each of the 2 pieces, not 1"},
+        {"Level8PlaceMissing", "Level8.AllItem[1]", "a name \"Place1\" that some entry of AllPlace carries"},
+        {"Level8PlaceWithoutPiece", "Level8.AllPlace", "a place for each of the 2 pieces, not 3"},
         {"Level8SpawnMissing", "Level8.AllSpawn", "a spawn point for each of the 2 pieces, not 1"},
         {"Level8PieceNotAChild", "Level8.AllItem[1]", "direct child of its animal"},
         {"Level8NextAnimalActive", "Level8.NextAnimal", "an inactive animal"},
