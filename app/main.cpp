@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Autoplay.h"
+#include "Monkey.h"
 #include "DiskAssets.h"
 #include "GameComponents.h"
 #include "GameEvents.h"
@@ -24,6 +25,13 @@ constexpr double HeadlessDefaultSeconds = 1800.0;
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "littlehands: %s\n", message.c_str());
     return code;
+}
+
+// The command line as given, to run the same game again.
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
+    return line;
 }
 
 }  // namespace
@@ -96,8 +104,11 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Autoplay> player;
     if (options.autoplay) player = std::make_unique<Autoplay>(world);
+    std::unique_ptr<Monkey> monkey;
+    if (options.monkey) monkey = std::make_unique<Monkey>(world, *options.monkey, CommandLine(argc, argv));
     auto beforeStep = [&](InputFrame& frame) {
         if (player) frame = player->NextFrame();
+        if (monkey) frame = monkey->NextFrame();
     };
 
     int code = 0;
@@ -139,6 +150,10 @@ int main(int argc, char** argv) {
 #else
         return Fail(1, "this build cannot draw screenshots");
 #endif
+    }
+    if (monkey) {
+        if (auto& failure = monkey->Finish()) return Fail(3, *failure);
+        std::fprintf(stderr, "%s\n", monkey->Summary().c_str());
     }
     if (world.RoutineFailures() > 0) return Fail(1, std::to_string(world.RoutineFailures()) + " routine(s) failed");
     return code;
