@@ -4,6 +4,11 @@
 // A routine is created suspended and starts through Component::StartRoutine, which runs its first step
 // before returning. It is owned by the component that started it and ends when that component is
 // destroyed or its object deactivated, and also when the component it is a member of is destroyed.
+//
+// A routine may also `co_await` another routine: the awaited one runs its first step at once, inside the
+// caller's step, and the caller goes on in the very step in which it ends, so awaiting a routine takes
+// exactly the frames that writing its loop inline would. The awaited routine belongs to the caller's
+// routine: stopping either ends both, and an exception in it goes on in the caller.
 
 #include <coroutine>
 #include <cstddef>
@@ -57,9 +62,21 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size);
 
+        // An awaited routine hands control back to its caller when it ends.
+        struct FinalAwaiter {
+            bool await_ready() const noexcept { return false; }
+            std::coroutine_handle<> await_suspend(std::coroutine_handle<promise_type> h) noexcept {
+                std::coroutine_handle<promise_type> caller = h.promise().caller;
+                if (!caller) return std::noop_coroutine();
+                caller.promise().awaiting = nullptr;
+                return caller;
+            }
+            void await_resume() const noexcept {}
+        };
+
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { error = std::current_exception(); }
 
@@ -72,8 +89,46 @@ public:
         uint64_t id = 0;
         bool killed = false;
         std::exception_ptr error;
+        std::coroutine_handle<promise_type> caller;    // the routine that awaits this one, if any
+        std::coroutine_handle<promise_type> awaiting;  // the routine this one awaits now, if any
     };
     using Handle = std::coroutine_handle<promise_type>;
+
+    // Awaiting a routine from within another: see the top of this file.
+    struct Awaiter {
+        Handle handle;
+        Awaiter(Handle h) : handle(h) {}
+        Awaiter(const Awaiter&) = delete;
+        Awaiter& operator=(const Awaiter&) = delete;
+        ~Awaiter() {
+            if (handle) handle.destroy();
+        }
+        bool await_ready() const noexcept { return !handle; }
+        Handle await_suspend(Handle caller) noexcept {
+            auto& p = handle.promise();
+            p.caller = caller;
+            p.owner = caller.promise().owner;
+            p.world = caller.promise().world;
+            p.id = caller.promise().id;
+            caller.promise().awaiting = handle;
+            return handle;
+        }
+        void await_resume() {
+            if (handle && handle.promise().error) std::rethrow_exception(handle.promise().error);
+        }
+    };
+    Awaiter operator co_await() && { return Awaiter(Release()); }
+    // The routine that runs now within a chain of awaits that begins at `root`.
+    static Handle Innermost(Handle root) {
+        while (root.promise().awaiting) root = root.promise().awaiting;
+        return root;
+    }
+    // Whether `c` owns any routine of the chain, or any of them is a member of it.
+    static bool Involves(Handle root, const Component* c) {
+        for (Handle h = root; h; h = h.promise().awaiting)
+            if (h.promise().owner == c || h.promise().self == c) return true;
+        return false;
+    }
 
     Routine() = default;
     Routine(Routine&& o) noexcept : handle(std::exchange(o.handle, nullptr)) {}

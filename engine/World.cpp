@@ -315,7 +315,7 @@ RoutineHandle World::StartRoutine(Component& owner, Routine routine) {
 void World::ResumeRoutine(size_t index) {
     Routine::Handle h = routines[index];
     ++routineDepth;
-    h.resume();
+    Routine::Innermost(h).resume();
     --routineDepth;
     auto& p = h.promise();
     if (p.error) {
@@ -338,7 +338,8 @@ void World::RunRoutines() {
         Routine::Handle h = routines[i];
         auto& p = h.promise();
         if (p.killed || h.done()) continue;
-        if (frameNumber < p.wakeFrame || time + TimeTolerance < p.wakeTime) continue;
+        auto& waiting = Routine::Innermost(h).promise();
+        if (frameNumber < waiting.wakeFrame || time + TimeTolerance < waiting.wakeTime) continue;
         ResumeRoutine(i);
     }
     CompactRoutines();
@@ -368,10 +369,8 @@ bool World::RoutineRunning(uint64_t id) const {
 }
 
 void World::StopRoutinesOf(const Component& c) {
-    for (auto h : routines) {
-        auto& p = h.promise();
-        if (p.owner == &c || p.self == &c) p.killed = true;
-    }
+    for (auto h : routines)
+        if (Routine::Involves(h, &c)) h.promise().killed = true;
 }
 
 // ---------------------------------------------------------------- removal

@@ -2,6 +2,7 @@
 
 #include "Direction.h"
 #include "SceneObject.h"
+#include "Stepping.h"
 #include "World.h"
 
 namespace lh {
@@ -27,8 +28,7 @@ Routine MoveItem::StartMove() {
     for (;;) {
         Vec3 p = Object().Position();
         if (PositionsEqual(p, StartPosition) || State != 1) co_return;
-        Vec3 next = StepToward({p.x, p.y, 0}, {StartPosition.x, StartPosition.y, 0}, SlideStep);
-        Object().SetPosition({next.x, next.y, 0});
+        Object().SetPosition(StepTowardInPlane(p, StartPosition, SlideStep, 0));
         co_await Wait(SlideWait);
     }
 }

@@ -1,6 +1,7 @@
 #include "WinUp.h"
 
 #include "SceneObject.h"
+#include "Stepping.h"
 
 namespace lh {
 
@@ -15,14 +16,8 @@ constexpr double HopWait = 0.02;
 Routine WinUp::Win() {
     Vec3 start = Object().Position();
     Vec3 top = start + Vec3{0, HopHeight, 0};
-    while (!PositionsEqual(Object().Position(), top)) {
-        Object().SetPosition(StepToward(Object().Position(), top, HopStep));
-        co_await Wait(HopWait);
-    }
-    while (!PositionsEqual(Object().Position(), start)) {
-        Object().SetPosition(StepToward(Object().Position(), start, HopStep));
-        co_await Wait(HopWait);
-    }
+    co_await MoveTo(&Object(), top, HopStep, HopWait);
+    co_await MoveTo(&Object(), start, HopStep, HopWait);
 }
 
 }  // namespace lh

@@ -43,16 +43,22 @@ public:
     }
     bool Exists(const std::string& path) const override { return files.count(path) || base.Exists(path); }
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
+        return Names(folder, extension, false);
+    }
+    std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override {
+        return Names(folder, extension, true);
+    }
+
+private:
+    std::vector<std::string> Names(const std::string& folder, const std::string& extension, bool tree) const {
         MemoryAssets mine;
         for (auto& [path, text] : files) mine.files.emplace(path, std::string());
-        std::vector<std::string> names = base.List(folder, extension);
-        for (auto& n : mine.List(folder, extension))
+        std::vector<std::string> names = tree ? base.ListTree(folder, extension) : base.List(folder, extension);
+        for (auto& n : tree ? mine.ListTree(folder, extension) : mine.List(folder, extension))
             if (!base.Exists(folder + "/" + n + extension)) names.push_back(n);
         std::sort(names.begin(), names.end());
         return names;
     }
-
-private:
     const MemoryAssets& base;
     const std::map<std::string, std::string>& files;
 };
@@ -64,7 +70,7 @@ MemoryAssets ReadRealAssets() {
     const std::pair<const char*, const char*> folders[] = {
         {"templates", ".json"}, {"scenes", ".json"}, {"sprites", ".svg"}, {"sounds", ".wav"}};
     for (auto [folder, extension] : folders)
-        for (auto& name : disk.List(folder, extension)) {
+        for (auto& name : disk.ListTree(folder, extension)) {
             std::string path = std::string(folder) + "/" + name + extension;
             if (auto bytes = disk.Read(path)) memory.files.emplace(path, std::move(*bytes));
         }

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "LevelDriver.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
@@ -15,24 +16,12 @@
 namespace lh::test {
 namespace {
 
-const Vec3 Park{0, 10, 0};
+const LevelShape Shape =
+    ShapeOf<Level1Global, Level1Spawn>("Level1Shadow", "Level1", &Level1Global::AllEmpty, &Level1Spawn::SpawnPosition);
 
-struct Level1 {
-    explicit Level1(const std::string& scene = "Level1Shadow", DriverOptions o = {}) : d(scene, o) {}
+struct Level1 : LevelDriver {
+    explicit Level1(const std::string& scene = "Level1Shadow", DriverOptions o = {}) : LevelDriver(Shape, o, scene) {}
     Level1Spawn& Spawner() { return *d.Find("Level1")->Get<Level1Spawn>(); }
-    SceneObject* Slot(int i) { return Spawner().SpawnPosition[i].Get(); }
-    SceneObject* Shadow(const std::string& name) {
-        for (SceneObject* o : d.All(name))
-            if (o->Layer() == 9) return o;
-        return nullptr;
-    }
-    // Waits for the slide-in to end, then drags the animal of slot i onto `to`.
-    void DragSlot(int i, Vec3 to) {
-        d.RunUntil([&] { return PositionsEqual(Slot(i)->Position(), Slot(i)->Get<MoveItem>()->StartPosition); }, 6);
-        d.Drag(Slot(i)->Position(), to);
-    }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
 };
 
 TEST(Level1Test, TheQueueIsShuffledWithoutEverDrawingTheLastIndex) {
@@ -65,7 +54,7 @@ TEST(Level1Test, ACorrectDropFillsTheShadowClicksRefillsTheSlotAndCounts) {
     l.d.Step();
     SceneObject* animal = l.Slot(1);
     std::string next = Level1Global::AllAimalsStatic[0]->Name();
-    SceneObject* shadow = l.Shadow(animal->Name());
+    SceneObject* shadow = l.TargetOf(*animal);
     SpriteId picture = animal->Get<SpriteRenderer>()->sprite;
     l.DragSlot(1, shadow->Position());
     EXPECT_FALSE(animal->ActiveSelf());
@@ -84,8 +73,7 @@ TEST(Level1Test, AWrongShadowOrNoShadowSendsTheAnimalHomeAtOnce) {
     l.d.Step();
     SceneObject* animal = l.Slot(0);
     Vec3 home = animal->Get<MoveItem>()->StartPosition;
-    const char* other = animal->Name() == "Cat" ? "Dog" : "Cat";
-    for (Vec3 to : {l.Shadow(other)->Position(), Vec3{0, -4.5f, 0}}) {
+    for (Vec3 to : {l.TargetNotOf(*animal)->Position(), Vec3{0, -4.5f, 0}}) {
         l.DragSlot(0, to);
         EXPECT_TRUE(PositionsEqual(animal->Position(), home));
         EXPECT_TRUE(animal->ActiveSelf());
@@ -109,7 +97,7 @@ TEST(Level1Test, WithMoreSlotsThanAnimalsTheExtraSlotKeepsItsEntryAndRefillsStop
     EXPECT_EQ(l.Spawner().SpawnPosition[2]->Name(), "EmptySlot2");
     EXPECT_EQ(WinBobbles::Victory, 2);
     SceneObject* first = l.Slot(0);
-    l.DragSlot(0, l.Shadow(first->Name())->Position());
+    l.PutAway(0);
     EXPECT_EQ(l.Slot(0), first);  // nothing left to refill with
     EXPECT_EQ(WinBobbles::Victory, 1);
 }
@@ -123,34 +111,30 @@ TEST(Level1Test, AnEmptyQueueStartsTheShowAtTheFirstFrame) {
 
 TEST(Level1Test, TheHintLeadsTheFirstStandingAnimalOntoItsShadowAfterFourQuietSeconds) {
     Level1 l;
-    l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10);
-    // The timer starts with the controller's start step, in the first frame.
-    EXPECT_NEAR(l.d.world().Time(), 4.0 + SceneDriver::Frame, 0.5 / 60);
+    FingerRun run = l.RunFinger();
+    ASSERT_TRUE(run.shown);
     Vec3 start = l.Slot(0)->Position();
-    EXPECT_NEAR(l.FingerAt().x, start.x, 0.11f);
-    EXPECT_NEAR(l.FingerAt().z, -1.0f, 0.11f);
-    Vec3 shadow = l.Shadow(l.Slot(0)->Name())->Position();
-    Vec3 last;
-    while (!PositionsEqual(l.FingerAt(), Park)) {
-        last = l.FingerAt();
-        l.d.Step();
-    }
-    EXPECT_LT((last - shadow).Length(), 0.11f);
+    Vec3 shadow = l.TargetOf(*l.Slot(0))->Position();
+    // The timer starts with the controller's start step, in the first frame.
+    EXPECT_NEAR(run.shownAt, 4.0 + SceneDriver::Frame, 0.5 / 60);
+    EXPECT_NEAR(run.first.x, start.x, 0.11f);
+    EXPECT_NEAR(run.first.z, -1.0f, 0.11f);
+    EXPECT_LT((run.last - shadow).Length(), 0.11f);
 }
 
 // While a finger runs, level 1's timer only idles through one-second cycles; the press is noticed at the
 // first tick of the next cycle, one uncounted second follows, then four counted ones.
 TEST(Level1Test, APressDuringTheRunParksTheFingerAtOnceAndTheNextHintComesSixToSevenSecondsLater) {
     Level1 l;
-    l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10);
+    l.d.RunUntil([&] { return !l.FingerParked(); }, 10);
     l.d.Step(5);
     l.d.Press(l.Slot(2)->Position());
     l.d.Step();
     double pressed = l.d.world().Time();
-    EXPECT_TRUE(PositionsEqual(l.FingerAt(), Park));
+    EXPECT_TRUE(l.FingerParked());
     l.d.Release();
     l.d.Step();
-    l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10);
+    l.d.RunUntil([&] { return !l.FingerParked(); }, 10);
     double gap = l.d.world().Time() - pressed;
     EXPECT_GT(gap, 6.0 - 1e-6);
     EXPECT_LE(gap, 7.0 + 1e-6);
@@ -159,7 +143,7 @@ TEST(Level1Test, APressDuringTheRunParksTheFingerAtOnceAndTheNextHintComesSixToS
 TEST(Level1Test, ALeftoverIdleFlagFromAnEarlierVisitDelaysTheFirstHintToSixSeconds) {
     Level1Global::WaitHint = 1;
     Level1 l;
-    l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10);
+    l.d.RunUntil([&] { return !l.FingerParked(); }, 10);
     EXPECT_NEAR(l.d.world().Time(), 6.0 + SceneDriver::Frame, 0.5 / 60);
     EXPECT_EQ(Level1Global::WaitHint, 0);
 }

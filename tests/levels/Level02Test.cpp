@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Animator.h"
+#include "LevelDriver.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
@@ -20,7 +21,6 @@
 namespace lh::test {
 namespace {
 
-const Vec3 Park{0, 10, 0};
 const Vec3 OpenSea{-6.0f, -1.0f, 0};  // on no place
 
 DriverOptions Seeded(uint64_t seed) {
@@ -35,41 +35,28 @@ DriverOptions Fixture() {
     return o;
 }
 
-struct Level2 {
-    explicit Level2(DriverOptions o = {}) : d("Level2Boat", o) {}
+const LevelShape Shape =
+    ShapeOf<Level2Global, Level2Spawn>("Level2Boat", "Level2", &Level2Global::AllEmpty, &Level2Spawn::SpawnPosition);
+
+struct Level2 : LevelDriver {
+    explicit Level2(DriverOptions o = {}) : LevelDriver(Shape, std::move(o)) {}
     Level2Global& Global() { return *d.Find("Level2")->Get<Level2Global>(); }
     Level2Spawn& Spawner() { return *d.Find("Level2")->Get<Level2Spawn>(); }
     Level2Mouse& Mouse() { return *d.Find("Mouse")->Get<Level2Mouse>(); }
-    SceneObject* Slot(int i) { return Spawner().SpawnPosition[i].Get(); }
     int SlotOf(const std::string& name) {
-        for (int i = 0; i < Spawner().SpawnPosition.Count(); ++i)
+        for (int i = 0; i < Slots(); ++i)
             if (Slot(i)->Name() == name) return i;
         return -1;
     }
     SceneObject* Place(const std::string& name) {
-        for (SceneObject* o : d.All(name))
-            if (o->Layer() == 9) return o;
+        for (const ObjectRef& place : Global().AllEmpty)
+            if (place->Name() == name) return place.Get();
         return nullptr;
     }
-    void WaitUntilHome(int i) {
-        d.RunUntil(
-            [&] {
-                return Slot(i)->Get<MoveItem>()->Started() &&
-                       PositionsEqual(Slot(i)->Position(), Slot(i)->Get<MoveItem>()->StartPosition);
-            },
-            6);
-    }
-    // Waits for the slide-in to end, then drags the piece of slot i onto `to`.
-    void DragSlot(int i, Vec3 to) {
-        WaitUntilHome(i);
-        d.Drag(Slot(i)->Position(), to);
-    }
-    void PlaceSlot(int i) { DragSlot(i, Place(Slot(i)->Name())->Position()); }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
+    void WaitUntilHome(int i) { LevelDriver::WaitUntilHome(*Slot(i)); }
     std::string SpriteName(const SceneObject& o) {
         return d.world().Sprites().Info(o.Get<SpriteRenderer>()->sprite).name;
     }
-    SceneDriver d;
 };
 
 TEST(Level2Test, TheShuffleNeverDrawsTheLastIndexButReachesEveryOther) {
@@ -160,7 +147,7 @@ TEST(Level2Test, AWindowOnItsPlaceGivesThePlaceItsPictureClicksAndCounts) {
         SceneObject& place = *l.Place(name);
         SpriteId picture = piece.Get<SpriteRenderer>()->sprite;
         size_t plays = l.d.audio.plays.size();
-        l.PlaceSlot(l.SlotOf(name));
+        l.PutAway(l.SlotOf(name));
         EXPECT_EQ(place.Get<SpriteRenderer>()->sprite, picture);
         EXPECT_FALSE(piece.ActiveSelf());
         EXPECT_EQ(WinBobbles::Victory, --victory);
@@ -180,7 +167,7 @@ TEST(Level2Test, TheFlagOnItsPlaceStartsThePlaceWavingAndNeverTakesThePiecesPict
     l.d.RunSeconds(1);
     EXPECT_FALSE(wave.enabled);
     EXPECT_EQ(l.SpriteName(place), "place_flag");
-    l.PlaceSlot(l.SlotOf("Flag"));
+    l.PutAway(l.SlotOf("Flag"));
     EXPECT_TRUE(wave.enabled);
     EXPECT_FALSE(flag.ActiveSelf());
     EXPECT_EQ(WinBobbles::Victory, 3);
@@ -199,10 +186,10 @@ TEST(Level2Test, AfterTheLastPieceTheBoatStepsATenthTowardItsTargetAndStaysThere
     l.d.Step();
     SceneObject& boat = *l.d.Find("Boat");
     const Vec3 start = boat.Position();
-    for (int i = 0; i < 3; ++i) l.PlaceSlot(i);
+    for (int i = 0; i < 3; ++i) l.PutAway(i);
     l.d.RunSeconds(1);
     EXPECT_EQ(boat.Position(), start);
-    l.PlaceSlot(3);
+    l.PutAway(3);
     EXPECT_EQ(WinBobbles::Victory, 0);
     const Vec3 target{-15.0f, 1.1f, 2.89f};
     Vec3 last = boat.Position();
@@ -247,19 +234,15 @@ TEST(Level2Test, TheHintStartsAtTheFirstPieceStillInASlotAndEndsOneUnitInFrontOf
         SCOPED_TRACE("slot " + std::to_string(c.shown));
         Level2 l;
         l.d.Step();
-        for (int i : c.placedFirst) l.PlaceSlot(i);
-        ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 12));
+        for (int i : c.placedFirst) l.PutAway(i);
+        FingerRun run = l.RunFinger(12);
+        ASSERT_TRUE(run.shown);
         SceneObject& piece = *l.Slot(c.shown);
         Vec3 place = l.Place(piece.Name())->Position();
         Vec3 end{place.x, place.y, place.z - 1};
         Vec3 start{piece.Position().x, piece.Position().y, -1};
-        EXPECT_TRUE(PositionsEqual(l.FingerAt(), StepToward(start, end, 0.1f)));
-        Vec3 last;
-        while (!PositionsEqual(l.FingerAt(), Park)) {
-            last = l.FingerAt();
-            l.d.Step();
-        }
-        EXPECT_TRUE(PositionsEqual(last, end));
+        EXPECT_TRUE(PositionsEqual(run.first, StepToward(start, end, 0.1f)));
+        EXPECT_TRUE(PositionsEqual(run.last, end));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Random.h"
+#include "LevelDriver.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
 #include "framework/Direction.h"
@@ -20,7 +21,6 @@
 namespace lh::test {
 namespace {
 
-const Vec3 Park{0, 10, 0};
 const std::vector<std::string> AuthoredPool{"Apple", "Banana", "Pear",  "Shirt", "Sock",
                                             "Dress", "Ball",   "Teddy", "Car"};
 
@@ -36,37 +36,13 @@ DriverOptions Fixture() {
     return o;
 }
 
-struct Level9 {
-    explicit Level9(DriverOptions o = {}, const std::string& scene = "Level9") : d(scene, std::move(o)) {}
+const LevelShape Shape =
+    ShapeOf<Level9Global, Level9Spawn>("Level9", "Level9", &Level9Global::AllEmpty, &Level9Spawn::SpawnPosition);
+
+struct Level9 : LevelDriver {
+    explicit Level9(DriverOptions o = {}, const std::string& scene = "Level9") : LevelDriver(Shape, std::move(o), scene) {}
     Level9Global& Global() { return *d.Find("Level9")->Get<Level9Global>(); }
     Level9Spawn& Spawner() { return *d.Find("Level9")->Get<Level9Spawn>(); }
-    SceneObject* Slot(int i) { return Spawner().SpawnPosition[i].Get(); }
-    SceneObject* PlaceFor(const std::string& tag) {
-        for (const ObjectRef& place : Global().AllEmpty)
-            if (place->Tag() == tag) return place.Get();
-        return nullptr;
-    }
-    SceneObject* PlaceNotFor(const std::string& tag) {
-        for (const ObjectRef& place : Global().AllEmpty)
-            if (place->Tag() != tag) return place.Get();
-        return nullptr;
-    }
-    void WaitUntilHome(SceneObject* item) {
-        d.RunUntil([&] { return PositionsEqual(item->Position(), item->Get<MoveItem>()->StartPosition); }, 6);
-    }
-    // Waits for the slide-in to end, then drags the item of slot i onto the place of its tag.
-    void PutAway(int i) {
-        SceneObject* item = Slot(i);
-        WaitUntilHome(item);
-        d.Drag(item->Position(), PlaceFor(item->Tag())->Position());
-    }
-    size_t Clicks() {
-        return std::count_if(d.audio.plays.begin(), d.audio.plays.end(), [&](const RecordingAudio::Play& p) {
-            return d.world().Sounds().Name(p.clip) == "click" && p.volume == 0.3f;
-        });
-    }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
 };
 
 std::vector<std::string> Names(const List<ObjectRef>& list) {
@@ -111,7 +87,7 @@ TEST(Level9Test, ThreeSlotsRefillWhileThePoolLastsAndTheLastThreeDropsLeaveThemE
         bool poolLeft = !Level9Global::AllItemStatic.Empty();
         EXPECT_EQ(poolLeft, drop < 6);
         std::string next = poolLeft ? Level9Global::AllItemStatic[0]->Name() : "";
-        size_t clicks = l.Clicks();
+        int clicks = l.Clicks();
         l.PutAway(slot);
         EXPECT_FALSE(item->ActiveSelf());
         EXPECT_EQ(WinBobbles::Victory, 8 - drop);
@@ -154,7 +130,7 @@ struct MissCase {
 TEST(Level9Test, AMissedDropSendsTheItemHomeAtOnceSilentlyAndCountsNothing) {
     const MissCase cases[] = {
         {"onto a place of another tag", true,
-         [](Level9& l, SceneObject& item) { return l.PlaceNotFor(item.Tag())->Position(); }},
+         [](Level9& l, SceneObject& item) { return l.TargetNotOf(item)->Position(); }},
         {"onto the wall, away from every place", true,
          [](Level9&, SceneObject&) {
              return Vec3{0, 4.2f, 0};
@@ -168,7 +144,7 @@ TEST(Level9Test, AMissedDropSendsTheItemHomeAtOnceSilentlyAndCountsNothing) {
         l.d.Step();
         SceneObject* item = l.Slot(1);
         Vec3 home = item->Get<MoveItem>()->StartPosition;
-        if (c.waitForSlide) l.WaitUntilHome(item);
+        if (c.waitForSlide) l.WaitUntilHome(*item);
         ASSERT_EQ(PositionsEqual(item->Position(), home), c.waitForSlide);
         l.d.Drag(item->Position(), c.dropAt(l, *item));
         EXPECT_TRUE(PositionsEqual(item->Position(), home));
@@ -220,17 +196,17 @@ TEST(Level9Test, TheHintLeadsTheFirstActiveSlotItemAtItsOwnDepthToThePlaceOfItsT
         Level9 l;
         l.d.Step();
         c.arrange(l);
-        ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10));
+        ASSERT_TRUE(l.d.RunUntil([&] { return !l.FingerParked(); }, 10));
         EXPECT_NEAR(l.d.world().Time(), 4.0 + SceneDriver::Frame, 0.5 / 60);
         SceneObject* item = l.Slot(c.expectedSlot);
-        Vec3 end = l.PlaceFor(item->Tag())->Position();
+        Vec3 end = l.TargetOf(*item)->Position();
         EXPECT_EQ(l.Global().StartPosition, item->Position());
         EXPECT_EQ(l.Global().EndPosition, end);
         // Placed on the item and already one step of 0.1 on its way.
         EXPECT_NEAR((l.FingerAt() - item->Position()).Length(), 0.1f, 1e-4f);
         EXPECT_NEAR(l.FingerAt().z, item->Position().z, 0.1f);
         Vec3 last;
-        while (!PositionsEqual(l.FingerAt(), Park)) {
+        while (!l.FingerParked()) {
             last = l.FingerAt();
             l.d.Step();
         }
@@ -242,13 +218,13 @@ TEST(Level9Test, TheHintStartsFromAnItemStillSlidingIn) {
     Level9 l;
     // A long slide keeps the first items on their way when the first hint comes.
     Direction::directionStatic = {8, 0, 0};
-    ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10));
+    ASSERT_TRUE(l.d.RunUntil([&] { return !l.FingerParked(); }, 10));
     SceneObject* item = l.Slot(0);
     Vec3 home = item->Get<MoveItem>()->StartPosition;
     EXPECT_GT((item->Position() - home).Length(), 1.0f) << "still sliding";
     // The slide's step of this frame ran after the hint looked.
     EXPECT_LE((l.Global().StartPosition - item->Position()).Length(), 0.021f);
-    EXPECT_EQ(l.Global().EndPosition, l.PlaceFor(item->Tag())->Position());
+    EXPECT_EQ(l.Global().EndPosition, l.TargetOf(*item)->Position());
 }
 
 struct WonCase {
@@ -273,7 +249,7 @@ TEST(Level9Test, OnceTheCounterIsZeroOrBelowEveryHintEndsAtOnce) {
         // Long enough for the idle timer to reach at least one more hint.
         for (int frame = 0; frame < 8 * 60; ++frame) {
             l.d.Step();
-            ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << "frame " << frame;
+            ASSERT_TRUE(l.FingerParked()) << "frame " << frame;
         }
         EXPECT_EQ(l.Global().Stop, WinBobbles::Victory == 0 ? 1 : 0);
     }

@@ -1,0 +1,78 @@
+#include "LevelDriver.h"
+
+#include <gtest/gtest.h>
+
+#include "SceneObject.h"
+#include "framework/MoveItem.h"
+
+namespace lh::test {
+
+namespace {
+constexpr float ClickVolume = 0.3f;
+constexpr double MaxFingerRun = 30;  // seconds; a finger run ends long before
+}  // namespace
+
+LevelDriver::LevelDriver(const LevelShape& s, DriverOptions options, const std::string& scene)
+    : shape(s), d(scene.empty() ? s.scene : scene, std::move(options)) {}
+
+SceneObject* LevelDriver::Slot(int i) { return shape.slots(d.world())[i].Get(); }
+
+int LevelDriver::Slots() { return shape.slots(d.world()).Count(); }
+
+SceneObject* LevelDriver::TargetOf(const SceneObject& item) {
+    return shape.definition.TargetOf(item, shape.targets(d.world()));
+}
+
+SceneObject* LevelDriver::TargetNotOf(const SceneObject& item) {
+    for (const ObjectRef& target : shape.targets(d.world()))
+        if (target && !shape.definition.Matches(item, *target)) return target.Get();
+    return nullptr;
+}
+
+bool LevelDriver::WaitUntilHome(SceneObject& item, double seconds) {
+    MoveItem* move = item.Get<MoveItem>();
+    if (!move) return false;
+    return d.RunUntil([&] { return move->Started() && PositionsEqual(item.Position(), move->StartPosition); },
+                      seconds);
+}
+
+void LevelDriver::DragSlot(int i, Vec3 to) {
+    SceneObject* item = Slot(i);
+    ASSERT_NE(item, nullptr) << "slot " << i;
+    ASSERT_TRUE(WaitUntilHome(*item)) << "slot " << i << " never came home";
+    d.Drag(item->Position(), to);
+}
+
+void LevelDriver::PutAway(int i) {
+    SceneObject* item = Slot(i);
+    ASSERT_NE(item, nullptr) << "slot " << i;
+    SceneObject* target = TargetOf(*item);
+    ASSERT_NE(target, nullptr) << "no target for " << item->Name();
+    DragSlot(i, target->Position());
+}
+
+Vec3 LevelDriver::FingerAt() { return d.Find("Finger")->Position(); }
+
+bool LevelDriver::FingerParked() { return PositionsEqual(FingerAt(), shape.definition.park); }
+
+FingerRun LevelDriver::RunFinger(double seconds) {
+    FingerRun run;
+    if (!d.RunUntil([&] { return !FingerParked(); }, seconds)) return run;
+    run.shown = true;
+    run.shownAt = d.world().Time();
+    run.first = run.last = FingerAt();
+    double end = run.shownAt + MaxFingerRun;
+    while (!FingerParked() && d.world().Time() < end) {
+        run.last = FingerAt();
+        d.Step();
+    }
+    return run;
+}
+
+int LevelDriver::Clicks() {
+    int n = 0;
+    for (const auto& p : d.audio.plays) n += d.world().Sounds().Name(p.clip) == "click" && p.volume == ClickVolume;
+    return n;
+}
+
+}  // namespace lh::test

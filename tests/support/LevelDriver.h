@@ -1,0 +1,83 @@
+#pragma once
+// Test kit for the drag levels: a SceneDriver on a level's scene that knows, from the level's
+// definition, its slots and its targets, how items are matched and where the finger parks.
+//
+//   LevelDriver l(Level1);  // const LevelShape Level1 = ShapeOf<Level1Global, Level1Spawn>(...)
+//   l.PutAway(0);
+
+#include <functional>
+#include <string>
+
+#include "List.h"
+#include "Ref.h"
+#include "SceneDriver.h"
+#include "framework/LevelDefinition.h"
+
+namespace lh::test {
+
+// What the driver knows of a level besides its definition: the scene, and where the level lists the
+// items waiting in their slots and the targets.
+struct LevelShape {
+    std::string scene;
+    const LevelDefinition& definition;
+    std::function<List<ObjectRef>&(World&)> slots;
+    std::function<List<ObjectRef>&(World&)> targets;
+};
+
+// The shape of a level whose controller (with its `Definition` and its targets) and spawner (with its
+// slots) sit on the object named `controllerObject`.
+template <class Controller, class Spawner>
+LevelShape ShapeOf(std::string scene, std::string controllerObject, List<ObjectRef> Controller::*targets,
+                   List<ObjectRef> Spawner::*slots) {
+    return {std::move(scene), Controller::Definition,
+            [controllerObject, slots](World& w) -> List<ObjectRef>& {
+                return w.FindActive(controllerObject)->template Get<Spawner>()->*slots;
+            },
+            [controllerObject, targets](World& w) -> List<ObjectRef>& {
+                return w.FindActive(controllerObject)->template Get<Controller>()->*targets;
+            }};
+}
+
+// One run of the hint finger, from the frame it left the park position to the last frame before it
+// was parked again.
+struct FingerRun {
+    bool shown = false;  // false when no run came within the time given
+    double shownAt = 0;  // game time of the first frame off the park position
+    Vec3 first;          // where the finger stood in that frame
+    Vec3 last;           // where it stood in the last frame before it was parked
+};
+
+class LevelDriver {
+public:
+    // Loads the shape's scene, or `scene` when it is given (a fixture variant of the level).
+    explicit LevelDriver(const LevelShape& shape, DriverOptions options = {}, const std::string& scene = "");
+
+    // The item in slot i now (null for an empty entry); slots are read afresh at every call.
+    SceneObject* Slot(int i);
+    int Slots();
+    // The first target that matches `item` by the level's key, in list order; null when none does.
+    SceneObject* TargetOf(const SceneObject& item);
+    // The first target that does not match `item`; null when every target matches.
+    SceneObject* TargetNotOf(const SceneObject& item);
+
+    // Steps until the item's slide-in has ended (it stands at its MoveItem home), at most `seconds`.
+    bool WaitUntilHome(SceneObject& item, double seconds = 6);
+    // Waits until slot i's item is home, then drags it onto `to` (world point).
+    void DragSlot(int i, Vec3 to);
+    // Waits until slot i's item is home, then drags it onto its target.
+    void PutAway(int i);
+    // A press and a release at a world point, in two frames.
+    void Tap(Vec3 at) { d.Tap(at); }
+
+    Vec3 FingerAt();
+    bool FingerParked();
+    // Steps until the finger leaves the park position (at most `seconds`), then until it is parked again.
+    FingerRun RunFinger(double seconds = 10);
+    // Clicks of a correct move heard so far: the scene's click at the click volume.
+    int Clicks();
+
+    const LevelShape shape;
+    SceneDriver d;
+};
+
+}  // namespace lh::test
