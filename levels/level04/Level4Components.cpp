@@ -76,6 +76,10 @@ void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
 
 void RegisterLevel4Components(ComponentRegistry& r) {
     r.Add<Level4Global>("Level4Global")
+        .OnePerScene()
+        .NeedsInScene("Level4Mouse")
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction")
         .Field("AllAnimals", &Level4Global::AllAnimals)
         .Field("AllZone", &Level4Global::AllZone)
         .Field("Finger", &Level4Global::Finger)
@@ -85,7 +89,7 @@ void RegisterLevel4Components(ComponentRegistry& r) {
         .Field("SpawnPosition", &Level4Spawn::SpawnPosition)
         .Field("_scale", &Level4Spawn::_scale)
         .Check(CheckSpawn);
-    r.Add<Level4Mouse>("Level4Mouse");
+    r.Add<Level4Mouse>("Level4Mouse").OnePerScene();
 }
 
 }  // namespace lh

@@ -67,6 +67,10 @@ void CheckSpawn(const Level6Spawn& s, ContentCheck& check) {
 
 void RegisterLevel6Components(ComponentRegistry& r) {
     r.Add<Level6Global>("Level6Global")
+        .OnePerScene()
+        .NeedsInScene("Level6Mouse")
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction")
         .Field("AllStars", &Level6Global::AllStars)
         .Field("AllChest", &Level6Global::AllChest)
         .Field("Finger", &Level6Global::Finger)
@@ -75,7 +79,7 @@ void RegisterLevel6Components(ComponentRegistry& r) {
         .Field("SpawnPositionVector", &Level6Spawn::SpawnPositionVector)
         .Field("SpawnPosition", &Level6Spawn::SpawnPosition)
         .Check(CheckSpawn);
-    r.Add<Level6Mouse>("Level6Mouse");
+    r.Add<Level6Mouse>("Level6Mouse").OnePerScene();
     r.Add<Level6Chest>("Level6Chest")
         .Field("CollectedThings", &Level6Chest::CollectedThings)
         .Field("BusyPlaces", &Level6Chest::BusyPlaces)

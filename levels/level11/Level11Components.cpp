@@ -58,6 +58,9 @@ void CheckLevel(const Level11& g, ContentCheck& check) {
 
 void RegisterLevel11Components(ComponentRegistry& r) {
     r.Add<Level11>("Level11")
+        .OnePerScene()
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction")
         .Field("AllItem", &Level11::AllItem)
         .Field("AllSpawn", &Level11::AllSpawn)
         .Field("AllTarget", &Level11::AllTarget)

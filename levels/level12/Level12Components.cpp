@@ -72,6 +72,9 @@ void CheckLevel(const Level12& g, ContentCheck& check) {
 
 void RegisterLevel12Components(ComponentRegistry& r) {
     r.Add<Level12>("Level12")
+        .OnePerScene()
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction")
         .Check(CheckLevel)
         .Field("AllTarget", &Level12::AllTarget)
         .Field("AllItem", &Level12::AllItem)
