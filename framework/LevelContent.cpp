@@ -53,7 +53,8 @@ void RequireKeysCovered(ContentCheck& check, const LevelDefinition& level, const
         if (!item || SomeTargetMatches(level, *item, targets)) continue;
         check.Fail(Entry(itemsField, i), std::string(byName ? "a name \"" : "a tag \"") +
                                              (byName ? item->Name() : item->Tag()) + "\" that some entry of " +
-                                             targetsField + " carries");
+                                             targetsField + " carries",
+                   item);
     }
 }
 
@@ -72,7 +73,7 @@ void RequireMarkerPerSlot(ContentCheck& check, const List<ObjectRef>& markers, c
 void RequireAtDepthZero(ContentCheck& check, const List<ObjectRef>& markers, const std::string& field) {
     for (int i = 0; i < markers.Count(); ++i)
         if (const SceneObject* m = markers[i].Get(); m && m->Position().z != 0)
-            check.Fail(Entry(field, i), "a marker at depth 0, where the items come to rest");
+            check.Fail(Entry(field, i), "a marker at depth 0, where the items come to rest", m);
 }
 
 void RequireSet(ContentCheck& check, const ObjectRef& ref, const std::string& field, const std::string& what) {

@@ -33,7 +33,8 @@ void RegisterLevel2Components(ComponentRegistry& r) {
             for (int i = 0; i < g.AllEmpty.Count(); ++i) {
                 const ObjectRef& place = g.AllEmpty[i];
                 if (place && place->Name() == Level2Global::Flag && !place->Get<Animator>())
-                    check.Fail("AllEmpty[" + std::to_string(i) + "]", "the \"Flag\" place to carry an Animator");
+                    check.Fail("AllEmpty[" + std::to_string(i) + "]", "the \"Flag\" place to carry an Animator",
+                               place.Get());
             }
             RequireKeysCovered(check, level, g.AllItem, "AllItem", g.AllEmpty, "AllEmpty");
             RequireFinger(check, g.Finger);

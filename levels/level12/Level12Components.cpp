@@ -58,7 +58,7 @@ void CheckFigures(const Level12& g, ContentCheck& check) {
     for (int i = 0; i < g.AllItem.Count(); ++i)
         if (const ObjectRef& figure = g.AllItem[i]; figure && NamedIn(g.AllTarget, figure->Name()) != 1)
             check.Fail("AllItem[" + std::to_string(i) + "]",
-                       "a figure named after one target of AllTarget, not \"" + figure->Name() + "\"");
+                       "a figure named after one target of AllTarget, not \"" + figure->Name() + "\"", figure.Get());
 }
 
 void CheckLevel(const Level12& g, ContentCheck& check) {
