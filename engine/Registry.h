@@ -49,6 +49,8 @@ struct FieldError {
     // The template (by its name) and the object in it that the fault lies in, when the field names one.
     std::string insideTemplate = {};
     std::string insideObject = {};
+    // The scene object the fault lies in, when the field names one (it may have come by an include).
+    const SceneObject* about = nullptr;
 };
 
 // Authored numbers are world units, seconds, scales and counts; nothing a rule relies on comes near this,

@@ -130,7 +130,8 @@ bool SetByOverride(const Json* override, const std::string& id, const std::strin
 void ContentCheck::Fail(std::string field, std::string expected, const SceneObject* about) {
     if (failure) return;
     std::string name = TemplateOf(about);
-    failure = FieldError{std::move(field), std::move(expected), name, name.empty() ? "" : about->Name()};
+    failure = FieldError{std::move(field), std::move(expected), name, name.empty() ? "" : about->Name(),
+                         name.empty() ? about : nullptr};
 }
 
 std::string SceneLoader::TemplatePath(const std::string& name) const {
@@ -169,6 +170,10 @@ void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std
     if (got) m += ", got " + Shown(*got);
     if (inside && !inside->insideTemplate.empty())
         m += " (in " + Describe(TemplatePath(inside->insideTemplate)) + ", object \"" + inside->insideObject + "\")";
+    if (inside && inside->about)
+        for (const ObjectDef& def : file.objects)
+            if (def.object == inside->about && def.from && def.from != (object ? object->from : nullptr))
+                m += " (in " + Describe(def.from->path) + ", object \"" + def.object->Name() + "\" (#" + def.id + "))";
     throw ContentError(m);
 }
 
@@ -481,11 +486,18 @@ void SceneLoader::CheckPieces(FileBuild& file) {
                      "\" has one already");
     }
     if (file.asTemplate) return;
+    // A piece may come by an include: a missing one may be missing from there.
+    std::string where = "the same scene";
+    bool firstInclude = true;
+    for (const Included& in : file.includes) {
+        where += (firstInclude ? " or what it includes: " : ", ") + Describe(in.path);
+        firstInclude = false;
+    }
     for (auto& [type, def] : first)
         for (const std::string& needed : type->NeedsInScene()) {
             const ComponentType* n = registry.Find(needed);
             if (!n || !first.count(n))
-                Fail(file, def, type->Name(), "a " + needed + " in the same scene, which " + type->Name() + " needs");
+                Fail(file, def, type->Name(), "a " + needed + " in " + where + ", which " + type->Name() + " needs");
         }
     std::string scene = file.path.substr(file.path.find('/') + 1);
     scene = scene.substr(0, scene.rfind('.'));

@@ -82,11 +82,12 @@ void RequireSet(ContentCheck& check, const ObjectRef& ref, const std::string& fi
 
 void RequireFinger(ContentCheck& check, const ObjectRef& finger) {
     if (!finger) return RequireSet(check, finger, "Finger", "the hint finger");
-    if (finger->Name() != "Finger") return check.Fail("Finger", "the hint finger, an object named \"Finger\"");
+    if (finger->Name() != "Finger")
+        return check.Fail("Finger", "the hint finger, an object named \"Finger\"", finger.Get());
     // The finger is found by its name, so one other object of that name would take its part.
     for (const SceneObject* o : check.FileObjects())
         if (o != finger.Get() && o->Name() == "Finger")
-            return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there");
+            return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there", o);
 }
 
 }  // namespace lh

@@ -67,25 +67,27 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the music object survives scene loads.
         BadCase{"MusicOnBoot", {"object \"Boot\"", "field Music", "the music object"}}));
 
-// A fault inside a template names the template's file and object, beside the scene and field that use it.
+// A fault inside a template or an included file names that file (and the object), beside the scene and
+// field that use it.
 struct TemplateCase {
     const char* folder;
     const char* scene;                  // the scene whose load finds it; empty when the template itself fails
     std::vector<std::string> mentions;  // each must be in the message
+    const char* file = "templates/level09/Pear.json";
 };
 
 std::ostream& operator<<(std::ostream& os, const TemplateCase& c) { return os << c.folder; }
 
 class BadTemplate : public testing::TestWithParam<TemplateCase> {};
 
-TEST_P(BadTemplate, NamesTheTemplateFile) {
+TEST_P(BadTemplate, NamesTheFileTheFaultLiesIn) {
     const TemplateCase& c = GetParam();
     try {
         SceneDriver d(c.scene, {.fixture = std::string("content/") + c.folder});
         ADD_FAILURE() << "it loaded";
     } catch (const ContentError& e) {
         std::string m = e.what();
-        EXPECT_NE(m.find("templates/level09/Pear.json"), std::string::npos) << m;
+        EXPECT_NE(m.find(c.file), std::string::npos) << m;
         for (auto& text : c.mentions) EXPECT_NE(m.find(text), std::string::npos) << "no " << text << " in: " << m;
     }
 }
@@ -97,7 +99,13 @@ INSTANTIATE_TEST_SUITE_P(
                      {"scenes/Level9.json", "AllItem[2]", "carries MoveItem", "object \"Pear\""}},
         TemplateCase{"pear_inactive", "Level9", {"scenes/Level9.json", "AllItem[2]", "authored active"}},
         TemplateCase{"pear_two_moveitems", "", {"object \"Pear\"", "one MoveItem on an object, not 2"}},
-        TemplateCase{"pear_copies_itself", "", {"Direction.BGBlack", "a template cannot copy itself"}}));
+        TemplateCase{"pear_copies_itself", "", {"Direction.BGBlack", "a template cannot copy itself"}},
+        TemplateCase{"common_finger_renamed", "Level1Shadow",
+                     {"scenes/Level1Shadow.json", "Level1Global.Finger", "object \"Hand\" (#finger)"},
+                     "includes/LevelCommon.json"},
+        TemplateCase{"common_without_show", "Level1Shadow",
+                     {"scenes/Level1Shadow.json", "a WinBobbles in the same scene or what it includes"},
+                     "includes/LevelCommon.json"}));
 
 TEST(BootScene, WithoutStartGameItIsRefused) {
     ExpectContentError("MainMenu", {.fixture = "content/no_start"}, {"a StartGame somewhere in the scene MainMenu"});
