@@ -306,7 +306,12 @@ public:
     // Declared at registration; the loader checks them for every scene and template file.
     bool OnePerScene() const { return onePerScene; }
     bool OnePerObject() const { return onePerObject; }
-    const std::vector<std::string>& NeedsInScene() const { return needsInScene; }
+    // A piece the scene that holds this type must hold exactly once: `what` names it in messages.
+    struct ScenePiece {
+        std::string what;
+        std::function<bool(const Component&)> is;
+    };
+    const std::vector<ScenePiece>& NeedsInScene() const { return needsInScene; }
 
 private:
     template <class T>
@@ -321,7 +326,7 @@ private:
     std::function<void(const Component&, ContentCheck&)> check;
     bool onePerScene = false;
     bool onePerObject = false;
-    std::vector<std::string> needsInScene;
+    std::vector<ScenePiece> needsInScene;
 };
 
 template <class T>
@@ -392,11 +397,16 @@ public:
         type.onePerObject = true;
         return *this;
     }
-    // A scene that holds this type must hold a component of type `typeName` too (a level controller
-    // needs its pointer controller and the victory show). With OnePerScene on both, exactly one of each.
-    TypeBuilder& NeedsInScene(std::string typeName) {
-        type.needsInScene.push_back(std::move(typeName));
+    // A scene that holds this type must hold exactly one component that `is` accepts (a level
+    // controller needs one pointer controller, one victory show); `what` names it in messages.
+    TypeBuilder& NeedsOneInScene(std::string what, std::function<bool(const Component&)> is) {
+        type.needsInScene.push_back({std::move(what), std::move(is)});
         return *this;
+    }
+    // The same for any component of type P or derived from it.
+    template <class P>
+    TypeBuilder& NeedsOneInScene(std::string what) {
+        return NeedsOneInScene(std::move(what), [](const Component& c) { return dynamic_cast<const P*>(&c) != nullptr; });
     }
 
 private:

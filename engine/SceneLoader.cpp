@@ -494,10 +494,18 @@ void SceneLoader::CheckPieces(FileBuild& file) {
         firstInclude = false;
     }
     for (auto& [type, def] : first)
-        for (const std::string& needed : type->NeedsInScene()) {
-            const ComponentType* n = registry.Find(needed);
-            if (!n || !first.count(n))
-                Fail(file, def, type->Name(), "a " + needed + " in " + where + ", which " + type->Name() + " needs");
+        for (const ComponentType::ScenePiece& piece : type->NeedsInScene()) {
+            const ObjectDef* holder = nullptr;
+            for (auto& [otherDef, otherJson, otherType, other] : file.made) {
+                if (!piece.is(*other)) continue;
+                if (holder)
+                    Fail(file, def, type->Name(),
+                         "one " + piece.what + " in the scene, but objects \"" + holder->object->Name() + "\" and \"" +
+                             otherDef->object->Name() + "\" both hold one");
+                holder = otherDef;
+            }
+            if (!holder)
+                Fail(file, def, type->Name(), "a " + piece.what + " in " + where + ", which " + type->Name() + " needs");
         }
     std::string scene = file.path.substr(file.path.find('/') + 1);
     scene = scene.substr(0, scene.rfind('.'));

@@ -12,6 +12,7 @@
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
 #include "framework/WinUp.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -75,11 +76,8 @@ void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel4Components(ComponentRegistry& r) {
-    r.Add<Level4Global>("Level4Global")
-        .OnePerScene()
-        .NeedsInScene("Level4Mouse")
-        .NeedsInScene("WinBobbles")
-        .NeedsInScene("Direction")
+    auto controller = r.Add<Level4Global>("Level4Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllAnimals", &Level4Global::AllAnimals)
         .Field("AllZone", &Level4Global::AllZone)
         .Field("Finger", &Level4Global::Finger)
@@ -89,7 +87,7 @@ void RegisterLevel4Components(ComponentRegistry& r) {
         .Field("SpawnPosition", &Level4Spawn::SpawnPosition)
         .Field("_scale", &Level4Spawn::_scale)
         .Check(CheckSpawn);
-    r.Add<Level4Mouse>("Level4Mouse").OnePerScene();
+    r.Add<Level4Mouse>("Level4Mouse");
 }
 
 }  // namespace lh

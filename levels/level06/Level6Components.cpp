@@ -10,6 +10,7 @@
 #include "World.h"
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -66,11 +67,8 @@ void CheckSpawn(const Level6Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel6Components(ComponentRegistry& r) {
-    r.Add<Level6Global>("Level6Global")
-        .OnePerScene()
-        .NeedsInScene("Level6Mouse")
-        .NeedsInScene("WinBobbles")
-        .NeedsInScene("Direction")
+    auto controller = r.Add<Level6Global>("Level6Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllStars", &Level6Global::AllStars)
         .Field("AllChest", &Level6Global::AllChest)
         .Field("Finger", &Level6Global::Finger)
@@ -79,7 +77,7 @@ void RegisterLevel6Components(ComponentRegistry& r) {
         .Field("SpawnPositionVector", &Level6Spawn::SpawnPositionVector)
         .Field("SpawnPosition", &Level6Spawn::SpawnPosition)
         .Check(CheckSpawn);
-    r.Add<Level6Mouse>("Level6Mouse").OnePerScene();
+    r.Add<Level6Mouse>("Level6Mouse");
     r.Add<Level6Chest>("Level6Chest")
         .Field("CollectedThings", &Level6Chest::CollectedThings)
         .Field("BusyPlaces", &Level6Chest::BusyPlaces)

@@ -9,6 +9,7 @@
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -71,10 +72,8 @@ void CheckLevel(const Level12& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel12Components(ComponentRegistry& r) {
-    r.Add<Level12>("Level12")
-        .OnePerScene()
-        .NeedsInScene("WinBobbles")
-        .NeedsInScene("Direction")
+    auto controller = r.Add<Level12>("Level12");
+    DeclareLevelPieces(controller, Pointer::Taps)
         .Check(CheckLevel)
         .Field("AllTarget", &Level12::AllTarget)
         .Field("AllItem", &Level12::AllItem)

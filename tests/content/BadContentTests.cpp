@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"WavNotPcm", {"sounds/notpcm.wav cannot be played", "not PCM"}},
         // The pieces of a level: one of each, and the ones it needs.
         BadCase{"Level2Twice", {"field Level2Global", "one Level2Global in the scene", "has one already"}},
-        BadCase{"Level9NoMouse", {"field Level9Global", "a Level9Mouse in the same scene"}},
+        BadCase{"Level9NoMouse", {"field Level9Global", "a pointer controller in the same scene"}},
+        BadCase{"Level9TwoMice", {"field Level9Global", "one pointer controller in the scene", "\"SecondMouse\""}},
         BadCase{"Level9NoShow", {"field Level9Global", "a WinBobbles in the same scene"}},
         BadCase{"Level9SecondFinger", {"Level9Global.Finger", "only object named \"Finger\""}},
         BadCase{"Level9FingerRenamed", {"Level9Global.Finger", "an object named \"Finger\""}},
