@@ -112,7 +112,7 @@ struct CloneMap {
 // first field that breaks one of the level's content limits.
 class ContentCheck {
 public:
-    explicit ContentCheck(World& w) : world(w) {}
+    explicit ContentCheck(World& w, const std::vector<SceneObject*>* roots = nullptr) : world(w), sceneRoots(roots) {}
     void Fail(std::string field, std::string expected) {
         if (!failure) failure = FieldError{std::move(field), std::move(expected)};
     }
@@ -145,11 +145,23 @@ public:
                 Fail(field + "[" + std::to_string(i) + "]", "an object authored active, not \"active\": false",
                      list[i].Get());
     }
-    // The objects of the file being checked, in file order (staged: not yet in the scene).
-    const std::vector<SceneObject*>& FileObjects() const { return *fileObjects; }
+    // Every object of the file being checked, a scene or a template (its top-level objects and their
+    // descendants, parent first), for the limits that count objects across the whole scene.
+    std::vector<SceneObject*> SceneObjects() const {
+        std::vector<SceneObject*> out;
+        if (sceneRoots)
+            for (SceneObject* root : *sceneRoots) Collect(*root, out);
+        return out;
+    }
     World& world;
-    const std::vector<SceneObject*>* fileObjects = nullptr;
     std::optional<FieldError> failure;
+
+private:
+    static void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
+        out.push_back(&o);
+        for (SceneObject* child : o.Children()) Collect(*child, out);
+    }
+    const std::vector<SceneObject*>* sceneRoots;
 };
 
 // ---- reading authored values of each C++ field type
@@ -296,10 +308,11 @@ public:
         for (auto& f : fields)
             if (f.afterClone) f.afterClone(c, m);
     }
-    std::optional<FieldError> Check(const Component& c, World& w, const std::vector<SceneObject*>& fileObjects) const {
+    // `roots` are the top-level objects of the scene file being checked, when it is one.
+    std::optional<FieldError> Check(const Component& c, World& w,
+                                    const std::vector<SceneObject*>* roots = nullptr) const {
         if (!check) return {};
-        ContentCheck cc(w);
-        cc.fileObjects = &fileObjects;
+        ContentCheck cc(w, roots);
         check(c, cc);
         return cc.failure;
     }
@@ -390,6 +403,12 @@ public:
     // A piece a scene holds at most once: a level's controller, its pointer controller, the victory show.
     TypeBuilder& OnePerScene() {
         type.onePerScene = true;
+        return *this;
+    }
+    // Undoes OnePerScene where a shared registration declared it: a controller that sits on each of
+    // several objects of its scene.
+    TypeBuilder& ManyPerScene() {
+        type.onePerScene = false;
         return *this;
     }
     // At most one on an object: two would both act on the same item.

@@ -449,13 +449,10 @@ void SceneLoader::ReadFields(FileBuild& file) {
 }
 
 void SceneLoader::RunChecks(FileBuild& file) {
-    std::vector<SceneObject*> objects;
-    objects.reserve(file.objects.size());
-    for (auto& def : file.objects) objects.push_back(def.object);
     for (auto& def : file.objects) {
         for (auto& c : def.object->Components()) {
             const ComponentType* type = world.Registry().TypeOf(*c);
-            if (auto e = type->Check(*c, world, objects))
+            if (auto e = type->Check(*c, world, &file.roots))
                 Fail(file, &def, e->where.empty() ? type->Name() : type->Name() + "." + e->where, e->expected,
                      nullptr, &*e);
         }

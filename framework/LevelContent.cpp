@@ -87,7 +87,7 @@ void RequireFinger(ContentCheck& check, const ObjectRef& finger) {
     if (finger->Name() != "Finger")
         return check.Fail("Finger", "the hint finger, an object named \"Finger\"", finger.Get());
     // The finger is found by its name, so one other object of that name would take its part.
-    for (const SceneObject* o : check.FileObjects())
+    for (const SceneObject* o : check.SceneObjects())
         if (o != finger.Get() && o->Name() == "Finger")
             return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there", o);
 }
