@@ -7,12 +7,15 @@
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
 #include "framework/WinUp.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
 namespace {
 
-std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+std::string At(const std::string& field, int i) {
+    return field + "[" + std::to_string(i) + "]";
+}
 
 bool IsItemName(const Level10Global& g, const std::string& name) {
     for (const ObjectRef& item : g.AllItem)
@@ -47,11 +50,11 @@ void CheckGlobal(const Level10Global& g, ContentCheck& check) {
     for (int k = 0; k < g.AllScale.Count() && k < g.AllSize.Count(); ++k) {
         bool found = false;
         for (const ObjectRef& place : g.AllTarget)
-            found |= place && place->Tag() == g.AllSize[k] &&
-                     Level10Global::SameSize(place->WorldScale().x, g.AllScale[k]);
+            found |=
+                place && place->Tag() == g.AllSize[k] && Level10Global::SameSize(place->WorldScale().x, g.AllScale[k]);
         if (!found)
-            check.Fail(At("AllSize", k), "a place in AllTarget tagged \"" + g.AllSize[k] + "\" with a world x-scale of " +
-                                             std::to_string(g.AllScale[k]));
+            check.Fail(At("AllSize", k), "a place in AllTarget tagged \"" + g.AllSize[k] +
+                                             "\" with a world x-scale of " + std::to_string(g.AllScale[k]));
     }
     for (int i = 0; i < g.AllTarget.Count(); ++i)
         if (const ObjectRef& place = g.AllTarget[i]) CheckPictures(g, check, *place, At("AllTarget", i));
@@ -60,7 +63,8 @@ void CheckGlobal(const Level10Global& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel10Components(ComponentRegistry& r) {
-    r.Add<Level10Global>("Level10Global")
+    auto controller = r.Add<Level10Global>("Level10Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllItem", &Level10Global::AllItem)
         .Field("AllTarget", &Level10Global::AllTarget)
         .Field("AllSpawn", &Level10Global::AllSpawn)
