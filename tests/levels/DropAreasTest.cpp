@@ -38,7 +38,7 @@ const Area Areas[] = {
     {"Level1Shadow", "Frog", 9, 1.2475f, 1.2475f},   {"Level1Shadow", "Chick", 9, 1.2475f, 1.2475f},
     {"Level2Boat", "Window1", 9, 0.97f, 0.97f},      {"Level2Boat", "Window2", 9, 0.97f, 0.97f},
     {"Level2Boat", "Window3", 9, 1.18f, 1.0f},       {"Level2Boat", "Flag", 9, 1.3f, 1.0375f},
-    {"Level9", "Bowl", 9, 2.4f, 1.5f},               {"Level9", "Wardrobe", 9, 1.9f, 2.2f},
+    {"Level9", "Bowl", 9, 2.4f, 1.3f},               {"Level9", "Wardrobe", 9, 1.9f, 2.2f},
     {"Level9", "ToyBox", 9, 2.4f, 1.6f},             {"Level4Animals", "FarmZone", 10, 2.1f, 3.0f},
     {"Level4Animals", "PondZone", 10, 2.1f, 3.0f},   {"Level4Animals", "YardZone", 10, 2.1f, 3.0f},
     {"Level6Chest", "GoldChest", 6, 1.645f, 1.9f},   {"Level6Chest", "BlueChest", 6, 1.645f, 1.9f},
