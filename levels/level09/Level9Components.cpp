@@ -29,9 +29,11 @@ void CheckSpawn(const Level9Spawn& s, ContentCheck& check) {
 
 void RegisterLevel9Components(ComponentRegistry& r) {
     AddLevelController<Level9Global>(r, "Level9Global", {"AllItem", &Level9Global::AllItem},
-                                     {"AllEmpty", &Level9Global::AllEmpty}, CheckGlobal);
+                                     {"AllEmpty", &Level9Global::AllEmpty}, CheckGlobal)
+        .OnePerScene()
+        .NeedsInScene("Level9Mouse");
     AddSlotSpawner<Level9Spawn>(r, "Level9Spawn", CheckSpawn).Field("_scale", &Level9Spawn::_scale);
-    r.Add<Level9Mouse>("Level9Mouse");
+    r.Add<Level9Mouse>("Level9Mouse").OnePerScene();
 }
 
 }  // namespace lh
