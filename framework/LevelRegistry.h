@@ -26,13 +26,12 @@ template <class C>
 using TargetList = NeedsList<C, TargetNeeds>;  // the targets the items are dropped on
 
 // Registers the controller C (a HintController with a static `Definition`) with its two lists and
-// "Finger", needing the victory show and Direction in its scene, checked against the definition: pickable items,
-// targets, every item's key carried by a target, the finger set. Then `more`, the level's own checks, runs.
+// "Finger", checked against the definition: pickable items, targets, every item's key carried by a
+// target, the finger set. Then `more`, the level's own checks, runs.
 template <class C>
 TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name, ItemList<C> items,
                                   TargetList<C> targets, std::function<void(const C&, ContentCheck&)> more = {}) {
     TypeBuilder<C> type = r.Add<C>(name);
-    type.NeedsInScene("WinBobbles").NeedsInScene("Direction");
     type.Field(items.field, items.list).Field(targets.field, targets.list).Field("Finger", &C::Finger);
     type.Check([items, targets, more](const C& c, ContentCheck& check) {
         const LevelDefinition& level = C::Definition;

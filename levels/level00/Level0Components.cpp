@@ -11,15 +11,13 @@ namespace lh {
 void RegisterLevel0Components(ComponentRegistry& r) {
     AddLevelController<Level0Global>(
         r, "Level0Global", {"AllItem", &Level0Global::AllItem}, {"AllEmpty", &Level0Global::AllEmpty},
-        [](const Level0Global& g, ContentCheck& check) { RequireOnSameObject<Level0Spawn>(check, g, "Level0Spawn"); })
-        .OnePerScene()
-        .NeedsInScene("Level0Mouse");
+        [](const Level0Global& g, ContentCheck& check) { RequireOnSameObject<Level0Spawn>(check, g, "Level0Spawn"); });
     AddSlotSpawner<Level0Spawn>(r, "Level0Spawn", [](const Level0Spawn& s, ContentCheck& check) {
         // Items slide in at depth 0 and only come to rest where their marker lies at depth 0.
         RequireAtDepthZero(check, s.SpawnPositionVector, "SpawnPositionVector");
         RequireSet(check, s._scale, "_scale", "the object whose scale the items take");
     }).Field("_scale", &Level0Spawn::_scale);
-    r.Add<Level0Mouse>("Level0Mouse").OnePerScene().Check([](const Level0Mouse& m, ContentCheck& check) {
+    r.Add<Level0Mouse>("Level0Mouse").Check([](const Level0Mouse& m, ContentCheck& check) {
         RequireOnSameObject<Level0Spawn>(check, m, "Level0Spawn");
     });
 }
