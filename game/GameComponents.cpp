@@ -3,7 +3,11 @@
 #include "framework/FrameworkComponents.h"
 #include "levels/level01/Level1Components.h"
 #include "levels/level02/Level2Components.h"
+#include "levels/level04/Level4Components.h"
+#include "levels/level06/Level6Components.h"
 #include "levels/level09/Level9Components.h"
+#include "levels/level11/Level11Components.h"
+#include "levels/level12/Level12Components.h"
 #include "shell/ShellComponents.h"
 
 namespace lh {
@@ -14,7 +18,11 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterFrameworkComponents(registry);
     RegisterLevel1Components(registry);
     RegisterLevel2Components(registry);
+    RegisterLevel4Components(registry);
+    RegisterLevel6Components(registry);
     RegisterLevel9Components(registry);
+    RegisterLevel11Components(registry);
+    RegisterLevel12Components(registry);
 }
 
 }  // namespace lh
