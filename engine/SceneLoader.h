@@ -72,8 +72,9 @@ private:
         Component* component;
     };
     struct FileBuild {
-        explicit FileBuild(std::string path) : path(std::move(path)) {}
+        explicit FileBuild(std::string path, bool asTemplate = false) : path(std::move(path)), asTemplate(asTemplate) {}
         std::string path;
+        bool asTemplate = false;
         std::vector<ObjectDef> objects;  // in file order, parents before children
         std::vector<SceneObject*> roots;
         std::unordered_map<std::string, SceneObject*> ids;
@@ -88,8 +89,10 @@ private:
     void CreateComponents(FileBuild& file);
     void ReadFields(FileBuild& file);
     void RunChecks(FileBuild& file);
+    void CheckPieces(FileBuild& file);
     [[noreturn]] void Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
-                           const std::string& expected, const Json* got = nullptr);
+                           const std::string& expected, const Json* got = nullptr,
+                           const FieldError* inside = nullptr);
     [[noreturn]] void FailInclude(const FileBuild& file, const std::string& name, const std::string& field,
                                   const std::string& expected, const Json* got = nullptr);
     std::string Origin(const FileBuild& file, const ObjectDef* object, const std::string& field) const;
