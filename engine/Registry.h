@@ -46,8 +46,8 @@ public:
 struct FieldError {
     std::string where;
     std::string expected;
-    // The template file and object the fault lies in, when the field names a template.
-    std::string insideFile = {};
+    // The template (by its name) and the object in it that the fault lies in, when the field names one.
+    std::string insideTemplate = {};
     std::string insideObject = {};
 };
 

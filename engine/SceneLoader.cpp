@@ -64,12 +64,13 @@ private:
     int depth = 0;
 };
 
-// The file of a template object, for messages about a scene's field that names it; empty for others.
-std::string TemplateFile(const World& world, const SceneObject* o) {
+// The name of the template a template object belongs to, for messages about a scene's field that names
+// it; empty for other objects.
+std::string TemplateOf(const SceneObject* o) {
     if (!o || !o->IsTemplate()) return "";
     const SceneObject* root = o;
     while (root->Parent()) root = root->Parent();
-    return world.TemplateFile(root->Name());
+    return root->Name();
 }
 
 std::string Shown(const Json& v) {
@@ -128,8 +129,14 @@ bool SetByOverride(const Json* override, const std::string& id, const std::strin
 
 void ContentCheck::Fail(std::string field, std::string expected, const SceneObject* about) {
     if (failure) return;
-    std::string file = TemplateFile(world, about);
-    failure = FieldError{std::move(field), std::move(expected), file, file.empty() ? "" : about->Name()};
+    std::string name = TemplateOf(about);
+    failure = FieldError{std::move(field), std::move(expected), name, name.empty() ? "" : about->Name()};
+}
+
+std::string SceneLoader::TemplatePath(const std::string& name) const {
+    for (const std::string& p : world.assets->ListTree("templates", ".json"))
+        if (p == name || p.ends_with("/" + name)) return "templates/" + p + ".json";
+    return "templates/" + name + ".json";
 }
 
 std::string SceneLoader::Describe(const std::string& path) const {
@@ -160,8 +167,8 @@ void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std
     if (!field.empty()) m += ", field " + field;
     m += ": expected " + expected;
     if (got) m += ", got " + Shown(*got);
-    if (inside && !inside->insideFile.empty())
-        m += " (in " + Describe(inside->insideFile) + ", object \"" + inside->insideObject + "\")";
+    if (inside && !inside->insideTemplate.empty())
+        m += " (in " + Describe(TemplatePath(inside->insideTemplate)) + ", object \"" + inside->insideObject + "\")";
     throw ContentError(m);
 }
 
@@ -527,7 +534,8 @@ std::vector<SceneObject*> SceneLoader::LoadTemplates() {
     auto paths = world.assets->ListTree("templates", ".json");
     jsons.reserve(paths.size());
     for (auto& p : paths) {
-        files.emplace_back("templates/" + p + ".json", true);
+        files.emplace_back("templates/" + p + ".json");
+        files.back().asTemplate = true;
         names.push_back(p.substr(p.rfind('/') + 1));
         auto [first, fresh] = pathOfName.emplace(names.back(), files.back().path);
         if (!fresh)
@@ -536,7 +544,6 @@ std::vector<SceneObject*> SceneLoader::LoadTemplates() {
                                "\" is also " + Describe(first->second));
         jsons.push_back(Parse(files.back().path));
     }
-    world.templateFiles = std::move(pathOfName);
     std::vector<SceneObject*> all;
     for (size_t i = 0; i < files.size(); ++i) {
         Json list = Json::array();

@@ -72,7 +72,7 @@ private:
         Component* component;
     };
     struct FileBuild {
-        explicit FileBuild(std::string path, bool asTemplate = false) : path(std::move(path)), asTemplate(asTemplate) {}
+        explicit FileBuild(std::string path) : path(std::move(path)) {}
         std::string path;
         bool asTemplate = false;
         std::vector<ObjectDef> objects;  // in file order, parents before children
@@ -97,6 +97,8 @@ private:
                                   const std::string& expected, const Json* got = nullptr);
     std::string Origin(const FileBuild& file, const ObjectDef* object, const std::string& field) const;
     std::string IncludedBy(const FileBuild& file, const Included& in) const;
+    // Where the template named `name` lives, like "templates/items/Pear.json".
+    std::string TemplatePath(const std::string& name) const;
     std::string Describe(const std::string& path) const;
 
     World& world;

@@ -160,11 +160,6 @@ SceneObject* World::Template(const std::string& name) const {
     return nullptr;
 }
 
-std::string World::TemplateFile(const std::string& name) const {
-    auto it = templateFiles.find(name);
-    return it == templateFiles.end() ? "" : it->second;
-}
-
 int World::LayerByName(std::string_view name) const {
     for (size_t i = 0; i < layerNames.size(); ++i)
         if (layerNames[i] == name) return static_cast<int>(i);

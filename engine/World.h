@@ -15,7 +15,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Assets.h"
@@ -85,8 +84,6 @@ public:
     void LoadScene(const std::string& name);
     const std::string& SceneName() const { return sceneName; }
     SceneObject* Template(const std::string& name) const;
-    // The file the template of that name was read from ("templates/level01/Cat.json"); empty for none.
-    std::string TemplateFile(const std::string& name) const;
     int LayerByName(std::string_view name) const;
 
     // ---- the frame
@@ -201,7 +198,6 @@ private:
     std::vector<uint32_t> freeSlots;
     uint64_t nextOrder = 1;
     std::vector<SceneObject*> templates;
-    std::unordered_map<std::string, std::string> templateFiles;  // template name to its file
     std::vector<SceneObject*> sceneObjects;  // live scene objects in scene order
     std::vector<Component*> steppers;  // every live component in scene order, then clone order
     std::vector<Component*> pendingStarts;
