@@ -103,6 +103,16 @@ std::ostream& operator<<(std::ostream& os, const IncludeCase& c) {
 
 class BadInclude : public testing::TestWithParam<IncludeCase> {};
 
+// A component a scene may hold only once.
+class Single : public Component {
+public:
+    int value = 0;
+};
+
+void RegisterSingle(ComponentRegistry& r) {
+    r.Add<Single>("Single").OnePerScene().Field("value", &Single::value);
+}
+
 TEST_P(BadInclude, StopsTheLoadWithOneMessageNamingTheRightFile) {
     const IncludeCase& c = GetParam();
     MemoryAssets files{{"sprites/dot.svg", Svg(100, 100)},
@@ -110,7 +120,7 @@ TEST_P(BadInclude, StopsTheLoadWithOneMessageNamingTheRightFile) {
                        {"scenes/Good.json", R"({"objects": [{"id": "keeper", "name": "Keeper"}]})"},
                        {"scenes/S.json", "{\"objects\": [" + c.objects + "]}"}};
     for (auto& [path, text] : c.moreFiles) files.files[path] = text;
-    EngineRig rig{std::move(files)};
+    EngineRig rig{std::move(files), {.extraComponents = RegisterSingle}};
     World& w = rig.world();
     w.LoadSceneNow("Good");
     std::string message;
@@ -196,6 +206,14 @@ INSTANTIATE_TEST_SUITE_P(
               R"({"objects": [{"id": "bell", "name": "Bell", "components": [{"type": "Sprite", "sprite": "ghost"}]}]})"}},
             "includes/Bell.json (included by scenes/S.json): object \"Bell\" (#bell), field Sprite.sprite",
             {"sprites/ghost.svg"}},
+        // A fault of the included object as a whole is its file's, even when the scene sets its fields.
+        IncludeCase{"SecondOfAOnePerSceneComponent",
+                    R"({"id": "mine", "name": "Mine", "components": [{"type": "Single"}]},
+                       {"include": "One", "override": {"single": {"Single": {"value": 2}}}})",
+                    {{"includes/One.json",
+                      R"({"objects": [{"id": "single", "name": "Single", "components": [{"type": "Single"}]}]})"}},
+                    "includes/One.json (included by scenes/S.json): object \"Single\" (#single), field Single",
+                    {"one Single in the scene"}},
         IncludeCase{"IncludeInsideAnIncludedFile",
                     R"({"include": "Nest"})",
                     {{"includes/Nest.json", R"({"objects": [{"include": "Pair"}]})"}},
@@ -231,7 +249,7 @@ TEST_P(BadTemplates, StopWhenTheContentIsRead) {
     for (auto& [path, text] : GetParam().files) files.files[path] = text;
     std::string message;
     try {
-        EngineRig rig{std::move(files)};
+        EngineRig rig{std::move(files), {.extraComponents = RegisterSingle}};
         ADD_FAILURE() << "the templates loaded";
     } catch (const ContentError& e) {
         message = e.what();
