@@ -50,11 +50,11 @@ public:
     }
 
 private:
-    std::vector<std::string> Names(const std::string& folder, const std::string& extension, bool subfolders) const {
+    std::vector<std::string> Names(const std::string& folder, const std::string& extension, bool tree) const {
         MemoryAssets mine;
         for (auto& [path, text] : files) mine.files.emplace(path, std::string());
-        std::vector<std::string> names = subfolders ? base.ListTree(folder, extension) : base.List(folder, extension);
-        for (auto& n : subfolders ? mine.ListTree(folder, extension) : mine.List(folder, extension))
+        std::vector<std::string> names = tree ? base.ListTree(folder, extension) : base.List(folder, extension);
+        for (auto& n : tree ? mine.ListTree(folder, extension) : mine.List(folder, extension))
             if (!base.Exists(folder + "/" + n + extension)) names.push_back(n);
         std::sort(names.begin(), names.end());
         return names;
