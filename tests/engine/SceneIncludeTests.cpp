@@ -103,14 +103,21 @@ std::ostream& operator<<(std::ostream& os, const IncludeCase& c) {
 
 class BadInclude : public testing::TestWithParam<IncludeCase> {};
 
-// A component a scene may hold only once.
-class Single : public Component {
+// A component whose content check reports the component as a whole (no field) when it sits on the
+// wrong side.
+class Lever : public Component {
 public:
     int value = 0;
+    int side = 0;
 };
 
-void RegisterSingle(ComponentRegistry& r) {
-    r.Add<Single>("Single").OnePerScene().Field("value", &Single::value);
+void RegisterLever(ComponentRegistry& r) {
+    r.Add<Lever>("Lever")
+        .Field("value", &Lever::value)
+        .Field("side", &Lever::side)
+        .Check([](const Lever& l, ContentCheck& check) {
+            if (l.side < 0) check.Fail("", "a lever on side 0 or above");
+        });
 }
 
 TEST_P(BadInclude, StopsTheLoadWithOneMessageNamingTheRightFile) {
@@ -120,7 +127,7 @@ TEST_P(BadInclude, StopsTheLoadWithOneMessageNamingTheRightFile) {
                        {"scenes/Good.json", R"({"objects": [{"id": "keeper", "name": "Keeper"}]})"},
                        {"scenes/S.json", "{\"objects\": [" + c.objects + "]}"}};
     for (auto& [path, text] : c.moreFiles) files.files[path] = text;
-    EngineRig rig{std::move(files), {.extraComponents = RegisterSingle}};
+    EngineRig rig{std::move(files), {.extraComponents = RegisterLever}};
     World& w = rig.world();
     w.LoadSceneNow("Good");
     std::string message;
@@ -206,14 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
               R"({"objects": [{"id": "bell", "name": "Bell", "components": [{"type": "Sprite", "sprite": "ghost"}]}]})"}},
             "includes/Bell.json (included by scenes/S.json): object \"Bell\" (#bell), field Sprite.sprite",
             {"sprites/ghost.svg"}},
-        // A fault of the included object as a whole is its file's, even when the scene sets its fields.
-        IncludeCase{"SecondOfAOnePerSceneComponent",
-                    R"({"id": "mine", "name": "Mine", "components": [{"type": "Single"}]},
-                       {"include": "One", "override": {"single": {"Single": {"value": 2}}}})",
-                    {{"includes/One.json",
-                      R"({"objects": [{"id": "single", "name": "Single", "components": [{"type": "Single"}]}]})"}},
-                    "includes/One.json (included by scenes/S.json): object \"Single\" (#single), field Single",
-                    {"one Single in the scene"}},
+        // A fault of a component as a whole is the included file's, even when the scene sets some of its fields.
+        IncludeCase{
+            "ComponentAsAWholeWhileTheSceneSetsAField",
+            R"({"include": "One", "override": {"lever": {"Lever": {"value": 2}}}})",
+            {{"includes/One.json",
+              R"({"objects": [{"id": "lever", "name": "Lever", "components": [{"type": "Lever", "side": -1}]}]})"}},
+            "includes/One.json (included by scenes/S.json): object \"Lever\" (#lever), field Lever",
+            {"a lever on side 0 or above"}},
         IncludeCase{"IncludeInsideAnIncludedFile",
                     R"({"include": "Nest"})",
                     {{"includes/Nest.json", R"({"objects": [{"include": "Pair"}]})"}},
@@ -249,7 +256,7 @@ TEST_P(BadTemplates, StopWhenTheContentIsRead) {
     for (auto& [path, text] : GetParam().files) files.files[path] = text;
     std::string message;
     try {
-        EngineRig rig{std::move(files), {.extraComponents = RegisterSingle}};
+        EngineRig rig{std::move(files)};
         ADD_FAILURE() << "the templates loaded";
     } catch (const ContentError& e) {
         message = e.what();
