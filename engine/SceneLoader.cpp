@@ -342,7 +342,7 @@ void SceneLoader::RunChecks(FileBuild& file) {
     for (auto& def : file.objects) {
         for (auto& c : def.object->Components()) {
             const ComponentType* type = world.Registry().TypeOf(*c);
-            if (auto e = type->Check(*c, world))
+            if (auto e = type->Check(*c, world, &file.roots))
                 Fail(file, &def, e->where.empty() ? type->Name() : type->Name() + "." + e->where, e->expected);
         }
     }

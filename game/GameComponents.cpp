@@ -6,6 +6,7 @@
 #include "levels/level02/Level2Components.h"
 #include "levels/level03/Level3Components.h"
 #include "levels/level04/Level4Components.h"
+#include "levels/level05/Level5Components.h"
 #include "levels/level06/Level6Components.h"
 #include "levels/level07/Level7Components.h"
 #include "levels/level09/Level9Components.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterLevel2Components(registry);
     RegisterLevel3Components(registry);
     RegisterLevel4Components(registry);
+    RegisterLevel5Components(registry);
     RegisterLevel6Components(registry);
     RegisterLevel7Components(registry);
     RegisterLevel9Components(registry);
