@@ -12,6 +12,7 @@
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
 #include "framework/WinUp.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -75,7 +76,8 @@ void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel4Components(ComponentRegistry& r) {
-    r.Add<Level4Global>("Level4Global")
+    auto controller = r.Add<Level4Global>("Level4Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllAnimals", &Level4Global::AllAnimals)
         .Field("AllZone", &Level4Global::AllZone)
         .Field("Finger", &Level4Global::Finger)

@@ -10,6 +10,7 @@
 #include "World.h"
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -66,7 +67,8 @@ void CheckSpawn(const Level6Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel6Components(ComponentRegistry& r) {
-    r.Add<Level6Global>("Level6Global")
+    auto controller = r.Add<Level6Global>("Level6Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllStars", &Level6Global::AllStars)
         .Field("AllChest", &Level6Global::AllChest)
         .Field("Finger", &Level6Global::Finger)
