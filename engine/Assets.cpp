@@ -57,11 +57,16 @@ SpriteId SpriteStore::Find(const std::string& name) {
 
 SoundId SoundStore::Find(const std::string& name) {
     if (auto it = byName.find(name); it != byName.end()) return it->second;
-    if (!source.Exists("sounds/" + name + ".wav")) return {};
-    SoundId id{static_cast<uint32_t>(names.size())};
-    names.push_back(name);
-    byName.emplace(name, id);
-    return id;
+    for (const char* extension : Extensions) {
+        std::string path = "sounds/" + name + extension;
+        if (!source.Exists(path)) continue;
+        SoundId id{static_cast<uint32_t>(names.size())};
+        names.push_back(name);
+        paths.push_back(std::move(path));
+        byName.emplace(name, id);
+        return id;
+    }
+    return {};
 }
 
 }  // namespace lh

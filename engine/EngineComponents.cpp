@@ -59,10 +59,10 @@ FieldResult FieldReader<SoundId>::Read(SoundId& out, const Json& v, LoadContext&
         out = {};
         return {};
     }
-    if (!v.is_string()) return FieldError{"", "a sound name (\"click\" is sounds/click.wav)"};
+    if (!v.is_string()) return FieldError{"", "a sound name (\"click\" is sounds/click.wav or sounds/click.ogg)"};
     std::string name = v.get<std::string>();
     out = ctx.GetWorld().Sounds().Find(name);
-    if (!out) return FieldError{"", "a sound, but sounds/" + name + ".wav is missing"};
+    if (!out) return FieldError{"", "a sound, but neither sounds/" + name + ".wav nor sounds/" + name + ".ogg exists"};
     return {};
 }
 

@@ -72,10 +72,18 @@ Mix_Chunk* SdlAudio::State::Load(const std::string& path) const {
 }
 
 void SdlAudio::State::StartPreload() {
-    preloader = std::thread([this] {
-        for (const std::string& name : assets.List("sounds", ".wav"))
-            if (Mix_Chunk* chunk = Load("sounds/" + name + ".wav")) preloaded.emplace(name, chunk);
-    });
+    auto preload = [this] {
+        for (const char* extension : SoundStore::Extensions)
+            for (const std::string& name : assets.List("sounds", extension))
+                if (!preloaded.count(name))
+                    if (Mix_Chunk* chunk = Load("sounds/" + name + extension)) preloaded.emplace(name, chunk);
+    };
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    // A browser build without threads cannot start one: the sounds are decoded here and now.
+    preload();
+#else
+    preloader = std::thread(preload);
+#endif
 }
 
 void SdlAudio::State::FinishPreload() {
