@@ -92,6 +92,25 @@ async function screenshot(game, name) {
   }, picture);
 }
 
+// The intervals between the page's display frames over two seconds.
+function frameGaps(page) {
+  return page.evaluate(() => new Promise(resolve => {
+    const stamps = [];
+    const tick = t => {
+      stamps.push(t);
+      if (t - stamps[0] < 2000) {
+        requestAnimationFrame(tick);
+        return;
+      }
+      const gaps = stamps.slice(1).map((s, i) => s - stamps[i]);
+      resolve({frames: gaps.length, over25ms: gaps.filter(g => g > 25).length,
+               longestMs: Math.round(Math.max(...gaps) * 10) / 10});
+    };
+    requestAnimationFrame(tick);
+  }));
+}
+const describeFrames = f => `${f.frames} frames in 2 s, ${f.over25ms} gaps over 25 ms (longest ${f.longestMs} ms)`;
+
 await mkdir(out, {recursive: true});
 const report = {};
 try {
@@ -121,28 +140,27 @@ try {
   else fail('the touch on the level 1 button did not reach the game');
 
   // A still level: the browser's frames over two seconds, once the animals have slid in and before the
-  // hint starts to move (four idle seconds in).
+  // hint starts to move (four idle seconds in), beside an empty page's frames measured just after.
   await new Promise(resolve => setTimeout(resolve, 1500));
-  report.frameGaps = await boot.page.evaluate(() => new Promise(resolve => {
-    const stamps = [];
-    const tick = t => {
-      stamps.push(t);
-      if (t - stamps[0] < 2000) requestAnimationFrame(tick);
-      else {
-        const gaps = stamps.slice(1).map((s, i) => s - stamps[i]);
-        resolve({frames: gaps.length, over25ms: gaps.filter(g => g > 25).length,
-                 longestMs: Math.round(Math.max(...gaps) * 10) / 10});
-      }
-    };
-    requestAnimationFrame(tick);
-  }));
-  pass(`still level: ${report.frameGaps.frames} frames in 2 s, ${report.frameGaps.over25ms} gaps over 25 ms ` +
-       `(longest ${report.frameGaps.longestMs} ms)`);
+  report.levelFrames = await frameGaps(boot.page);
+  const bare = await browser.newPage();
+  await bare.setViewport(viewport);
+  await bare.setContent('<!doctype html><title>bare</title><body style="margin:0;background:#fff"></body>');
+  report.bareFrames = await frameGaps(bare);
+  await bare.close();
+  pass(`still level: ${describeFrames(report.levelFrames)}; an empty page: ${describeFrames(report.bareFrames)}`);
   const levelColours = await screenshot(boot, 'Level1Shadow');
   levelColours > 20 ? pass('Level1Shadow drawn') : fail(`Level1Shadow looks blank (${levelColours} colours)`);
   if (boot.errors.length) fail(`errors in the page: ${boot.errors.join(' | ')}`);
   else pass('no abort, no WebAssembly error');
   await boot.page.close();
+
+  // ---- a phone held upright with a high-DPI screen: the canvas fills it at its device pixels
+  const upright = await openGame(['--trace'], {width: 540, height: 960, deviceScaleFactor: 2, hasTouch: true});
+  if (await until(traced(upright, 'x1920'), 20)) pass(`upright at devicePixelRatio 2: ${upright.trace.find(l => / frame /.test(l))}`);
+  else fail(`upright at devicePixelRatio 2 the first frame is not 1080x1920: ${upright.trace.join(' | ')}`);
+  await screenshot(upright, 'MainMenu-upright');
+  await upright.page.close();
 
   // ---- autoplay through level 1 in real time, against the native headless trace
   const seedArgs = ['--autoplay', '--trace', '--seed', '1', '--scene', 'Level1Shadow', '--seconds', `${autoplaySeconds}`];
