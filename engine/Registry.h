@@ -80,7 +80,7 @@ struct CloneMap {
 // first field that breaks one of the level's content limits.
 class ContentCheck {
 public:
-    explicit ContentCheck(World& w) : world(w) {}
+    explicit ContentCheck(World& w, const std::vector<SceneObject*>* roots = nullptr) : world(w), sceneRoots(roots) {}
     void Fail(std::string field, std::string expected) {
         if (!failure) failure = FieldError{std::move(field), std::move(expected)};
     }
@@ -104,8 +104,23 @@ public:
             if (list[i] && list[i]->Layer() != layer)
                 Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer));
     }
+    // Every object of the file being checked, a scene or a template (its top-level objects and their
+    // descendants, parent first), for the limits that count objects across the whole scene.
+    std::vector<SceneObject*> SceneObjects() const {
+        std::vector<SceneObject*> out;
+        if (sceneRoots)
+            for (SceneObject* root : *sceneRoots) Collect(*root, out);
+        return out;
+    }
     World& world;
     std::optional<FieldError> failure;
+
+private:
+    static void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
+        out.push_back(&o);
+        for (SceneObject* child : o.Children()) Collect(*child, out);
+    }
+    const std::vector<SceneObject*>* sceneRoots;
 };
 
 // ---- reading authored values of each C++ field type
@@ -250,9 +265,11 @@ public:
         for (auto& f : fields)
             if (f.afterClone) f.afterClone(c, m);
     }
-    std::optional<FieldError> Check(const Component& c, World& w) const {
+    // `roots` are the top-level objects of the scene file being checked, when it is one.
+    std::optional<FieldError> Check(const Component& c, World& w,
+                                    const std::vector<SceneObject*>* roots = nullptr) const {
         if (!check) return {};
-        ContentCheck cc(w);
+        ContentCheck cc(w, roots);
         check(c, cc);
         return cc.failure;
     }

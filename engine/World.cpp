@@ -345,8 +345,7 @@ void World::RunRoutines() {
         Routine::Handle h = routines[i];
         auto& p = h.promise();
         if (p.killed || h.done()) continue;
-        auto& waiting = Routine::Innermost(h).promise();
-        if (frameNumber < waiting.wakeFrame || time + TimeTolerance < waiting.wakeTime) continue;
+        if (frameNumber < p.wakeFrame || time + TimeTolerance < p.wakeTime) continue;
         ResumeRoutine(i);
     }
     CompactRoutines();

@@ -23,6 +23,7 @@ public:
     std::optional<std::string> Read(const std::string& path) const override;
     bool Exists(const std::string& path) const override;
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override;
+    std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override;
     std::string Describe(const std::string& path) const override;
 
 private:
@@ -86,5 +87,15 @@ private:
 // text of `mentions` (a field, an expectation).
 void ExpectContentError(const std::string& scene, const DriverOptions& options,
                         const std::vector<std::string>& mentions);
+
+// A fixture scene that its content checks must reject, the field the message must name
+// ("Level7Spawn.TargetPosition") and a piece of what it must say was expected.
+struct BadContent {
+    const char* scene;
+    const char* field;
+    const char* expected;
+};
+// ExpectContentError for each case of the table, all in the fixture folder of `options`.
+void ExpectContentErrors(const std::vector<BadContent>& cases, const DriverOptions& options);
 
 }  // namespace lh::test
