@@ -45,6 +45,31 @@ TEST(Audio, ASourcePlaysItsClipOnStartAndOneShotsOverlapAtItsVolumeTimesTheirOwn
     EXPECT_EQ(sounds, (std::vector<std::string>{"pop", "click", "click"}));
 }
 
+TEST(Audio, AClipIsAWavOrAnOggFileAndAMissingOneIsNamedWithBoth) {
+    MemoryAssets files{{"sounds/click.wav", "RIFF"}, {"sounds/music.ogg", "OggS"}, {"sounds/both.wav", "RIFF"},
+                       {"sounds/both.ogg", "OggS"}};
+    SoundStore sounds(files);
+    struct Case {
+        const char* name;
+        const char* path;  // empty: no such clip
+    };
+    for (Case c : {Case{"click", "sounds/click.wav"}, Case{"music", "sounds/music.ogg"},
+                   Case{"both", "sounds/both.wav"}, Case{"none", ""}}) {
+        SoundId id = sounds.Find(c.name);
+        EXPECT_EQ(static_cast<bool>(id), *c.path != 0) << c.name;
+        EXPECT_EQ(sounds.Path(id), c.path) << c.name;
+    }
+
+    EngineRig rig{MemoryAssets{{"sounds/click.wav", "RIFF"}, {"scenes/Quiet.json", R"({"objects": [
+            {"id": "bell", "name": "Bell", "components": [{"type": "AudioSource", "clip": "chime"}]}]})"}}};
+    try {
+        rig.world().LoadSceneNow("Quiet");
+        ADD_FAILURE() << "a missing clip was accepted";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("sounds/chime.wav nor sounds/chime.ogg"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Audio, MuteSilencesThatSourceOnly) {
     EngineRig rig{Sounds()};
     World& w = rig.world();
