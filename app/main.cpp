@@ -9,6 +9,7 @@
 #include "GameComponents.h"
 #include "GameEvents.h"
 #include "HeadlessLoop.h"
+#include "Monkey.h"
 #include "Options.h"
 #include "SystemLanguage.h"
 #include "World.h"
@@ -31,12 +32,20 @@ struct Game {
     std::unique_ptr<AudioOut> audio;
     std::unique_ptr<World> world;
     std::unique_ptr<Autoplay> player;
+    std::unique_ptr<Monkey> monkey;
     std::unique_ptr<FrameLoop> loop;
 };
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "littlehands: %s\n", message.c_str());
     return code;
+}
+
+// The command line as given, to run the same game again.
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
+    return line;
 }
 
 }  // namespace
@@ -54,7 +63,8 @@ int main(int argc, char** argv) {
     const Options& options = game->options;
     DiskAssets& assets = game->assets;
     if (!assets.Exists("project.json"))
-        return Fail(1, "no assets at " + assets.Root().string() + " (build the game, or give --assets DIR)");
+        return Fail(1, (assets.Root() / "project.json").string() +
+                           " is missing: no game assets there (build the game, or give --assets DIR)");
 
     RegisterGameComponents(game->registry);
 
@@ -113,11 +123,14 @@ int main(int argc, char** argv) {
     }
 
     if (options.autoplay) game->player = std::make_unique<Autoplay>(world);
+    if (options.monkey) game->monkey = std::make_unique<Monkey>(world, *options.monkey, CommandLine(argc, argv));
     FrameLoop::Settings settings;
     settings.seconds = options.seconds >= 0 ? options.seconds : options.headless ? HeadlessDefaultSeconds : -1;
     if (Autoplay* player = game->player.get()) settings.player = [player] { return player->NextFrame(); };
+    if (Monkey* monkey = game->monkey.get()) settings.player = [monkey] { return monkey->NextFrame(); };
     game->loop = std::make_unique<FrameLoop>(world, std::move(settings));
     FrameLoop& loop = *game->loop;
+    Monkey* monkey = game->monkey.get();
 
     int code = 0;
     try {
@@ -156,6 +169,10 @@ int main(int argc, char** argv) {
 #else
         return Fail(1, "this build cannot draw screenshots");
 #endif
+    }
+    if (monkey) {
+        if (auto& failure = monkey->Finish()) return Fail(3, *failure);
+        std::fprintf(stderr, "%s\n", monkey->Summary().c_str());
     }
     if (world.RoutineFailures() > 0) return Fail(1, std::to_string(world.RoutineFailures()) + " routine(s) failed");
     return code;

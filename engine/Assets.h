@@ -47,7 +47,11 @@ struct SpriteInfo {
     float Height() const { return heightPx / 100.0f; }
 };
 
-// Reads the width and height attributes of an SVG's root element, in px; nothing when absent.
+// The longest side an SVG may declare, in px: 82 world units, far past the 17.8 of a screen's width.
+constexpr float MaxSvgSidePx = 8192;
+
+// Reads the width and height attributes of an SVG's root element, in px; nothing when absent, not a
+// number, or outside 0 < side <= MaxSvgSidePx.
 std::optional<std::pair<float, float>> SvgSize(const std::string& svg);
 
 // Sprites by name ("finger" is sprites/finger.svg), looked up once and then referred to by id.
@@ -65,6 +69,12 @@ private:
     std::unordered_map<std::string, SpriteId> byName;
 };
 
+// What is wrong with a WAV file's bytes, in a few words; nothing when it is a whole PCM (or float) WAV
+// whose sound data is all there.
+std::optional<std::string> WavProblem(const std::string& wav);
+// What is wrong with an Ogg Vorbis file's bytes, in a few words; nothing when it begins as one.
+std::optional<std::string> OggProblem(const std::string& ogg);
+
 // Sound clips by name: "click" is sounds/click.wav, or sounds/click.ogg (Ogg Vorbis, for long clips).
 class SoundStore {
 public:
@@ -74,7 +84,9 @@ public:
         names.emplace_back();
         paths.emplace_back();
     }
-    SoundId Find(const std::string& name);
+    // The clip's id, or an empty id when the file is missing or damaged; then `problem` (if given) says
+    // which, naming the file. Each file is read and checked once.
+    SoundId Find(const std::string& name, std::string* problem = nullptr);
     const std::string& Name(SoundId id) const { return names[id.value < names.size() ? id.value : 0]; }
     // The clip's file in the assets; empty for an empty id.
     const std::string& Path(SoundId id) const { return paths[id.value < paths.size() ? id.value : 0]; }

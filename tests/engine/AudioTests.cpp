@@ -8,8 +8,14 @@
 namespace lh::test {
 namespace {
 
+// A whole WAV file: mono, 16 bits, 8000 samples a second, two samples of silence.
+std::string TinyWav() {
+    using namespace std::string_literals;
+    return "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x04\0\0\0\0\0\0\0"s;
+}
+
 MemoryAssets Sounds() {
-    return MemoryAssets{{"sounds/click.wav", "RIFF"}, {"sounds/pop.wav", "RIFF"}, {"scenes/Band.json", R"({"objects": [
+    return MemoryAssets{{"sounds/click.wav", TinyWav()}, {"sounds/pop.wav", TinyWav()}, {"scenes/Band.json", R"({"objects": [
             {"id": "drum", "name": "Drum",
              "components": [{"type": "AudioSource", "clip": "pop", "volume": 0.5, "playOnStart": true}]},
             {"id": "bell", "name": "Bell", "components": [{"type": "AudioSource", "clip": "click"}]}]})"}};
@@ -45,22 +51,35 @@ TEST(Audio, ASourcePlaysItsClipOnStartAndOneShotsOverlapAtItsVolumeTimesTheirOwn
     EXPECT_EQ(sounds, (std::vector<std::string>{"pop", "click", "click"}));
 }
 
-TEST(Audio, AClipIsAWavOrAnOggFileAndAMissingOneIsNamedWithBoth) {
-    MemoryAssets files{{"sounds/click.wav", "RIFF"}, {"sounds/music.ogg", "OggS"}, {"sounds/both.wav", "RIFF"},
-                       {"sounds/both.ogg", "OggS"}};
+// The first page of an Ogg Vorbis stream, as far as the check reads it: one segment, the Vorbis header.
+std::string TinyOgg() {
+    using namespace std::string_literals;
+    return "OggS"s + std::string(22, '\0') + "\x01\x1e\x01vorbis"s + std::string(23, '\0');
+}
+
+TEST(Audio, AClipIsAWavOrAnOggFileCheckedAtLoadAndAMissingOneIsNamedWithBoth) {
+    MemoryAssets files{{"sounds/click.wav", TinyWav()},        {"sounds/music.ogg", TinyOgg()},
+                       {"sounds/both.wav", TinyWav()},         {"sounds/both.ogg", TinyOgg()},
+                       {"sounds/noise.ogg", "OggS and then no Vorbis"}, {"sounds/fake.ogg", TinyWav()}};
     SoundStore sounds(files);
     struct Case {
         const char* name;
-        const char* path;  // empty: no such clip
+        const char* path;     // empty: no clip
+        const char* problem;  // what Find says when there is no clip
     };
-    for (Case c : {Case{"click", "sounds/click.wav"}, Case{"music", "sounds/music.ogg"},
-                   Case{"both", "sounds/both.wav"}, Case{"none", ""}}) {
-        SoundId id = sounds.Find(c.name);
+    for (Case c : {Case{"click", "sounds/click.wav", ""}, Case{"music", "sounds/music.ogg", ""},
+                   Case{"both", "sounds/both.wav", ""},
+                   Case{"noise", "", "sounds/noise.ogg cannot be played: not Ogg Vorbis sound"},
+                   Case{"fake", "", "sounds/fake.ogg cannot be played: not an Ogg file"},
+                   Case{"none", "", "neither sounds/none.wav nor sounds/none.ogg exists"}}) {
+        std::string problem;
+        SoundId id = sounds.Find(c.name, &problem);
         EXPECT_EQ(static_cast<bool>(id), *c.path != 0) << c.name;
         EXPECT_EQ(sounds.Path(id), c.path) << c.name;
+        EXPECT_EQ(problem.find(c.problem), 0u) << c.name << ": " << problem;
     }
 
-    EngineRig rig{MemoryAssets{{"sounds/click.wav", "RIFF"}, {"scenes/Quiet.json", R"({"objects": [
+    EngineRig rig{MemoryAssets{{"sounds/click.wav", TinyWav()}, {"scenes/Quiet.json", R"({"objects": [
             {"id": "bell", "name": "Bell", "components": [{"type": "AudioSource", "clip": "chime"}]}]})"}}};
     try {
         rig.world().LoadSceneNow("Quiet");
