@@ -60,7 +60,7 @@ std::string TinyOgg() {
 TEST(Audio, AClipIsAWavOrAnOggFileCheckedAtLoadAndAMissingOneIsNamedWithBoth) {
     MemoryAssets files{{"sounds/click.wav", TinyWav()},        {"sounds/music.ogg", TinyOgg()},
                        {"sounds/both.wav", TinyWav()},         {"sounds/both.ogg", TinyOgg()},
-                       {"sounds/noise.ogg", "OggS and then no Vorbis"}, {"sounds/fake.ogg", TinyWav()}};
+                       {"sounds/noise.ogg", "OggS" + std::string(40, '\0')}, {"sounds/fake.ogg", TinyWav()}};
     SoundStore sounds(files);
     struct Case {
         const char* name;
