@@ -12,4 +12,10 @@ void StartQueue(List<ObjectRef>& pool, List<ObjectRef>& queue, ShuffleDraws draw
     queue = pool;
 }
 
+void StartQueue(List<ObjectRef>& pool, List<ObjectRef>& queue, int bound, Random& random) {
+    WinBobbles::Victory = pool.Count();
+    ShufflePass(pool, bound, random);
+    queue = pool;
+}
+
 }  // namespace lh

@@ -1,0 +1,29 @@
+#pragma once
+// The win sequence of the levels that collect pieces: once the level is solved, the collected pieces
+// hop one after another.
+
+#include "Component.h"
+#include "List.h"
+#include "Ref.h"
+#include "framework/HintController.h"
+
+namespace lh {
+
+// A level controller with the idle hint whose collected pieces hop in turn, 0.05 s apart, from the first
+// frame step that finds the victory counter at 0.
+class WinHopsController : public HintController {
+public:
+    int Stop = 0;  // 1 once the hops have started, so that they start once
+
+    void OnFrame() override;
+
+protected:
+    // `collected` is the level's static list of collected pieces, read when the hops start.
+    WinHopsController(IdleRules rules, List<ObjectRef>& collected);
+    Routine Win2();
+
+private:
+    List<ObjectRef>* collected;
+};
+
+}  // namespace lh

@@ -1,0 +1,32 @@
+#include "Level4Spawn.h"
+
+#include "Level4Global.h"
+#include "SceneObject.h"
+#include "World.h"
+#include "framework/QueueSpawn.h"
+
+namespace lh {
+
+void Level4Spawn::OnCreate() { Level4Global::_level4Spawn = &Object(); }
+
+// All creation steps have run, so the queue is already shuffled.
+void Level4Spawn::OnStart() {
+    for (int number = 0; number < Places; ++number) SpawnAnimal(number);
+}
+
+void Level4Spawn::SpawnAnimal(int number) {
+    Vec3 at = SpawnPositionVector[number]->Position();
+    SceneObject* animal = CloneNextInQueue(GetWorld(), Level4Global::AllAimalsStatic, at, Quat{});
+    if (!animal) return;
+    animal->SetLocalScale(_scale->WorldScale());
+    SpawnPosition[number] = animal;
+}
+
+void Level4Spawn::SearchFreeSpace(const std::string& nameAnimal) {
+    for (int number = 0; number < Places; ++number) {
+        SceneObject* animal = SpawnPosition[number].Get();
+        if (animal && animal->Name() == nameAnimal) SpawnAnimal(number);
+    }
+}
+
+}  // namespace lh

@@ -1,0 +1,87 @@
+#include "Level6Components.h"
+
+#include <map>
+#include <string>
+
+#include "Level6Chest.h"
+#include "Level6Global.h"
+#include "Level6Mouse.h"
+#include "Level6Spawn.h"
+#include "World.h"
+#include "framework/LevelContent.h"
+#include "framework/SoundClickItem.h"
+
+namespace lh {
+
+namespace {
+std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+
+// A chest holds as many stars as it has slot points left; the hint leads every star of a tag to the
+// first chest of that tag, so that chest must hold them all, or a star would have nowhere to go.
+void CheckChestsHoldTheirStars(const Level6Global& g, ContentCheck& check) {
+    std::map<int, int> starsFor;  // by the chest's index in AllChest
+    for (const ObjectRef& star : g.AllStars)
+        if (SceneObject* chest = star ? Level6Global::Definition.TargetOf(*star, g.AllChest) : nullptr)
+            for (int c = 0; c < g.AllChest.Count(); ++c)
+                if (g.AllChest[c].Get() == chest) starsFor[c] += 1;
+    for (const auto& [c, stars] : starsFor) {
+        const SceneObject* chest = g.AllChest[c].Get();
+        const auto* box = chest->Get<Level6Chest>();
+        if (!box) continue;
+        int room = box->CollectedThings.Count() + Level6Chest::AddedPoints - box->BusyPlaces;
+        if (stars > room)
+            check.Fail("AllStars", "at most " + std::to_string(room) + " stars tagged \"" + chest->Tag() +
+                                       "\", the free slot points of " + At("AllChest", c) + ", not " +
+                                       std::to_string(stars));
+    }
+}
+
+void CheckGlobal(const Level6Global& g, ContentCheck& check) {
+    const LevelDefinition& level = Level6Global::Definition;
+    RequireDraggables(check, level, g.AllStars, "AllStars");
+    RequireAtLeast(check, g.AllStars, "AllStars", Level6Global::ShuffleBound,
+                   "stars (the shuffle swaps with entries up to index " +
+                       std::to_string(Level6Global::ShuffleBound - 1) + ")");
+    RequireTargets(check, level, g.AllChest, "AllChest");
+    check.RequireComponentInAll<Level6Chest>(g.AllChest, "AllChest", "Level6Chest");
+    RequireKeysCovered(check, level, g.AllStars, "AllStars", g.AllChest, "AllChest");
+    CheckChestsHoldTheirStars(g, check);
+    if (!check.world.Template("Bubbles")) check.Fail("", "a template \"Bubbles\" for the placed stars");
+    RequireFinger(check, g.Finger);
+    // Every slot must hold a spawned star before the first refill looks at it.
+    if (auto* spawner = RequireOnSameObject<Level6Spawn>(check, g, "Level6Spawn")) {
+        int slots = spawner->SpawnPosition.Count();
+        RequireAtLeast(check, g.AllStars, "AllStars", slots,
+                       "stars, one for each of the " + std::to_string(slots) + " slots of Level6Spawn.SpawnPosition");
+    }
+}
+
+// A star slides in at depth 0, so only a marker at depth 0 lets it come to rest at its start position,
+// which is what the hint waits for.
+void CheckSpawn(const Level6Spawn& s, ContentCheck& check) {
+    RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(), "SpawnPosition");
+    RequireAtDepthZero(check, s.SpawnPositionVector, "SpawnPositionVector");
+    RequireOnSameObject<Level6Global>(check, s, "Level6Global");
+}
+}  // namespace
+
+void RegisterLevel6Components(ComponentRegistry& r) {
+    r.Add<Level6Global>("Level6Global")
+        .Field("AllStars", &Level6Global::AllStars)
+        .Field("AllChest", &Level6Global::AllChest)
+        .Field("Finger", &Level6Global::Finger)
+        .Check(CheckGlobal);
+    r.Add<Level6Spawn>("Level6Spawn")
+        .Field("SpawnPositionVector", &Level6Spawn::SpawnPositionVector)
+        .Field("SpawnPosition", &Level6Spawn::SpawnPosition)
+        .Check(CheckSpawn);
+    r.Add<Level6Mouse>("Level6Mouse");
+    r.Add<Level6Chest>("Level6Chest")
+        .Field("CollectedThings", &Level6Chest::CollectedThings)
+        .Field("BusyPlaces", &Level6Chest::BusyPlaces)
+        .Check([](const Level6Chest& c, ContentCheck& check) {
+            if (c.BusyPlaces < 0) check.Fail("BusyPlaces", "0 or more stars already placed");
+        });
+}
+
+}  // namespace lh

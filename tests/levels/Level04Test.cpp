@@ -1,0 +1,290 @@
+// Level 4: animals from a shuffled queue wait at three places and are dragged into the zone of their
+// kind, where each glides into the slot of its name.
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "AutoplayClicks.h"
+#include "Collider.h"
+#include "Random.h"
+#include "SceneDriver.h"
+#include "SpriteRenderer.h"
+#include "framework/MoveItem.h"
+#include "framework/WinBobbles.h"
+#include "levels/level04/Level4Global.h"
+#include "levels/level04/Level4Spawn.h"
+
+namespace lh::test {
+namespace {
+
+const Vec3 Park{0, 10, 0};
+const std::vector<std::string> Authored{"Cow", "Pig", "Sheep", "Duck", "Frog", "Fish", "Cat", "Chick", "Dog"};
+
+DriverOptions Fixture() {
+    DriverOptions o;
+    o.fixture = "level04";
+    return o;
+}
+
+struct Level4 {
+    explicit Level4(DriverOptions o = {}, const std::string& scene = "Level4Animals") : d(scene, std::move(o)) {}
+    Level4Global& Global() { return *d.Find("Level4")->Get<Level4Global>(); }
+    Level4Spawn& Spawner() { return *d.Find("Level4")->Get<Level4Spawn>(); }
+    SceneObject* Place(int i) { return Spawner().SpawnPosition[i].Get(); }
+    SceneObject* ZoneFor(const std::string& tag, bool same = true) {
+        for (const ObjectRef& zone : Global().AllZone)
+            if ((zone->Tag() == tag) == same) return zone.Get();
+        return nullptr;
+    }
+    SceneObject* SlotOf(SceneObject& animal) {
+        for (SceneObject* child : ZoneFor(animal.Tag())->Children())
+            if (child->Name() == animal.Name()) return child;
+        return nullptr;
+    }
+    void WaitUntilHome(SceneObject* animal) {
+        ASSERT_TRUE(d.RunUntil(
+            [&] { return PositionsEqual(animal->Position(), animal->Get<MoveItem>()->StartPosition); }, 6));
+    }
+    // Waits for the slide-in to end and drags the animal of place i to the middle of its zone.
+    void Drop(int i) {
+        SceneObject* animal = Place(i);
+        WaitUntilHome(animal);
+        d.Drag(animal->Position(), ZoneFor(animal->Tag())->Position());
+    }
+    int Clicks() {
+        int n = 0;
+        for (auto& p : d.audio.plays) n += d.world().Sounds().Name(p.clip) == "click" && p.volume == 0.3f;
+        return n;
+    }
+    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
+    SceneDriver d;
+};
+
+bool Shown(SceneObject* o) { return o->Get<SpriteRenderer>()->visible; }
+
+TEST(Level4Test, TheQueueIsShuffledWithAFixedBoundOfNine) {
+    for (uint64_t seed = 1; seed <= 5; ++seed) {
+        DriverOptions o;
+        o.seed = seed;
+        Level4 l(o);
+        std::vector<std::string> expected = Authored;
+        Random draws(seed);
+        for (int i = 0; i < 9; ++i) std::swap(expected[i], expected[draws.Range(0, 9)]);
+        l.d.Step();
+        // Three animals went on screen and left the queue, which is the authored list itself.
+        EXPECT_TRUE(Level4Global::AllAimalsStatic.SameListAs(l.Global().AllAnimals));
+        ASSERT_EQ(Level4Global::AllAimalsStatic.Count(), 6);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(l.Place(i)->Name(), expected[i]) << "seed " << seed;
+        for (int i = 0; i < 6; ++i) EXPECT_EQ(Level4Global::AllAimalsStatic[i]->Name(), expected[i + 3]);
+        EXPECT_EQ(WinBobbles::Victory, 9);
+    }
+}
+
+// Each drop clicks at once and refills its place while the queue lasts; the counter falls only when the
+// animal has reached its slot, which then shows its picture (water slots bubble, the dog's kennel shows).
+TEST(Level4Test, EveryAnimalGlidesIntoItsSlotAndTheSlotsHopInTurnAtTheEnd) {
+    Level4 l;
+    l.d.Step();
+    std::vector<SceneObject*> slots;
+    for (int drop = 0; drop < 9; ++drop) {
+        SCOPED_TRACE("drop " + std::to_string(drop));
+        int place = drop % 3;
+        SceneObject* animal = l.Place(place);
+        ASSERT_TRUE(animal->ActiveSelf());
+        SceneObject* slot = l.SlotOf(*animal);
+        ASSERT_FALSE(Shown(slot));
+        bool refills = drop < 6;
+        std::string next = refills ? Level4Global::AllAimalsStatic[0]->Name() : "";
+        int clicks = l.Clicks();
+        l.Drop(place);
+        EXPECT_EQ(l.Clicks(), clicks + 1);
+        EXPECT_FALSE(animal->Get<Collider>()->enabled) << "a gliding animal cannot be picked up";
+        EXPECT_EQ(WinBobbles::Victory, 9 - drop) << "not yet: it is still on its way";
+        if (refills) {
+            ASSERT_NE(l.Place(place), animal);
+            EXPECT_EQ(l.Place(place)->Name(), next);
+        } else {
+            EXPECT_EQ(l.Place(place), animal);
+        }
+        ASSERT_TRUE(l.d.RunUntil([&] { return !animal->ActiveSelf(); }, 3));
+        EXPECT_EQ(WinBobbles::Victory, 8 - drop);
+        EXPECT_TRUE(PositionsEqual(animal->Position(), slot->Position()));
+        EXPECT_TRUE(Shown(slot));
+        bool bubbled = false;
+        for (SceneObject* b : l.d.All("Bubbles")) bubbled |= PositionsEqual(b->Position(), slot->Position() + Vec3{0, 0, 0.5f});
+        EXPECT_EQ(bubbled, slot->Tag() == "Water") << slot->Name();
+        if (slot->Name() == "Dog") {
+            EXPECT_TRUE(Shown(l.d.All("Kennel").front()));
+        }
+        slots.push_back(slot);
+    }
+    EXPECT_EQ(l.Clicks(), 9);
+    EXPECT_EQ(l.d.All("Kennel").size(), 1u);
+    ASSERT_EQ(Level4Global::AllCollected.Count(), 9);
+    for (int i = 0; i < 9; ++i) EXPECT_EQ(Level4Global::AllCollected[i].Get(), slots[i]);
+    // From the frame that finds the counter at 0, the slots leave their rest one after another.
+    std::vector<Vec3> rest;
+    for (SceneObject* s : slots) rest.push_back(s->Position());
+    std::vector<double> rose(9, -1);
+    for (int frame = 0; frame < 60; ++frame) {
+        l.d.Step();
+        for (int i = 0; i < 9; ++i)
+            if (rose[i] < 0 && slots[i]->Position().y > rest[i].y) rose[i] = l.d.world().Time();
+    }
+    for (int i = 1; i < 9; ++i) EXPECT_NEAR(rose[i] - rose[i - 1], 0.05, SceneDriver::Frame + 1e-6) << i;
+    EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level4Animals"});
+    l.d.RunSeconds(2);
+    for (int i = 0; i < 9; ++i) EXPECT_TRUE(PositionsEqual(slots[i]->Position(), rest[i])) << "back after the hop";
+}
+
+struct MissCase {
+    const char* name;
+    bool waitForSlide;
+    std::function<Vec3(Level4&, SceneObject&)> dropAt;
+};
+
+TEST(Level4Test, AMissedDropSendsTheAnimalHomeAtOnceSilently) {
+    const MissCase cases[] = {
+        {"into a zone of another kind", true,
+         [](Level4& l, SceneObject& a) { return l.ZoneFor(a.Tag(), false)->Position(); }},
+        {"on the meadow between the zones and the places", true, [](Level4&, SceneObject&) { return Vec3{0, -1.8f, 0}; }},
+        {"picked while sliding in and let go where it is", false, [](Level4&, SceneObject& a) { return a.Position(); }},
+    };
+    for (const MissCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level4 l;
+        l.d.Step();
+        SceneObject* animal = l.Place(1);
+        Vec3 home = animal->Get<MoveItem>()->StartPosition;
+        if (c.waitForSlide) l.WaitUntilHome(animal);
+        ASSERT_EQ(PositionsEqual(animal->Position(), home), c.waitForSlide);
+        l.d.Drag(animal->Position(), c.dropAt(l, *animal));
+        EXPECT_TRUE(PositionsEqual(animal->Position(), home));
+        EXPECT_TRUE(animal->Get<Collider>()->enabled);
+        EXPECT_EQ(l.Place(1), animal);
+        EXPECT_EQ(WinBobbles::Victory, 9);
+        EXPECT_EQ(l.Clicks(), 0);
+        EXPECT_EQ(Level4Global::AllAimalsStatic.Count(), 6);
+    }
+}
+
+// Only the first zone of a kind needs the slots (the hint leads there); a drop on another one keeps the
+// animal where it was dropped.
+TEST(Level4Test, AZoneOfTheRightKindWithoutTheAnimalsSlotKeepsItWhereItWasDropped) {
+    // The first seed that puts a farm animal among the first three.
+    for (uint64_t seed = 1;; ++seed) {
+        ASSERT_LE(seed, 20u) << "no seed puts a farm animal on screen first";
+        DriverOptions o = Fixture();
+        o.seed = seed;
+        Level4 l(o, "Level4SecondPen");
+        l.d.Step();
+        int place = -1;
+        for (int i = 0; i < 3; ++i)
+            if (l.Place(i)->Tag() == "Farm") place = i;
+        if (place < 0) continue;
+        SceneObject* animal = l.Place(place);
+        l.WaitUntilHome(animal);
+        Vec3 pen = l.d.Find("SecondPen")->Position();
+        l.d.Drag(animal->Position(), pen);
+        l.d.RunSeconds(0.5);
+        EXPECT_TRUE(PositionsEqual(animal->Position(), pen));
+        EXPECT_EQ(l.Place(place), animal);
+        EXPECT_EQ(WinBobbles::Victory, 9);
+        EXPECT_EQ(l.Clicks(), 0);
+        // It can still be picked up and put where it belongs.
+        l.d.Drag(animal->Position(), l.ZoneFor("Farm")->Position());
+        EXPECT_EQ(l.Clicks(), 1);
+        EXPECT_TRUE(l.d.RunUntil([&] { return !animal->ActiveSelf(); }, 3));
+        EXPECT_EQ(WinBobbles::Victory, 8);
+        return;
+    }
+}
+
+struct HintCase {
+    const char* name;
+    int expectedPlace;
+    std::function<void(Level4&)> arrange;
+};
+
+TEST(Level4Test, TheHintLeadsTheFirstActiveAnimalInPlaceOrderToTheMiddleOfItsZone) {
+    const HintCase cases[] = {
+        {"every animal waiting", 0, [](Level4&) {}},
+        {"the first place's animal switched off", 1, [](Level4& l) { l.Place(0)->SetActive(false); }},
+        {"the first two switched off", 2,
+         [](Level4& l) {
+             l.Place(0)->SetActive(false);
+             l.Place(1)->SetActive(false);
+         }},
+    };
+    for (const HintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Level4Global::WaitHint = 0;  // as in a fresh process, whatever ran before
+        Level4 l;
+        l.d.Step();
+        c.arrange(l);
+        ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10));
+        EXPECT_NEAR(l.d.world().Time(), 4.0 + SceneDriver::Frame, 0.5 / 60);
+        SceneObject* animal = l.Place(c.expectedPlace);
+        Vec3 end = l.ZoneFor(animal->Tag())->Position();
+        Vec3 start{animal->Position().x, animal->Position().y, -1};
+        EXPECT_NEAR((l.FingerAt() - start).Length(), 0.1f, 1e-4f);
+        Vec3 last;
+        while (!PositionsEqual(l.FingerAt(), Park)) {
+            last = l.FingerAt();
+            l.d.Step();
+        }
+        EXPECT_TRUE(PositionsEqual(last, end));
+    }
+}
+
+TEST(Level4Test, WithNoActiveAnimalTheFingerStaysParked) {
+    Level4 l;
+    l.d.Step();
+    for (int i = 0; i < 3; ++i) l.Place(i)->SetActive(false);
+    for (int frame = 0; frame < 6 * 60; ++frame) {
+        l.d.Step();
+        ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << "frame " << frame;
+    }
+}
+
+struct BadContent {
+    const char* scene;
+    const char* field;
+    const char* expected;
+};
+
+TEST(Level4Test, BadContentIsRejectedAtLoadNamingTheField) {
+    const BadContent cases[] = {
+        {"Level4EightAnimals", "Level4Global.AllAnimals", "at least 9 animals"},
+        {"Level4TwinNames", "Level4Global.AllAnimals[8]", "name \"Cat\" no other entry has"},
+        {"Level4NoZoneOfKind", "Level4Global.AllAnimals[3]", "\"Pond\""},
+        {"Level4NoSlotForFish", "Level4Global.AllZone[1]", "slot named \"Fish\""},
+        {"Level4SheepSlotOff", "Level4Global.AllZone[0]", "slot named \"Sheep\""},
+        {"Level4SlotWithoutWinUp", "Level4Global.AllZone[0]", "\"Pig\" that carries WinUp"},
+        {"Level4SlotWithoutClick", "Level4Global.AllZone[2]", "\"Chick\" that carries SoundClickItem"},
+        {"Level4ZoneOffLayer", "Level4Global.AllZone[2]", "layer 10"},
+        {"Level4TwoMarkers", "Level4Spawn.SpawnPositionVector", "at least 3 place markers"},
+        {"Level4TwoEntries", "Level4Spawn.SpawnPosition", "at least 3 entries"},
+        {"Level4SpawnApart", "Level4Global", "Level4Spawn on the same object"},
+    };
+    for (const BadContent& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ExpectContentError(c.scene, Fixture(), {std::string("field ") + c.field, c.expected});
+    }
+}
+
+// The autoplay player follows only the hint finger; it must win whatever the shuffle, one click a move.
+class Level4Autoplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(Level4Autoplay, WinsWithNineClicksAndReturnsToLevelSelect) {
+    ExpectAutoplayWinsWithClicks("Level4Animals", GetParam(), 9);
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Level4Autoplay, ::testing::Values(1, 2, 3, 4, 5));
+
+}  // namespace
+}  // namespace lh::test
