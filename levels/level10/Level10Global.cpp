@@ -5,7 +5,7 @@
 
 #include "SceneObject.h"
 #include "World.h"
-#include "framework/HopInTurn.h"
+#include "framework/InTurn.h"
 #include "framework/ShufflePass.h"
 #include "framework/Spawning.h"
 #include "framework/WinBobbles.h"
