@@ -1,5 +1,6 @@
 #include "SceneLoader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "World.h"
@@ -7,69 +8,6 @@
 namespace lh {
 
 namespace {
-
-// Deeper than any scene a person writes (an object in a list of children costs two levels); past it the
-// recursive walks over objects and values would run out of stack.
-constexpr int MaxNesting = 64;
-
-// Builds the parsed value like the library's own reader, and stops at MaxNesting and at a key written
-// twice in one object, which the library would otherwise keep silently as its last value. (The
-// library's callback reader does the same checks in time that grows with the square of a list's length.)
-class GuardedReader : public nlohmann::json_sax<Json> {
-public:
-    explicit GuardedReader(Json& out) : dom(out, true) {}
-    bool null() override { return dom.null(); }
-    bool boolean(bool v) override { return dom.boolean(v); }
-    bool number_integer(number_integer_t v) override { return dom.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) override { return dom.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) override { return dom.number_float(v, s); }
-    bool string(string_t& v) override { return dom.string(v); }
-    bool binary(binary_t& v) override { return dom.binary(v); }
-    bool start_object(std::size_t n) override {
-        Deeper();
-        keys.emplace_back();
-        return dom.start_object(n);
-    }
-    bool key(string_t& k) override {
-        if (!keys.back().insert(k).second) throw ContentError("the key \"" + k + "\" is written twice in one object");
-        return dom.key(k);
-    }
-    bool end_object() override {
-        keys.pop_back();
-        --depth;
-        return dom.end_object();
-    }
-    bool start_array(std::size_t n) override {
-        Deeper();
-        return dom.start_array(n);
-    }
-    bool end_array() override {
-        --depth;
-        return dom.end_array();
-    }
-    // Raised as its own kind again (the library hands it over as the base class).
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
-        if (auto* syntax = dynamic_cast<const Json::parse_error*>(&e)) throw *syntax;
-        if (auto* range = dynamic_cast<const Json::out_of_range*>(&e)) throw *range;
-        throw ContentError(e.what());
-    }
-
-private:
-    void Deeper() {
-        if (++depth > MaxNesting) throw ContentError("nested deeper than " + std::to_string(MaxNesting) + " levels");
-    }
-    nlohmann::detail::json_sax_dom_parser<Json> dom;
-    std::vector<std::set<std::string>> keys;
-    int depth = 0;
-};
-
-// The file of a template object, for messages about a scene's field that names it; empty for others.
-std::string TemplateFile(const SceneObject* o) {
-    if (!o || !o->IsTemplate()) return "";
-    const SceneObject* root = o;
-    while (root->Parent()) root = root->Parent();
-    return "templates/" + root->Name() + ".json";
-}
 
 std::string Shown(const Json& v) {
     std::string s = v.dump();
@@ -93,6 +31,7 @@ public:
         }
         return std::nullopt;
     }
+
 private:
     World& world;
     const std::unordered_map<std::string, SceneObject*>& ids;
@@ -101,21 +40,51 @@ private:
 const std::set<std::string> ObjectKeys{"id",       "name",  "tag",      "layer",     "active",
                                        "position", "rotation", "scale", "children", "components"};
 
-}  // namespace
-
-void ContentCheck::Fail(std::string field, std::string expected, const SceneObject* about) {
-    if (failure) return;
-    std::string file = TemplateFile(about);
-    failure = FieldError{std::move(field), std::move(expected), file, file.empty() ? "" : about->Name()};
+std::string Join(const std::set<std::string>& names) {
+    std::string out;
+    for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
 }
+
+// What an include's override may set on an included object, besides its components' fields.
+const std::set<std::string> OverrideKeys{"name", "tag", "layer", "active", "position", "rotation", "scale"};
+
+// Whether the include's override block sets `field` of the included object `id`: an object value
+// ("position") or a component's field ("Direction.direction", also "Direction.direction[2]").
+bool SetByOverride(const Json* override, const std::string& id, const std::string& field) {
+    if (!override || !override->contains(id)) return false;
+    const Json& block = (*override)[id];
+    if (!block.is_object()) return false;
+    auto dot = field.find('.');
+    if (dot == std::string::npos) return block.contains(field);
+    std::string type = field.substr(0, dot);
+    std::string key = field.substr(dot + 1, field.find_first_of(".[", dot + 1) - dot - 1);
+    return block.contains(type) && block[type].is_object() && block[type].contains(key);
+}
+
+}  // namespace
 
 std::string SceneLoader::Describe(const std::string& path) const {
     return world.assets->Describe(path);
 }
 
+// The file to blame: the scene, or for an included object the included file, unless the scene's override
+// wrote the value.
+std::string SceneLoader::Origin(const FileBuild& file, const ObjectDef* object, const std::string& field) const {
+    if (!object || !object->from) return Describe(file.path);
+    const Included& in = *object->from;
+    if (SetByOverride(in.override, object->id, field))
+        return Describe(file.path) + ", override of include \"" + in.name + "\"";
+    return IncludedBy(file, in);
+}
+
+std::string SceneLoader::IncludedBy(const FileBuild& file, const Included& in) const {
+    return Describe(in.path) + " (included by " + Describe(file.path) + ")";
+}
+
 void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
-                       const std::string& expected, const Json* got, const FieldError* inside) {
-    std::string m = Describe(file.path);
+                       const std::string& expected, const Json* got) {
+    std::string m = Origin(file, object, field);
     if (object) {
         m += ": object \"" + object->object->Name() + "\"";
         if (!object->id.empty()) m += " (#" + object->id + ")";
@@ -123,40 +92,36 @@ void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std
     if (!field.empty()) m += ", field " + field;
     m += ": expected " + expected;
     if (got) m += ", got " + Shown(*got);
-    if (inside && !inside->insideFile.empty())
-        m += " (in " + Describe(inside->insideFile) + ", object \"" + inside->insideObject + "\")";
+    throw ContentError(m);
+}
+
+void SceneLoader::FailInclude(const FileBuild& file, const std::string& name, const std::string& field,
+                              const std::string& expected, const Json* got) {
+    std::string m = Describe(file.path) + ": include";
+    if (!name.empty()) m += " \"" + name + "\"";
+    m += ", field " + field + ": expected " + expected;
+    if (got) m += ", got " + Shown(*got);
     throw ContentError(m);
 }
 
 Json SceneLoader::Parse(const std::string& path) {
     auto bytes = world.assets->Read(path);
     if (!bytes) throw ContentError(Describe(path) + ": the file is missing");
-    // Every way reading can fail (bad syntax, a number past double range, too deep, a key twice) ends in
-    // one content error naming the file.
     try {
-        Json out;
-        GuardedReader reader(out);
-        Json::sax_parse(*bytes, &reader);
-        return out;
+        return Json::parse(*bytes);
     } catch (const Json::parse_error& e) {
         // nlohmann reports the byte; a line number is what a person can find.
         size_t line = 1;
         for (size_t i = 0; i < e.byte && i < bytes->size(); ++i) line += (*bytes)[i] == '\n';
         throw ContentError(Describe(path) + ": malformed JSON near line " + std::to_string(line) + ": " +
                            e.what());
-    } catch (const Json::out_of_range& e) {
-        throw ContentError(Describe(path) + ": a number out of range: " + e.what());
-    } catch (const ContentError& e) {
-        throw ContentError(Describe(path) + ": " + e.what());
-    } catch (const std::exception& e) {
-        throw ContentError(Describe(path) + ": cannot be read: " + e.what());
     }
 }
 
 std::vector<std::string> SceneLoader::ReadProject() {
     std::vector<std::string> layers(32);
     if (!world.assets->Exists("project.json")) return layers;
-    FileBuild file{"project.json", false, {}, {}, {}, {}};
+    FileBuild file("project.json");
     Json root = Parse(file.path);
     if (!root.is_object() || !root.contains("layers") || !root["layers"].is_object())
         Fail(file, nullptr, "layers", "an object of layer numbers to names, like {\"7\": \"Star\"}");
@@ -174,12 +139,22 @@ std::vector<std::string> SceneLoader::ReadProject() {
 
 void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* parent, bool asTemplate) {
     for (const Json& j : list) {
+        if (j.is_object() && j.contains("include")) {
+            if (asTemplate) Fail(file, nullptr, "include", "no include in a template; includes belong in scenes");
+            if (including)
+                throw ContentError(IncludedBy(file, *including) +
+                                   ", field include: expected objects only; an "
+                                   "included file includes nothing further");
+            if (parent) Fail(file, nullptr, "children", "objects; an include belongs in the scene's \"objects\" list");
+            Include(file, j);
+            continue;
+        }
         SceneObject* o = world.NewObject(parent);
         o->isTemplate = asTemplate;
         o->staged = !asTemplate;
         if (!asTemplate) world.sceneObjects.push_back(o);
         if (!parent) file.roots.push_back(o);
-        file.objects.push_back({&j, o, ""});
+        file.objects.push_back({&j, o, "", including});
         ObjectDef& def = file.objects.back();
         if (!j.is_object()) Fail(file, nullptr, "", "an object description { \"id\": ..., ... }", &j);
         if (j.contains("name") && j["name"].is_string()) o->name = j["name"].get<std::string>();
@@ -204,13 +179,12 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
         field("position", o->localPosition, "a point [x, y] or [x, y, z]");
         Vec3 euler;
         if (j.contains("rotation") && j["rotation"].is_number())
-            field("rotation", euler.z, "Euler angles in degrees [x, y, z], or one number for z");
+            euler = {0, 0, j["rotation"].get<float>()};
         else
             field("rotation", euler, "Euler angles in degrees [x, y, z], or one number for z");
         o->localRotation = Quat::Euler(euler.x, euler.y, euler.z);
         if (j.contains("scale") && j["scale"].is_number()) {
-            float s = 1;
-            field("scale", s, "a scale: one number or [x, y] or [x, y, z]");
+            float s = j["scale"].get<float>();
             o->localScale = {s, s, s};
         } else {
             field("scale", o->localScale, "a scale: one number or [x, y] or [x, y, z]");
@@ -226,10 +200,104 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
     }
 }
 
+// An include entry: the included file's objects, with the override written into them, are built here as
+// the scene's own, remembering where they came from so that errors name the right file.
+void SceneLoader::Include(FileBuild& file, const Json& entry) {
+    for (auto& [key, value] : entry.items())
+        if (key != "include" && key != "override")
+            FailInclude(file, "", key, "only \"include\" and \"override\" in an include entry", &value);
+    const Json& name = entry["include"];
+    if (!name.is_string() || name.get<std::string>().empty())
+        FailInclude(file, "", "include", "the name of a file in includes/ (\"LevelCommon\")", &name);
+    Included& in =
+        file.includes.emplace_back(Included{name.get<std::string>(), "includes/" + name.get<std::string>() + ".json",
+                                            Json::array(), entry.contains("override") ? &entry["override"] : nullptr});
+    if (!world.assets->Exists(in.path))
+        FailInclude(file, in.name, "include", "a file to include, but " + in.path + " is missing");
+    if (in.override && !in.override->is_object())
+        FailInclude(file, in.name, "override",
+                    "an object keyed by the included objects' ids, like {\"finger\": {\"position\": [0, 10, 0]}}",
+                    in.override);
+    Json root = Parse(in.path);
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
+        throw ContentError(IncludedBy(file, in) + ": expected a list of objects {\"objects\": [ ... ]}");
+    for (auto& [key, value] : root.items())
+        if (key != "objects")
+            throw ContentError(IncludedBy(file, in) + ", field " + key +
+                               ": expected only \"objects\" at the top of an included file, got " + Shown(value));
+    in.objects = std::move(root["objects"]);
+    Override(file, in);
+    struct Done {
+        const Included*& including;
+        ~Done() { including = nullptr; }
+    } done{including};
+    including = &in;
+    BuildObjects(file, in.objects, nullptr, false);
+}
+
+// Writes the include's override into its copy of the included objects, after checking that each block
+// names an included object and only what may be set on it.
+void SceneLoader::Override(FileBuild& file, Included& in) {
+    if (!in.override) return;
+    std::unordered_map<std::string, Json*> byId;
+    std::vector<Json*> pending{&in.objects};
+    while (!pending.empty()) {
+        Json* list = pending.back();
+        pending.pop_back();
+        for (Json& j : *list) {
+            if (!j.is_object()) continue;
+            if (j.contains("id") && j["id"].is_string()) byId.emplace(j["id"].get<std::string>(), &j);
+            if (j.contains("children") && j["children"].is_array()) pending.push_back(&j["children"]);
+        }
+    }
+    for (auto& [id, block] : in.override->items()) {
+        std::string field = "override." + id;
+        auto it = byId.find(id);
+        if (it == byId.end()) {
+            std::set<std::string> ids;
+            for (auto& [known, object] : byId) ids.insert(known);
+            FailInclude(file, in.name, field, "the id of an object of " + in.path + " (" + Join(ids) + ")");
+        }
+        if (!block.is_object())
+            FailInclude(file, in.name, field, "an object of values to set, like {\"position\": [0, 10, 0]}", &block);
+        Json& object = *it->second;
+        for (auto& [key, value] : block.items()) {
+            if (OverrideKeys.count(key)) {
+                object[key] = value;
+                continue;
+            }
+            const Json* components = object.contains("components") ? &object["components"] : nullptr;
+            int carried = 0;
+            if (components && components->is_array())
+                for (const Json& c : *components) carried += c.is_object() && c.value("type", Json()) == key;
+            if (carried > 1)
+                FailInclude(file, in.name, field + "." + key,
+                            "a component the object carries once, not " + std::to_string(carried) + " times");
+            if (!world.Registry().Find(key) || carried == 0)
+                FailInclude(file, in.name, field + "." + key,
+                            "one of " + Join(OverrideKeys) + ", or a component type that object \"" + id + "\" carries");
+            if (!value.is_object())
+                FailInclude(file, in.name, field + "." + key, "an object of " + key + "'s fields to set", &value);
+            if (value.contains("type"))
+                FailInclude(file, in.name, field + "." + key + ".type", "only fields; the component's type stays");
+            for (Json& c : object["components"])
+                if (c.is_object() && c.value("type", Json()) == key)
+                    for (auto& [f, v] : value.items()) c[f] = v;
+        }
+    }
+}
+
 void SceneLoader::CreateComponents(FileBuild& file) {
     for (auto& def : file.objects) {
-        if (file.ids.count(def.id))
+        if (file.ids.count(def.id)) {
+            const ObjectDef& first = *std::find_if(file.objects.begin(), file.objects.end(),
+                                                   [&](const ObjectDef& d) { return d.id == def.id; });
+            if (first.from != def.from)
+                Fail(file, &def, "id",
+                     "an id used once in the scene and what it includes (\"" + def.id + "\" is also used in " +
+                         Describe(first.from ? first.from->path : file.path) + ")");
             Fail(file, &def, "id", "an id used once in the file (\"" + def.id + "\" is used twice)");
+        }
         file.ids[def.id] = def.object;
     }
     const ComponentRegistry& registry = world.Registry();
@@ -246,30 +314,14 @@ void SceneLoader::CreateComponents(FileBuild& file) {
     }
 }
 
-namespace {
-// Whether `v` holds the string `text` anywhere inside (the parser bounds the depth).
-bool Mentions(const Json& v, const std::string& text) {
-    if (v.is_string()) return v.get_ref<const std::string&>() == text;
-    if (v.is_array() || v.is_object())
-        for (const Json& item : v)
-            if (Mentions(item, text)) return true;
-    return false;
-}
-}  // namespace
-
 // Fields are read once every component exists (of the file, and of every template), so that a field can
 // name a component of an object further down the file, or of a template loaded after this one.
 void SceneLoader::ReadFields(FileBuild& file) {
     FileContext ctx(world, file.ids);
-    const SceneObject* self = file.asTemplate && !file.roots.empty() ? file.roots.front() : nullptr;
     for (auto& [def, cj, type, c] : file.made) {
         const std::string& typeName = type->Name();
         for (auto& [key, value] : cj->items()) {
             if (key == "type") continue;
-            // A copy remaps a reference to its own template onto itself, so it would copy itself again.
-            if (self && Mentions(value, "@" + self->Name()))
-                Fail(file, def, typeName + "." + key,
-                     "a template other than \"" + self->Name() + "\" itself: a template cannot copy itself", &value);
             const FieldDesc* f = type->FindField(key);
             if (!f) {
                 std::string known;
@@ -287,59 +339,17 @@ void SceneLoader::ReadFields(FileBuild& file) {
 }
 
 void SceneLoader::RunChecks(FileBuild& file) {
-    std::vector<SceneObject*> objects;
-    objects.reserve(file.objects.size());
-    for (auto& def : file.objects) objects.push_back(def.object);
     for (auto& def : file.objects) {
         for (auto& c : def.object->Components()) {
             const ComponentType* type = world.Registry().TypeOf(*c);
-            if (auto e = type->Check(*c, world, objects))
-                Fail(file, &def, e->where.empty() ? type->Name() : type->Name() + "." + e->where, e->expected,
-                     nullptr, &*e);
+            if (auto e = type->Check(*c, world, &file.roots))
+                Fail(file, &def, e->where.empty() ? type->Name() : type->Name() + "." + e->where, e->expected);
         }
-    }
-    CheckPieces(file);
-}
-
-// The counts that component types declare at registration: at most one per object or per scene, and
-// the pieces a scene needs beside them. A level scene so holds exactly one controller, one pointer
-// controller, one victory show and one registry, and nothing else is needed for a new level.
-void SceneLoader::CheckPieces(FileBuild& file) {
-    const ComponentRegistry& registry = world.Registry();
-    std::unordered_map<const ComponentType*, const ObjectDef*> first;
-    for (auto& [def, cj, type, c] : file.made) {
-        if (type->OnePerObject()) {
-            int same = 0;
-            for (auto& other : def->object->Components()) same += other && type->Is(*other);
-            if (same > 1) Fail(file, def, type->Name(), "one " + type->Name() + " on an object, not " + std::to_string(same));
-        }
-        if (!type->OnePerScene() || file.asTemplate) {
-            first.emplace(type, def);
-            continue;
-        }
-        auto [at, fresh] = first.emplace(type, def);
-        if (!fresh)
-            Fail(file, def, type->Name(),
-                 "one " + type->Name() + " in the scene, but object \"" + at->second->object->Name() +
-                     "\" has one already");
-    }
-    if (file.asTemplate) return;
-    for (auto& [type, def] : first)
-        for (const std::string& needed : type->NeedsInScene()) {
-            const ComponentType* n = registry.Find(needed);
-            if (!n || !first.count(n))
-                Fail(file, def, type->Name(), "a " + needed + " in the same scene, which " + type->Name() + " needs");
-        }
-    std::string scene = file.path.substr(file.path.find('/') + 1);
-    scene = scene.substr(0, scene.rfind('.'));
-    for (const std::string& needed : registry.NeededIn(scene)) {
-        const ComponentType* n = registry.Find(needed);
-        if (!n || !first.count(n)) Fail(file, nullptr, "", "a " + needed + " somewhere in the scene " + scene);
     }
 }
 
 std::vector<SceneObject*> SceneLoader::StageScene(const std::string& name) {
-    FileBuild file{"scenes/" + name + ".json", false, {}, {}, {}, {}};
+    FileBuild file("scenes/" + name + ".json");
     if (!world.assets->Exists(file.path))
         throw ContentError(Describe(file.path) + ": no scene named \"" + name + "\"");
     Json root = Parse(file.path);
@@ -372,10 +382,18 @@ void SceneLoader::Discard(const std::vector<SceneObject*>& roots) {
 std::vector<SceneObject*> SceneLoader::LoadTemplates() {
     std::vector<FileBuild> files;
     std::vector<Json> jsons;
-    auto names = world.assets->List("templates", ".json");
-    jsons.reserve(names.size());
-    for (auto& n : names) {
-        files.push_back({"templates/" + n + ".json", true, {}, {}, {}, {}});
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::string> pathOfName;
+    auto paths = world.assets->ListTree("templates", ".json");
+    jsons.reserve(paths.size());
+    for (auto& p : paths) {
+        files.emplace_back("templates/" + p + ".json");
+        names.push_back(p.substr(p.rfind('/') + 1));
+        auto [first, fresh] = pathOfName.emplace(names.back(), files.back().path);
+        if (!fresh)
+            throw ContentError(Describe(files.back().path) +
+                               ": expected a template name used once under templates/, but \"" + names.back() +
+                               "\" is also " + Describe(first->second));
         jsons.push_back(Parse(files.back().path));
     }
     std::vector<SceneObject*> all;

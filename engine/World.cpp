@@ -228,11 +228,18 @@ void World::RunStarts() {
     pendingStarts.clear();
 }
 
-void World::Step(double seconds, const InputFrame& frame) {
+void World::BeginFrame(double seconds) {
+    if (frameBegun) return;
+    frameBegun = true;
     ++frameNumber;
     deltaTime = seconds;
     time += seconds;
     RunStarts();
+}
+
+void World::Step(double seconds, const InputFrame& frame) {
+    BeginFrame(seconds);
+    frameBegun = false;
     input.frame = frame;
     HandleInput();
     size_t n = steppers.size();
@@ -338,8 +345,7 @@ void World::RunRoutines() {
         Routine::Handle h = routines[i];
         auto& p = h.promise();
         if (p.killed || h.done()) continue;
-        auto& waiting = Routine::Innermost(h).promise();
-        if (frameNumber < waiting.wakeFrame || time + TimeTolerance < waiting.wakeTime) continue;
+        if (frameNumber < p.wakeFrame || time + TimeTolerance < p.wakeTime) continue;
         ResumeRoutine(i);
     }
     CompactRoutines();

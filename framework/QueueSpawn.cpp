@@ -1,16 +1,14 @@
 #include "QueueSpawn.h"
 
 #include "SceneObject.h"
-#include "World.h"
+#include "Spawning.h"
 
 namespace lh {
 
-SceneObject* CloneNextInQueue(World& world, List<ObjectRef>& queue, Vec3 position, Quat rotation,
-                              SceneObject* parent) {
+SceneObject* CloneNextInQueue(List<ObjectRef>& queue, Vec3 position, Quat rotation, SceneObject* parent) {
     if (queue.Empty()) return nullptr;
     SceneObject* original = queue[0].Get();
-    SceneObject* clone = original ? world.Clone(*original, position, rotation, parent) : nullptr;
-    if (clone) clone->SetName(original->Name());
+    SceneObject* clone = original ? &CloneNamed(*original, position, rotation, parent) : nullptr;
     queue.RemoveAt(0);
     return clone;
 }

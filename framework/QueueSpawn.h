@@ -8,13 +8,11 @@
 
 namespace lh {
 
-class World;
 class SceneObject;
 
 // Clones the front template of `queue` at the world `position` (under `parent` when given), gives the
 // clone exactly the template's name, since names are match keys, and takes the template off the queue.
 // Nothing happens and null comes back when the queue is empty.
-SceneObject* CloneNextInQueue(World& world, List<ObjectRef>& queue, Vec3 position, Quat rotation,
-                              SceneObject* parent = nullptr);
+SceneObject* CloneNextInQueue(List<ObjectRef>& queue, Vec3 position, Quat rotation, SceneObject* parent = nullptr);
 
 }  // namespace lh

@@ -13,6 +13,8 @@ constexpr double HopGap = 0.05;
 WinHopsController::WinHopsController(IdleRules rules, List<ObjectRef>& list)
     : HintController(rules), collected(&list) {}
 
+void WinHopsController::OnStart() { StartIdleTimer(); }
+
 void WinHopsController::OnFrame() {
     if (WinBobbles::Victory == 0 && Stop == 0) {
         Stop = 1;

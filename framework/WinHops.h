@@ -9,12 +9,13 @@
 
 namespace lh {
 
-// A level controller with the idle hint whose collected pieces hop in turn, 0.05 s apart, from the first
-// frame step that finds the victory counter at 0.
+// A level controller with the idle hint, whose idle timer starts at its start step, and whose collected
+// pieces hop in turn, 0.05 s apart, from the first frame step that finds the victory counter at 0.
 class WinHopsController : public HintController {
 public:
     int Stop = 0;  // 1 once the hops have started, so that they start once
 
+    void OnStart() override;
     void OnFrame() override;
 
 protected:

@@ -21,8 +21,6 @@ void Level4Global::OnCreate() {
     AllCollected = List<ObjectRef>();
 }
 
-void Level4Global::OnStart() { StartIdleTimer(); }
-
 // Leads the first animal still active in its place, in place order, to the middle of its zone. An
 // animal that is gliding into its slot still counts until it arrives.
 Routine Level4Global::Hint() {

@@ -28,7 +28,6 @@ public:
     static constexpr int ShuffleBound = 9;
 
     void OnCreate() override;
-    void OnStart() override;
 
 protected:
     Routine Hint() override;

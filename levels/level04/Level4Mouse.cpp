@@ -8,6 +8,8 @@
 #include "World.h"
 #include "framework/ActiveTree.h"
 #include "framework/SoundClickItem.h"
+#include "framework/Spawning.h"
+#include "framework/Stepping.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -44,17 +46,12 @@ void Level4Mouse::Dropped(SceneObject& animal, SceneObject& zone) {
 Routine Level4Mouse::MoveAnimal(ObjectRef item, ObjectRef animal) {
     if (auto* click = item->Get<SoundClickItem>()) click->Play();
     Level4Global::AllCollected.Add(item);
-    while (animal && item && !PositionsEqual(animal->Position(), item->Position())) {
-        animal->SetPosition(StepToward(animal->Position(), item->Position(), GlideStep));
-        co_await Wait(GlideWait);
-    }
+    co_await MoveTo(animal, item, GlideStep, GlideWait);
     SceneObject* slot = item.Get();
     if (!slot) co_return;
-    World& world = GetWorld();
     if (slot->Tag() == WaterTag)
-        if (SceneObject* bubbles = world.Template("Bubbles"))
-            world.Clone(*bubbles, slot->Position() + Vec3{0, 0, BubblesDepth},
-                        Quat::Euler(BubblesTiltX, BubblesTiltY, 0));
+        SpawnEffect(GetWorld(), "Bubbles", slot->Position() + Vec3{0, 0, BubblesDepth},
+                    Quat::Euler(BubblesTiltX, BubblesTiltY, 0));
     if (slot->Name() == DogName)
         for (ObjectRef& part : ActiveTree(*slot))
             if (part) ShowSprite(*part);

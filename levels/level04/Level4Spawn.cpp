@@ -16,7 +16,7 @@ void Level4Spawn::OnStart() {
 
 void Level4Spawn::SpawnAnimal(int number) {
     Vec3 at = SpawnPositionVector[number]->Position();
-    SceneObject* animal = CloneNextInQueue(GetWorld(), Level4Global::AllAimalsStatic, at, Quat{});
+    SceneObject* animal = CloneNextInQueue(Level4Global::AllAimalsStatic, at, Quat{});
     if (!animal) return;
     animal->SetLocalScale(_scale->WorldScale());
     SpawnPosition[number] = animal;

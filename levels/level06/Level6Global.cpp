@@ -22,8 +22,6 @@ void Level6Global::OnCreate() {
     AllCollectedStars = List<ObjectRef>();
 }
 
-void Level6Global::OnStart() { StartIdleTimer(); }
-
 void Level6Global::OnFrame() {
     WaitHintPublic = WaitHint;
     WinHopsController::OnFrame();

@@ -30,7 +30,6 @@ public:
     static constexpr int ShuffleBound = 11;
 
     void OnCreate() override;
-    void OnStart() override;
     void OnFrame() override;
 
 protected:

@@ -8,6 +8,7 @@
 #include "World.h"
 #include "framework/MoveItem.h"
 #include "framework/SoundClickItem.h"
+#include "framework/Spawning.h"
 #include "framework/WinBobbles.h"
 #include "framework/WinUp.h"
 
@@ -43,10 +44,8 @@ void Level6Mouse::Dropped(SceneObject& star, SceneObject& chest) {
     }
     copy->Add<WinUp>();
     Level6Global::AllCollectedStars.Add(copy);
-    if (SceneObject* bubbles = world.Template("Bubbles")) {
-        Vec3 at = copy->Position();
-        world.Clone(*bubbles, {at.x, at.y, BubblesDepth}, Quat::Euler(BubblesTiltX, BubblesTiltY, 0));
-    }
+    Vec3 at = copy->Position();
+    SpawnEffect(world, "Bubbles", {at.x, at.y, BubblesDepth}, Quat::Euler(BubblesTiltX, BubblesTiltY, 0));
     box->BusyPlaces += 1;
     star.SetActive(false);
     if (SceneObject* spawnerObject = Level6Global::_level6Spawn.Get())

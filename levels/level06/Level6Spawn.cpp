@@ -19,7 +19,7 @@ void Level6Spawn::OnStart() {
 // The star that stood in the slot before stays in the scene as it is.
 void Level6Spawn::SpawnStars(int number) {
     Vec3 at = SpawnPositionVector[number]->Position();
-    if (SceneObject* star = CloneNextInQueue(GetWorld(), Level6Global::AllStarsStatic, at, Quat{}))
+    if (SceneObject* star = CloneNextInQueue(Level6Global::AllStarsStatic, at, Quat{}))
         SpawnPosition[number] = star;
 }
 

@@ -11,6 +11,7 @@
 #include "AutoplayClicks.h"
 #include "Collider.h"
 #include "Random.h"
+#include "LevelDriver.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
@@ -21,7 +22,6 @@
 namespace lh::test {
 namespace {
 
-const Vec3 Park{0, 10, 0};
 const std::vector<std::string> Authored{"Cow", "Pig", "Sheep", "Duck", "Frog", "Fish", "Cat", "Chick", "Dog"};
 
 DriverOptions Fixture() {
@@ -30,38 +30,18 @@ DriverOptions Fixture() {
     return o;
 }
 
-struct Level4 {
-    explicit Level4(DriverOptions o = {}, const std::string& scene = "Level4Animals") : d(scene, std::move(o)) {}
+const LevelShape Shape = ShapeOf<Level4Global, Level4Spawn>("Level4Animals", "Level4", &Level4Global::AllZone,
+                                                            &Level4Spawn::SpawnPosition);
+
+struct Level4 : LevelDriver {
+    explicit Level4(DriverOptions o = {}, const std::string& scene = "") : LevelDriver(Shape, std::move(o), scene) {}
     Level4Global& Global() { return *d.Find("Level4")->Get<Level4Global>(); }
-    Level4Spawn& Spawner() { return *d.Find("Level4")->Get<Level4Spawn>(); }
-    SceneObject* Place(int i) { return Spawner().SpawnPosition[i].Get(); }
-    SceneObject* ZoneFor(const std::string& tag, bool same = true) {
-        for (const ObjectRef& zone : Global().AllZone)
-            if ((zone->Tag() == tag) == same) return zone.Get();
-        return nullptr;
-    }
+    SceneObject* Place(int i) { return Slot(i); }
     SceneObject* SlotOf(SceneObject& animal) {
-        for (SceneObject* child : ZoneFor(animal.Tag())->Children())
+        for (SceneObject* child : TargetOf(animal)->Children())
             if (child->Name() == animal.Name()) return child;
         return nullptr;
     }
-    void WaitUntilHome(SceneObject* animal) {
-        ASSERT_TRUE(d.RunUntil(
-            [&] { return PositionsEqual(animal->Position(), animal->Get<MoveItem>()->StartPosition); }, 6));
-    }
-    // Waits for the slide-in to end and drags the animal of place i to the middle of its zone.
-    void Drop(int i) {
-        SceneObject* animal = Place(i);
-        WaitUntilHome(animal);
-        d.Drag(animal->Position(), ZoneFor(animal->Tag())->Position());
-    }
-    int Clicks() {
-        int n = 0;
-        for (auto& p : d.audio.plays) n += d.world().Sounds().Name(p.clip) == "click" && p.volume == 0.3f;
-        return n;
-    }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
 };
 
 bool Shown(SceneObject* o) { return o->Get<SpriteRenderer>()->visible; }
@@ -100,7 +80,7 @@ TEST(Level4Test, EveryAnimalGlidesIntoItsSlotAndTheSlotsHopInTurnAtTheEnd) {
         bool refills = drop < 6;
         std::string next = refills ? Level4Global::AllAimalsStatic[0]->Name() : "";
         int clicks = l.Clicks();
-        l.Drop(place);
+        l.PutAway(place);
         EXPECT_EQ(l.Clicks(), clicks + 1);
         EXPECT_FALSE(animal->Get<Collider>()->enabled) << "a gliding animal cannot be picked up";
         EXPECT_EQ(WinBobbles::Victory, 9 - drop) << "not yet: it is still on its way";
@@ -150,7 +130,7 @@ struct MissCase {
 TEST(Level4Test, AMissedDropSendsTheAnimalHomeAtOnceSilently) {
     const MissCase cases[] = {
         {"into a zone of another kind", true,
-         [](Level4& l, SceneObject& a) { return l.ZoneFor(a.Tag(), false)->Position(); }},
+         [](Level4& l, SceneObject& a) { return l.TargetNotOf(a)->Position(); }},
         {"on the meadow between the zones and the places", true, [](Level4&, SceneObject&) { return Vec3{0, -1.8f, 0}; }},
         {"picked while sliding in and let go where it is", false, [](Level4&, SceneObject& a) { return a.Position(); }},
     };
@@ -160,7 +140,9 @@ TEST(Level4Test, AMissedDropSendsTheAnimalHomeAtOnceSilently) {
         l.d.Step();
         SceneObject* animal = l.Place(1);
         Vec3 home = animal->Get<MoveItem>()->StartPosition;
-        if (c.waitForSlide) l.WaitUntilHome(animal);
+        if (c.waitForSlide) {
+            ASSERT_TRUE(l.WaitUntilHome(*animal));
+        }
         ASSERT_EQ(PositionsEqual(animal->Position(), home), c.waitForSlide);
         l.d.Drag(animal->Position(), c.dropAt(l, *animal));
         EXPECT_TRUE(PositionsEqual(animal->Position(), home));
@@ -187,7 +169,7 @@ TEST(Level4Test, AZoneOfTheRightKindWithoutTheAnimalsSlotKeepsItWhereItWasDroppe
             if (l.Place(i)->Tag() == "Farm") place = i;
         if (place < 0) continue;
         SceneObject* animal = l.Place(place);
-        l.WaitUntilHome(animal);
+        ASSERT_TRUE(l.WaitUntilHome(*animal));
         Vec3 pen = l.d.Find("SecondPen")->Position();
         l.d.Drag(animal->Position(), pen);
         l.d.RunSeconds(0.5);
@@ -196,7 +178,7 @@ TEST(Level4Test, AZoneOfTheRightKindWithoutTheAnimalsSlotKeepsItWhereItWasDroppe
         EXPECT_EQ(WinBobbles::Victory, 9);
         EXPECT_EQ(l.Clicks(), 0);
         // It can still be picked up and put where it belongs.
-        l.d.Drag(animal->Position(), l.ZoneFor("Farm")->Position());
+        l.d.Drag(animal->Position(), l.TargetOf(*animal)->Position());
         EXPECT_EQ(l.Clicks(), 1);
         EXPECT_TRUE(l.d.RunUntil([&] { return !animal->ActiveSelf(); }, 3));
         EXPECT_EQ(WinBobbles::Victory, 8);
@@ -226,14 +208,14 @@ TEST(Level4Test, TheHintLeadsTheFirstActiveAnimalInPlaceOrderToTheMiddleOfItsZon
         Level4 l;
         l.d.Step();
         c.arrange(l);
-        ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 10));
+        ASSERT_TRUE(l.d.RunUntil([&] { return !l.FingerParked(); }, 10));
         EXPECT_NEAR(l.d.world().Time(), 4.0 + SceneDriver::Frame, 0.5 / 60);
         SceneObject* animal = l.Place(c.expectedPlace);
-        Vec3 end = l.ZoneFor(animal->Tag())->Position();
+        Vec3 end = l.TargetOf(*animal)->Position();
         Vec3 start{animal->Position().x, animal->Position().y, -1};
         EXPECT_NEAR((l.FingerAt() - start).Length(), 0.1f, 1e-4f);
         Vec3 last;
-        while (!PositionsEqual(l.FingerAt(), Park)) {
+        while (!l.FingerParked()) {
             last = l.FingerAt();
             l.d.Step();
         }
@@ -247,7 +229,7 @@ TEST(Level4Test, WithNoActiveAnimalTheFingerStaysParked) {
     for (int i = 0; i < 3; ++i) l.Place(i)->SetActive(false);
     for (int frame = 0; frame < 6 * 60; ++frame) {
         l.d.Step();
-        ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << "frame " << frame;
+        ASSERT_TRUE(l.FingerParked()) << "frame " << frame;
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "AutoplayClicks.h"
 #include "Random.h"
+#include "LevelDriver.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
@@ -30,32 +31,12 @@ DriverOptions Fixture() {
     return o;
 }
 
-struct Level6 {
-    explicit Level6(DriverOptions o = {}) : d("Level6Chest", std::move(o)) {}
+const LevelShape Shape =
+    ShapeOf<Level6Global, Level6Spawn>("Level6Chest", "Level6", &Level6Global::AllChest, &Level6Spawn::SpawnPosition);
+
+struct Level6 : LevelDriver {
+    explicit Level6(DriverOptions o = {}) : LevelDriver(Shape, std::move(o)) {}
     Level6Global& Global() { return *d.Find("Level6")->Get<Level6Global>(); }
-    Level6Spawn& Spawner() { return *d.Find("Level6")->Get<Level6Spawn>(); }
-    SceneObject* Slot(int i) { return Spawner().SpawnPosition[i].Get(); }
-    SceneObject* ChestFor(const std::string& tag, bool same = true) {
-        for (const ObjectRef& chest : Global().AllChest)
-            if ((chest->Tag() == tag) == same) return chest.Get();
-        return nullptr;
-    }
-    void WaitUntilHome(SceneObject* star) {
-        ASSERT_TRUE(d.RunUntil(
-            [&] { return PositionsEqual(star->Position(), star->Get<MoveItem>()->StartPosition); }, 6));
-    }
-    void PutAway(int slot) {
-        SceneObject* star = Slot(slot);
-        WaitUntilHome(star);
-        d.Drag(star->Position(), ChestFor(star->Tag())->Position());
-    }
-    int Clicks() {
-        int n = 0;
-        for (auto& p : d.audio.plays) n += d.world().Sounds().Name(p.clip) == "click" && p.volume == 0.3f;
-        return n;
-    }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
 };
 
 TEST(Level6Test, ThePoolIsShuffledWithAFixedBoundOfElevenAndFillsTheFiveSlots) {
@@ -87,7 +68,7 @@ TEST(Level6Test, EachStarLeavesACopyAtItsChestsNextPointAndTheCopiesHopInTurnAtT
         int slot = 0;
         while (!l.Slot(slot)->ActiveSelf()) ++slot;
         SceneObject* star = l.Slot(slot);
-        SceneObject* chest = l.ChestFor(star->Tag());
+        SceneObject* chest = l.TargetOf(*star);
         auto* box = chest->Get<Level6Chest>();
         int k = box->BusyPlaces;
         bool refills = drop < 7;
@@ -139,11 +120,11 @@ struct MissCase {
 TEST(Level6Test, AMissedOrRefusedDropSendsTheStarBackSpinning) {
     const MissCase cases[] = {
         {"on a chest of another tag", true,
-         [](Level6& l, SceneObject& s) { return l.ChestFor(s.Tag(), false)->Position(); }},
+         [](Level6& l, SceneObject& s) { return l.TargetNotOf(s)->Position(); }},
         {"on the sand", true, [](Level6&, SceneObject&) { return Vec3{0, -1.2f, 0}; }},
         {"on its own chest, already full", true,
          [](Level6& l, SceneObject& s) {
-             SceneObject* chest = l.ChestFor(s.Tag());
+             SceneObject* chest = l.TargetOf(s);
              chest->Get<Level6Chest>()->BusyPlaces = 3;
              return chest->Position();
          }},
@@ -155,7 +136,9 @@ TEST(Level6Test, AMissedOrRefusedDropSendsTheStarBackSpinning) {
         l.d.Step();
         SceneObject* star = l.Slot(2);
         Vec3 home = star->Get<MoveItem>()->StartPosition;
-        if (c.waitForSlide) l.WaitUntilHome(star);
+        if (c.waitForSlide) {
+            ASSERT_TRUE(l.WaitUntilHome(*star));
+        }
         Vec3 to = c.dropAt(l, *star);
         l.d.Drag(star->Position(), to);
         EXPECT_TRUE(PositionsEqual(star->Position(), home));
@@ -181,13 +164,13 @@ TEST(Level6Test, TheHintLeadsTheFirstRestingStarToTheFirstChestOfItsTag) {
     auto onStar = [](SceneObject* s) { return Vec3{s->Position().x, s->Position().y, -1}; };
     const HintCase cases[] = {
         {"every star resting", [](Level6&) {},
-         [&](Level6& l) { return std::pair{onStar(l.Slot(0)), l.ChestFor(l.Slot(0)->Tag())->Position()}; }},
+         [&](Level6& l) { return std::pair{onStar(l.Slot(0)), l.TargetOf(*l.Slot(0))->Position()}; }},
         {"the first star held away from its slot",
          [](Level6& l) {
              l.Slot(0)->Get<MoveItem>()->State = 0;
              l.Slot(0)->SetPosition({0, -1, 0});
          },
-         [&](Level6& l) { return std::pair{onStar(l.Slot(1)), l.ChestFor(l.Slot(1)->Tag())->Position()}; }},
+         [&](Level6& l) { return std::pair{onStar(l.Slot(1)), l.TargetOf(*l.Slot(1))->Position()}; }},
         {"the first star's tag on no chest", [](Level6& l) { l.Slot(0)->SetTag("Silver"); },
          [&](Level6& l) { return std::pair{onStar(l.Slot(0)), Park}; }},
         {"no star resting",
@@ -204,12 +187,12 @@ TEST(Level6Test, TheHintLeadsTheFirstRestingStarToTheFirstChestOfItsTag) {
         c.arrange(l);
         auto [start, end] = c.run(l);
         // Placed at the start and one step of 0.1 on its way, or parked at once when it starts at the end.
-        ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 2));
+        ASSERT_TRUE(l.d.RunUntil([&] { return !l.FingerParked(); }, 2));
         EXPECT_NEAR(l.d.world().Time(), 4.0 + SceneDriver::Frame, 0.5 / 60);
         EXPECT_NEAR((l.FingerAt() - start).Length(), 0.1f, 1e-4f);
         Vec3 last;
         int steps = 0;
-        while (!PositionsEqual(l.FingerAt(), Park)) {
+        while (!l.FingerParked()) {
             last = l.FingerAt();
             l.d.Step();
             ++steps;
