@@ -12,11 +12,14 @@
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
 #include "framework/WinUp.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
 namespace {
-std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+std::string At(const std::string& field, int i) {
+    return field + "[" + std::to_string(i) + "]";
+}
 
 int IndexOf(const List<ObjectRef>& list, const SceneObject* o) {
     for (int i = 0; i < list.Count(); ++i)
@@ -34,7 +37,8 @@ void CheckSlots(const Level4Global& g, ContentCheck& check) {
         std::string where = At("AllZone", IndexOf(g.AllZone, zone));
         SceneObject* slot = FindInActiveTree(*zone, animal->Name());
         if (!slot) {
-            check.Fail(where, "an active slot named \"" + animal->Name() + "\" under the zone for " + At("AllAnimals", i));
+            check.Fail(where,
+                       "an active slot named \"" + animal->Name() + "\" under the zone for " + At("AllAnimals", i));
             continue;
         }
         std::string what = "a slot \"" + animal->Name() + "\" that carries ";
@@ -49,9 +53,9 @@ void CheckSlots(const Level4Global& g, ContentCheck& check) {
 void CheckGlobal(const Level4Global& g, ContentCheck& check) {
     const LevelDefinition& level = Level4Global::Definition;
     RequireDraggables(check, level, g.AllAnimals, "AllAnimals");
-    RequireAtLeast(check, g.AllAnimals, "AllAnimals", Level4Global::ShuffleBound,
-                   "animals (the shuffle swaps with entries up to index " +
-                       std::to_string(Level4Global::ShuffleBound - 1) + ")");
+    RequireAtLeast(
+        check, g.AllAnimals, "AllAnimals", Level4Global::ShuffleBound,
+        "animals (the shuffle swaps with entries up to index " + std::to_string(Level4Global::ShuffleBound - 1) + ")");
     // A place is refilled by the name of the animal that left it, and a zone's slot is found by name.
     std::set<std::string> names;
     for (int i = 0; i < g.AllAnimals.Count(); ++i)
@@ -75,7 +79,8 @@ void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel4Components(ComponentRegistry& r) {
-    r.Add<Level4Global>("Level4Global")
+    auto controller = r.Add<Level4Global>("Level4Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllAnimals", &Level4Global::AllAnimals)
         .Field("AllZone", &Level4Global::AllZone)
         .Field("Finger", &Level4Global::Finger)

@@ -10,6 +10,7 @@
 #include "SpriteRenderer.h"
 #include "World.h"
 #include "framework/LevelContent.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -86,7 +87,8 @@ void CheckGlobal(const Level5Global& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel5Components(ComponentRegistry& r) {
-    r.Add<Level5Global>("Level5Global")
+    auto controller = r.Add<Level5Global>("Level5Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("EmptyFigures", &Level5Global::EmptyFigures)
         .Field("ColarFigures", &Level5Global::ColarFigures)
         .Field("EmptyFiguresPlaces", &Level5Global::EmptyFiguresPlaces)

@@ -10,11 +10,14 @@
 #include "World.h"
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
 namespace {
-std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+std::string At(const std::string& field, int i) {
+    return field + "[" + std::to_string(i) + "]";
+}
 
 // A chest holds as many stars as it has slot points left; the hint leads every star of a tag to the
 // first chest of that tag, so that chest must hold them all, or a star would have nowhere to go.
@@ -39,9 +42,9 @@ void CheckChestsHoldTheirStars(const Level6Global& g, ContentCheck& check) {
 void CheckGlobal(const Level6Global& g, ContentCheck& check) {
     const LevelDefinition& level = Level6Global::Definition;
     RequireDraggables(check, level, g.AllStars, "AllStars");
-    RequireAtLeast(check, g.AllStars, "AllStars", Level6Global::ShuffleBound,
-                   "stars (the shuffle swaps with entries up to index " +
-                       std::to_string(Level6Global::ShuffleBound - 1) + ")");
+    RequireAtLeast(
+        check, g.AllStars, "AllStars", Level6Global::ShuffleBound,
+        "stars (the shuffle swaps with entries up to index " + std::to_string(Level6Global::ShuffleBound - 1) + ")");
     RequireTargets(check, level, g.AllChest, "AllChest");
     check.RequireComponentInAll<Level6Chest>(g.AllChest, "AllChest", "Level6Chest");
     RequireKeysCovered(check, level, g.AllStars, "AllStars", g.AllChest, "AllChest");
@@ -66,7 +69,8 @@ void CheckSpawn(const Level6Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel6Components(ComponentRegistry& r) {
-    r.Add<Level6Global>("Level6Global")
+    auto controller = r.Add<Level6Global>("Level6Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllStars", &Level6Global::AllStars)
         .Field("AllChest", &Level6Global::AllChest)
         .Field("Finger", &Level6Global::Finger)

@@ -11,6 +11,7 @@
 #include "framework/LevelContent.h"
 #include "framework/LevelRegistry.h"
 #include "framework/SoundClickItem.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -49,7 +50,8 @@ void CheckSpawn(const Level7Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel7Components(ComponentRegistry& r) {
-    r.Add<Level7Global>("Level7Global")
+    auto controller = r.Add<Level7Global>("Level7Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllItem", &Level7Global::AllItem)
         .Field("Finger", &Level7Global::Finger)
         .Check(CheckGlobal);
