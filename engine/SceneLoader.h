@@ -43,6 +43,7 @@ private:
     };
     struct FileBuild {
         std::string path;
+        bool asTemplate = false;
         std::vector<ObjectDef> objects;  // in file order, parents before children
         std::vector<SceneObject*> roots;
         std::unordered_map<std::string, SceneObject*> ids;
@@ -54,8 +55,10 @@ private:
     void CreateComponents(FileBuild& file);
     void ReadFields(FileBuild& file);
     void RunChecks(FileBuild& file);
+    void CheckPieces(FileBuild& file);
     [[noreturn]] void Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
-                           const std::string& expected, const Json* got = nullptr);
+                           const std::string& expected, const Json* got = nullptr,
+                           const FieldError* inside = nullptr);
     std::string Describe(const std::string& path) const;
 
     World& world;

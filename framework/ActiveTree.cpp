@@ -27,10 +27,10 @@ SceneObject* FindInActiveTree(SceneObject& root, std::string_view name) {
     return found;
 }
 
-std::vector<ObjectRef> ActiveTree(SceneObject& root) {
-    std::vector<ObjectRef> tree;
+List<ObjectRef> ActiveTree(SceneObject& root) {
+    List<ObjectRef> tree;
     auto collect = [&](SceneObject& o) {
-        tree.emplace_back(&o);
+        tree.Add(&o);
         return false;
     };
     Walk(root, collect);

@@ -4,8 +4,8 @@
 // descendants' own flags are read, so the walk also serves content checks before the scene starts.
 
 #include <string_view>
-#include <vector>
 
+#include "List.h"
 #include "Ref.h"
 
 namespace lh {
@@ -18,6 +18,6 @@ SceneObject* FindInActiveTree(SceneObject& root, std::string_view name);
 
 // `root`'s active tree in that order, `root` first: handles that read as empty once their object is
 // destroyed, so the walk can be kept across waits.
-std::vector<ObjectRef> ActiveTree(SceneObject& root);
+List<ObjectRef> ActiveTree(SceneObject& root);
 
 }  // namespace lh

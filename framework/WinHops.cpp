@@ -1,7 +1,7 @@
 #include "WinHops.h"
 
 #include "SceneObject.h"
-#include "HopInTurn.h"
+#include "InTurn.h"
 #include "WinBobbles.h"
 
 namespace lh {

@@ -7,6 +7,8 @@
 #include "levels/level05/Level5Components.h"
 #include "levels/level06/Level6Components.h"
 #include "levels/level09/Level9Components.h"
+#include "levels/level11/Level11Components.h"
+#include "levels/level12/Level12Components.h"
 #include "shell/ShellComponents.h"
 
 namespace lh {
@@ -21,6 +23,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterLevel5Components(registry);
     RegisterLevel6Components(registry);
     RegisterLevel9Components(registry);
+    RegisterLevel11Components(registry);
+    RegisterLevel12Components(registry);
 }
 
 }  // namespace lh

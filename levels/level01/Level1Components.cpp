@@ -9,6 +9,10 @@ namespace lh {
 
 void RegisterLevel1Components(ComponentRegistry& r) {
     r.Add<Level1Global>("Level1Global")
+        .OnePerScene()
+        .NeedsInScene("Level1Mouse")
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction")
         .Field("AllAnimals", &Level1Global::AllAnimals)
         .Field("AllEmpty", &Level1Global::AllEmpty)
         .Field("Finger", &Level1Global::Finger)
@@ -29,7 +33,7 @@ void RegisterLevel1Components(ComponentRegistry& r) {
                                  "SpawnPosition");
             RequireSet(check, s._scale, "_scale", "the object whose scale the animals take");
         });
-    r.Add<Level1Mouse>("Level1Mouse");
+    r.Add<Level1Mouse>("Level1Mouse").OnePerScene();
 }
 
 }  // namespace lh

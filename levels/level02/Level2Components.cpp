@@ -18,6 +18,10 @@ void RequireScaleMarker(const ObjectRef& marker, const char* field, ContentCheck
 
 void RegisterLevel2Components(ComponentRegistry& r) {
     r.Add<Level2Global>("Level2Global")
+        .OnePerScene()
+        .NeedsInScene("Level2Mouse")
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction")
         .Field("AllItem", &Level2Global::AllItem)
         .Field("AllEmpty", &Level2Global::AllEmpty)
         .Field("Finger", &Level2Global::Finger)
@@ -53,7 +57,7 @@ void RegisterLevel2Components(ComponentRegistry& r) {
             RequireScaleMarker(s._scaleWindows3, "_scaleWindows3", check);
             RequireScaleMarker(s._scaleWindows1, "_scaleWindows1", check);
         });
-    r.Add<Level2Mouse>("Level2Mouse")
+    r.Add<Level2Mouse>("Level2Mouse").OnePerScene()
         .Field("_normalScale", &Level2Mouse::_normalScale)
         .Field("_normalScaleWindows3", &Level2Mouse::_normalScaleWindows3)
         .Field("_normalScaleWindows1", &Level2Mouse::_normalScaleWindows1)

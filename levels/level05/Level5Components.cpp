@@ -51,7 +51,7 @@ bool ActiveInFile(const SceneObject* o) {
 void CheckSceneObjects(const Level5Global& g, ContentCheck& check) {
     bool container = false;
     int oysters = 0;
-    for (const SceneObject* o : check.SceneObjects()) {
+    for (const SceneObject* o : check.FileObjects()) {
         container |= o->Name() == "Delete" && ActiveInFile(o);
         oysters += o->Get<Level5SpawnOyster>() != nullptr;
     }

@@ -35,6 +35,10 @@ void CheckSpawn(const Level9Spawn& s, ContentCheck& check) {
 
 void RegisterLevel9Components(ComponentRegistry& r) {
     r.Add<Level9Global>("Level9Global")
+        .OnePerScene()
+        .NeedsInScene("Level9Mouse")
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction")
         .Field("AllItem", &Level9Global::AllItem)
         .Field("AllEmpty", &Level9Global::AllEmpty)
         .Field("Finger", &Level9Global::Finger)
@@ -44,7 +48,7 @@ void RegisterLevel9Components(ComponentRegistry& r) {
         .Field("SpawnPosition", &Level9Spawn::SpawnPosition)
         .Field("_scale", &Level9Spawn::_scale)
         .Check(CheckSpawn);
-    r.Add<Level9Mouse>("Level9Mouse");
+    r.Add<Level9Mouse>("Level9Mouse").OnePerScene();
 }
 
 }  // namespace lh

@@ -11,7 +11,7 @@
 
 #include "SceneDriver.h"
 #include "framework/ActiveTree.h"
-#include "framework/HopInTurn.h"
+#include "framework/InTurn.h"
 #include "framework/Spawning.h"
 #include "framework/Stepping.h"
 
@@ -228,7 +228,7 @@ TEST_F(Pieces, AnEffectTheStoreLacksPlaysNothingAndIsLogged) {
     EXPECT_NE(logs.back().find("NoSuchSparks"), std::string::npos);
 }
 
-std::vector<std::string> Names(const std::vector<ObjectRef>& tree) {
+std::vector<std::string> Names(const List<ObjectRef>& tree) {
     std::vector<std::string> out;
     for (const ObjectRef& r : tree) out.push_back(r ? r->Name() : "(gone)");
     return out;
@@ -296,7 +296,25 @@ TEST_F(Pieces, CollectedPiecesHopInTurnAGapApartAndThePieceWithoutAHopKeepsItsTu
     }
     auto logs = d->Events("log");
     ASSERT_EQ(logs.size(), 1u);
-    EXPECT_NE(logs[0].find("WinUp"), std::string::npos);
+    EXPECT_NE(logs[0].find("Plain"), std::string::npos);
+}
+
+// The sweep of what is left: a gone entry keeps its turn, and an entry added on the way gets one.
+TEST_F(Pieces, EachInTurnVisitsTheEntriesInListOrderAGapApart) {
+    List<ObjectRef> objects = ActiveTree(*d->Find("Root"));
+    objects.RemoveAt(0);             // the root itself stays
+    world().Destroy(*d->Find("A"));  // takes its child "Twin" with it
+    std::vector<std::string> visits;
+    uint64_t started = world().FrameNumber();
+    Await([&] {
+        return EachInTurn(objects, 0.05, [&](SceneObject& o) {
+            visits.push_back(o.Name() + " " + std::to_string(world().FrameNumber() - started));
+            if (o.Name() == "C1") objects.Add(d->Find("Holder"));
+        });
+    });
+    d->Step(20);
+    EXPECT_EQ(visits, (std::vector<std::string>{"Twin 6", "C1 9", "Holder 12"}));
+    EXPECT_EQ(host->wentOnAt, started + 15);
 }
 
 }  // namespace

@@ -123,7 +123,7 @@ TEST(Level5Test, TheClosingSequenceHidesTheFiguresInTurnThenOpensTheChest) {
         SCOPED_TRACE(scene);
         Level5 l(Fixture(), scene);
         l.d.RunSeconds(1);
-        std::vector<ObjectRef> tree = ActiveTree(*l.d.Find("Delete"));
+        std::vector<ObjectRef> tree = ActiveTree(*l.d.Find("Delete")).Items();
         WinBobbles::Victory = 0;
         std::vector<double> hidden(tree.size(), -1);
         SceneObject* chest = l.d.Find("Chest");

@@ -1,0 +1,21 @@
+#include "TapItem.h"
+
+#include "SceneObject.h"
+
+namespace lh {
+
+TapItem::TapItem(int& flag) : waitHint(&flag) {}
+
+void TapItem::OnPress() {
+    if (Tapped()) *waitHint = 1;
+}
+
+Collider* TapItem::OwnCollider() const {
+    return Object().Get<Collider>();
+}
+
+void TapItem::SetTappable(bool on) {
+    if (Collider* collider = OwnCollider()) collider->enabled = on;
+}
+
+}  // namespace lh
