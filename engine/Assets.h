@@ -18,6 +18,9 @@ public:
     virtual bool Exists(const std::string& path) const = 0;
     // File names (without folder and extension) in `folder` that end in `extension`, sorted.
     virtual std::vector<std::string> List(const std::string& folder, const std::string& extension) const = 0;
+    // Like List, and the files of every subfolder too, as paths below `folder` without the extension
+    // ("Cat", "level04/Cat"), sorted.
+    virtual std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const = 0;
     // The path as a person should see it in a message.
     virtual std::string Describe(const std::string& path) const { return path; }
 };

@@ -17,8 +17,9 @@ void RoutineHandle::Stop() {
 
 bool RoutineHandle::Running() const { return world && world->RoutineRunning(id); }
 
+// The wake time lives on the started routine of the chain, which is what the world looks at.
 void WaitAwaiter::await_suspend(Routine::Handle h) const noexcept {
-    auto& p = h.promise();
+    auto& p = *h.promise().root;
     p.wakeTime = p.world->Time() + seconds;
     p.wakeFrame = p.world->FrameNumber() + 1;
 }

@@ -97,7 +97,8 @@ FieldResult FieldReader<ObjectRef>::Read(ObjectRef& out, const Json& v, LoadCont
     auto r = ctx.Reference(text);
     if (!r) {
         if (!text.empty() && text[0] == '@')
-            return FieldError{"", "a template, but templates/" + text.substr(1) + ".json is missing"};
+            return FieldError{"", "a template, but there is no templates/" + text.substr(1) + ".json, nor a " +
+                                      text.substr(1) + ".json in a subfolder of templates/"};
         if (!text.empty() && text[0] == '#') return FieldError{"", "an object of this file, but no object has id \"" + text.substr(1) + "\""};
         return FieldError{"", "\"#id\" of an object in this file or \"@Name\" of a template, got \"" + text + "\""};
     }

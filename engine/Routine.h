@@ -91,6 +91,7 @@ public:
         std::exception_ptr error;
         std::coroutine_handle<promise_type> caller;    // the routine that awaits this one, if any
         std::coroutine_handle<promise_type> awaiting;  // the routine this one awaits now, if any
+        promise_type* root = this;                     // the started routine of its chain of awaits
     };
     using Handle = std::coroutine_handle<promise_type>;
 
@@ -110,6 +111,7 @@ public:
             p.owner = caller.promise().owner;
             p.world = caller.promise().world;
             p.id = caller.promise().id;
+            p.root = caller.promise().root;
             caller.promise().awaiting = handle;
             return handle;
         }

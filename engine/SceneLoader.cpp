@@ -1,5 +1,6 @@
 #include "SceneLoader.h"
 
+#include <algorithm>
 #include <set>
 
 #include "World.h"
@@ -68,7 +69,7 @@ std::string TemplateFile(const SceneObject* o) {
     if (!o || !o->IsTemplate()) return "";
     const SceneObject* root = o;
     while (root->Parent()) root = root->Parent();
-    return "templates/" + root->Name() + ".json";
+    return root->GetWorld().TemplateFile(*root);
 }
 
 std::string Shown(const Json& v) {
@@ -101,6 +102,28 @@ private:
 const std::set<std::string> ObjectKeys{"id",       "name",  "tag",      "layer",     "active",
                                        "position", "rotation", "scale", "children", "components"};
 
+std::string Join(const std::set<std::string>& names) {
+    std::string out;
+    for (auto& n : names) out += (out.empty() ? "" : ", ") + n;
+    return out;
+}
+
+// What an include's override may set on an included object, besides its components' fields.
+const std::set<std::string> OverrideKeys{"name", "tag", "layer", "active", "position", "rotation", "scale"};
+
+// Whether the include's override block sets `field` of the included object `id`: an object value
+// ("position") or a component's field ("Direction.direction", also "Direction.direction[2]").
+bool SetByOverride(const Json* override, const std::string& id, const std::string& field) {
+    if (!override || !override->contains(id)) return false;
+    const Json& block = (*override)[id];
+    if (!block.is_object()) return false;
+    auto dot = field.find('.');
+    if (dot == std::string::npos) return block.contains(field);
+    std::string type = field.substr(0, dot);
+    std::string key = field.substr(dot + 1, field.find_first_of(".[", dot + 1) - dot - 1);
+    return block.contains(type) && block[type].is_object() && block[type].contains(key);
+}
+
 }  // namespace
 
 void ContentCheck::Fail(std::string field, std::string expected, const SceneObject* about) {
@@ -113,9 +136,23 @@ std::string SceneLoader::Describe(const std::string& path) const {
     return world.assets->Describe(path);
 }
 
+// The file to blame: the scene, or for an included object the included file, unless the scene's override
+// wrote the value.
+std::string SceneLoader::Origin(const FileBuild& file, const ObjectDef* object, const std::string& field) const {
+    if (!object || !object->from) return Describe(file.path);
+    const Included& in = *object->from;
+    if (SetByOverride(in.override, object->id, field))
+        return Describe(file.path) + ", override of include \"" + in.name + "\"";
+    return IncludedBy(file, in);
+}
+
+std::string SceneLoader::IncludedBy(const FileBuild& file, const Included& in) const {
+    return Describe(in.path) + " (included by " + Describe(file.path) + ")";
+}
+
 void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
                        const std::string& expected, const Json* got, const FieldError* inside) {
-    std::string m = Describe(file.path);
+    std::string m = Origin(file, object, field);
     if (object) {
         m += ": object \"" + object->object->Name() + "\"";
         if (!object->id.empty()) m += " (#" + object->id + ")";
@@ -125,6 +162,15 @@ void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std
     if (got) m += ", got " + Shown(*got);
     if (inside && !inside->insideFile.empty())
         m += " (in " + Describe(inside->insideFile) + ", object \"" + inside->insideObject + "\")";
+    throw ContentError(m);
+}
+
+void SceneLoader::FailInclude(const FileBuild& file, const std::string& name, const std::string& field,
+                              const std::string& expected, const Json* got) {
+    std::string m = Describe(file.path) + ": include";
+    if (!name.empty()) m += " \"" + name + "\"";
+    m += ", field " + field + ": expected " + expected;
+    if (got) m += ", got " + Shown(*got);
     throw ContentError(m);
 }
 
@@ -156,7 +202,7 @@ Json SceneLoader::Parse(const std::string& path) {
 std::vector<std::string> SceneLoader::ReadProject() {
     std::vector<std::string> layers(32);
     if (!world.assets->Exists("project.json")) return layers;
-    FileBuild file{"project.json", false, {}, {}, {}, {}};
+    FileBuild file("project.json");
     Json root = Parse(file.path);
     if (!root.is_object() || !root.contains("layers") || !root["layers"].is_object())
         Fail(file, nullptr, "layers", "an object of layer numbers to names, like {\"7\": \"Star\"}");
@@ -174,12 +220,22 @@ std::vector<std::string> SceneLoader::ReadProject() {
 
 void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* parent, bool asTemplate) {
     for (const Json& j : list) {
+        if (j.is_object() && j.contains("include")) {
+            if (asTemplate) Fail(file, nullptr, "include", "no include in a template; includes belong in scenes");
+            if (including)
+                throw ContentError(IncludedBy(file, *including) +
+                                   ", field include: expected objects only; an "
+                                   "included file includes nothing further");
+            if (parent) Fail(file, nullptr, "children", "objects; an include belongs in the scene's \"objects\" list");
+            Include(file, j);
+            continue;
+        }
         SceneObject* o = world.NewObject(parent);
         o->isTemplate = asTemplate;
         o->staged = !asTemplate;
         if (!asTemplate) world.sceneObjects.push_back(o);
         if (!parent) file.roots.push_back(o);
-        file.objects.push_back({&j, o, ""});
+        file.objects.push_back({&j, o, "", including});
         ObjectDef& def = file.objects.back();
         if (!j.is_object()) Fail(file, nullptr, "", "an object description { \"id\": ..., ... }", &j);
         if (j.contains("name") && j["name"].is_string()) o->name = j["name"].get<std::string>();
@@ -226,10 +282,104 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
     }
 }
 
+// An include entry: the included file's objects, with the override written into them, are built here as
+// the scene's own, remembering where they came from so that errors name the right file.
+void SceneLoader::Include(FileBuild& file, const Json& entry) {
+    for (auto& [key, value] : entry.items())
+        if (key != "include" && key != "override")
+            FailInclude(file, "", key, "only \"include\" and \"override\" in an include entry", &value);
+    const Json& name = entry["include"];
+    if (!name.is_string() || name.get<std::string>().empty())
+        FailInclude(file, "", "include", "the name of a file in includes/ (\"LevelCommon\")", &name);
+    Included& in =
+        file.includes.emplace_back(Included{name.get<std::string>(), "includes/" + name.get<std::string>() + ".json",
+                                            Json::array(), entry.contains("override") ? &entry["override"] : nullptr});
+    if (!world.assets->Exists(in.path))
+        FailInclude(file, in.name, "include", "a file to include, but " + in.path + " is missing");
+    if (in.override && !in.override->is_object())
+        FailInclude(file, in.name, "override",
+                    "an object keyed by the included objects' ids, like {\"finger\": {\"position\": [0, 10, 0]}}",
+                    in.override);
+    Json root = Parse(in.path);
+    if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
+        throw ContentError(IncludedBy(file, in) + ": expected a list of objects {\"objects\": [ ... ]}");
+    for (auto& [key, value] : root.items())
+        if (key != "objects")
+            throw ContentError(IncludedBy(file, in) + ", field " + key +
+                               ": expected only \"objects\" at the top of an included file, got " + Shown(value));
+    in.objects = std::move(root["objects"]);
+    Override(file, in);
+    struct Done {
+        const Included*& including;
+        ~Done() { including = nullptr; }
+    } done{including};
+    including = &in;
+    BuildObjects(file, in.objects, nullptr, false);
+}
+
+// Writes the include's override into its copy of the included objects, after checking that each block
+// names an included object and only what may be set on it.
+void SceneLoader::Override(FileBuild& file, Included& in) {
+    if (!in.override) return;
+    std::unordered_map<std::string, Json*> byId;
+    std::vector<Json*> pending{&in.objects};
+    while (!pending.empty()) {
+        Json* list = pending.back();
+        pending.pop_back();
+        for (Json& j : *list) {
+            if (!j.is_object()) continue;
+            if (j.contains("id") && j["id"].is_string()) byId.emplace(j["id"].get<std::string>(), &j);
+            if (j.contains("children") && j["children"].is_array()) pending.push_back(&j["children"]);
+        }
+    }
+    for (auto& [id, block] : in.override->items()) {
+        std::string field = "override." + id;
+        auto it = byId.find(id);
+        if (it == byId.end()) {
+            std::set<std::string> ids;
+            for (auto& [known, object] : byId) ids.insert(known);
+            FailInclude(file, in.name, field, "the id of an object of " + in.path + " (" + Join(ids) + ")");
+        }
+        if (!block.is_object())
+            FailInclude(file, in.name, field, "an object of values to set, like {\"position\": [0, 10, 0]}", &block);
+        Json& object = *it->second;
+        for (auto& [key, value] : block.items()) {
+            if (OverrideKeys.count(key)) {
+                object[key] = value;
+                continue;
+            }
+            const Json* components = object.contains("components") ? &object["components"] : nullptr;
+            int carried = 0;
+            if (components && components->is_array())
+                for (const Json& c : *components) carried += c.is_object() && c.value("type", Json()) == key;
+            if (carried > 1)
+                FailInclude(file, in.name, field + "." + key,
+                            "a component the object carries once, not " + std::to_string(carried) + " times");
+            if (!world.Registry().Find(key) || carried == 0)
+                FailInclude(file, in.name, field + "." + key,
+                            "one of " + Join(OverrideKeys) + ", or a component type that object \"" + id + "\" carries");
+            if (!value.is_object())
+                FailInclude(file, in.name, field + "." + key, "an object of " + key + "'s fields to set", &value);
+            if (value.contains("type"))
+                FailInclude(file, in.name, field + "." + key + ".type", "only fields; the component's type stays");
+            for (Json& c : object["components"])
+                if (c.is_object() && c.value("type", Json()) == key)
+                    for (auto& [f, v] : value.items()) c[f] = v;
+        }
+    }
+}
+
 void SceneLoader::CreateComponents(FileBuild& file) {
     for (auto& def : file.objects) {
-        if (file.ids.count(def.id))
+        if (file.ids.count(def.id)) {
+            const ObjectDef& first = *std::find_if(file.objects.begin(), file.objects.end(),
+                                                   [&](const ObjectDef& d) { return d.id == def.id; });
+            if (first.from != def.from)
+                Fail(file, &def, "id",
+                     "an id used once in the scene and what it includes (\"" + def.id + "\" is also used in " +
+                         Describe(first.from ? first.from->path : file.path) + ")");
             Fail(file, &def, "id", "an id used once in the file (\"" + def.id + "\" is used twice)");
+        }
         file.ids[def.id] = def.object;
     }
     const ComponentRegistry& registry = world.Registry();
@@ -339,7 +489,7 @@ void SceneLoader::CheckPieces(FileBuild& file) {
 }
 
 std::vector<SceneObject*> SceneLoader::StageScene(const std::string& name) {
-    FileBuild file{"scenes/" + name + ".json", false, {}, {}, {}, {}};
+    FileBuild file("scenes/" + name + ".json");
     if (!world.assets->Exists(file.path))
         throw ContentError(Describe(file.path) + ": no scene named \"" + name + "\"");
     Json root = Parse(file.path);
@@ -372,10 +522,19 @@ void SceneLoader::Discard(const std::vector<SceneObject*>& roots) {
 std::vector<SceneObject*> SceneLoader::LoadTemplates() {
     std::vector<FileBuild> files;
     std::vector<Json> jsons;
-    auto names = world.assets->List("templates", ".json");
-    jsons.reserve(names.size());
-    for (auto& n : names) {
-        files.push_back({"templates/" + n + ".json", true, {}, {}, {}, {}});
+    std::vector<std::string> names;
+    std::unordered_map<std::string, std::string> pathOfName;
+    auto paths = world.assets->ListTree("templates", ".json");
+    jsons.reserve(paths.size());
+    for (auto& p : paths) {
+        files.emplace_back("templates/" + p + ".json");
+        files.back().asTemplate = true;
+        names.push_back(p.substr(p.rfind('/') + 1));
+        auto [first, fresh] = pathOfName.emplace(names.back(), files.back().path);
+        if (!fresh)
+            throw ContentError(Describe(files.back().path) +
+                               ": expected a template name used once under templates/, but \"" + names.back() +
+                               "\" is also " + Describe(first->second));
         jsons.push_back(Parse(files.back().path));
     }
     std::vector<SceneObject*> all;
@@ -388,6 +547,7 @@ std::vector<SceneObject*> SceneLoader::LoadTemplates() {
         if (root->Name() != names[i])
             Fail(files[i], &files[i].objects.front(), "name", "the template's name to match its file name \"" + names[i] + "\"");
         world.templates.push_back(root);
+        world.templateFiles[root] = files[i].path;
         all.push_back(root);
     }
     for (auto& f : files) CreateComponents(f);

@@ -3,7 +3,29 @@
 // objects that stay out of the scene (staged) and the content checks run on them; only when all of it
 // is right does the world take them in. A failure throws ContentError with one message naming the file,
 // the object, the field and what was expected, and leaves the world as it was.
+//
+// Includes. The objects that every level scene carries (the hint's Direction, WinBobbles, the dark
+// background, the finger) are written once in includes/LevelCommon.json, a file of the same form as a
+// scene. A scene pulls them in with one entry in its top-level "objects" list:
+//
+//   {"include": "LevelCommon",
+//    "override": {"direction": {"Direction": {"direction": [-4, 0, 0]}},
+//                 "finger": {"position": [0, 12, 0]}}}
+//
+// The included objects stand at the entry's place, in their file's order, exactly as if they were
+// written there, so they step and draw in that order. Their ids join the scene's: the scene names them
+// ("Finger": "#finger") and they name the scene's objects, and an id used on both sides is an error.
+// "override" is keyed by the included objects' ids; a block sets object values (name, tag, layer,
+// active, position, rotation, scale) and, under a component type the object carries once, that
+// component's fields. Ids, children and components stay as the included file has them, and an included
+// file includes nothing further. An error in the included file names that file and the scene that
+// included it; an error in an overridden value names the scene.
+//
+// Templates. Every file under templates/, also in subfolders (templates/level04/Cat.json), is a template
+// named after its file ("Cat"); its root object carries that name. Names form one namespace: a name
+// used by two files anywhere under templates/ is an error naming both.
 
+#include <list>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -30,10 +52,18 @@ public:
     void Discard(const std::vector<SceneObject*>& roots);
 
 private:
+    // A file pulled into a scene by an include entry, with the override written into its objects.
+    struct Included {
+        std::string name;      // "LevelCommon"
+        std::string path;      // "includes/LevelCommon.json"
+        Json objects;          // the file's objects, overridden values in place
+        const Json* override;  // the entry's override block, or null
+    };
     struct ObjectDef {
         const Json* json;
         SceneObject* object;
         std::string id;
+        const Included* from;  // the include it came in by; null for the file's own objects
     };
     struct MadeComponent {
         const ObjectDef* def;
@@ -42,16 +72,20 @@ private:
         Component* component;
     };
     struct FileBuild {
+        explicit FileBuild(std::string path) : path(std::move(path)) {}
         std::string path;
         bool asTemplate = false;
         std::vector<ObjectDef> objects;  // in file order, parents before children
         std::vector<SceneObject*> roots;
         std::unordered_map<std::string, SceneObject*> ids;
         std::vector<MadeComponent> made;
+        std::list<Included> includes;  // a list, so that objects can point into it as it grows
     };
 
     Json Parse(const std::string& path);
     void BuildObjects(FileBuild& file, const Json& list, SceneObject* parent, bool asTemplate);
+    void Include(FileBuild& file, const Json& entry);
+    void Override(FileBuild& file, Included& included);
     void CreateComponents(FileBuild& file);
     void ReadFields(FileBuild& file);
     void RunChecks(FileBuild& file);
@@ -59,9 +93,14 @@ private:
     [[noreturn]] void Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
                            const std::string& expected, const Json* got = nullptr,
                            const FieldError* inside = nullptr);
+    [[noreturn]] void FailInclude(const FileBuild& file, const std::string& name, const std::string& field,
+                                  const std::string& expected, const Json* got = nullptr);
+    std::string Origin(const FileBuild& file, const ObjectDef* object, const std::string& field) const;
+    std::string IncludedBy(const FileBuild& file, const Included& in) const;
     std::string Describe(const std::string& path) const;
 
     World& world;
+    const Included* including = nullptr;  // while an include's objects are built
 };
 
 }  // namespace lh

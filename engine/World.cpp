@@ -154,6 +154,11 @@ std::vector<SceneObject*> World::Objects() const {
     return out;
 }
 
+std::string World::TemplateFile(const SceneObject& root) const {
+    auto it = templateFiles.find(&root);
+    return it == templateFiles.end() ? std::string() : it->second;
+}
+
 SceneObject* World::Template(const std::string& name) const {
     for (SceneObject* t : templates)
         if (t->name == name) return t;
@@ -338,8 +343,7 @@ void World::RunRoutines() {
         Routine::Handle h = routines[i];
         auto& p = h.promise();
         if (p.killed || h.done()) continue;
-        auto& waiting = Routine::Innermost(h).promise();
-        if (frameNumber < waiting.wakeFrame || time + TimeTolerance < waiting.wakeTime) continue;
+        if (frameNumber < p.wakeFrame || time + TimeTolerance < p.wakeTime) continue;
         ResumeRoutine(i);
     }
     CompactRoutines();
@@ -449,6 +453,7 @@ std::vector<std::string> World::SceneNames() const { return assets->List("scenes
 void World::LoadContent() {
     SceneLoader loader(*this);
     layerNames = loader.ReadProject();
+    templateFiles.clear();
     templates = loader.LoadTemplates();
 }
 

@@ -56,6 +56,21 @@ bool HintController::FingerStep(Vec3 end) {
     return true;
 }
 
+Routine HintController::LeadFirstWaiting(List<ObjectRef> slots, List<ObjectRef> targets) {
+    Vec3 start = ParkPosition();
+    SceneObject* target = nullptr;
+    if (SceneObject* item = FirstActive(slots)) {
+        start = item->Position();
+        target = level->TargetOf(*item, targets);
+    }
+    PlaceFinger(start);
+    if (target) {
+        Vec3 end = target->Position();
+        while (FingerStep(end)) co_await Wait(FingerWait);
+    }
+    ParkFinger();
+}
+
 void HintController::PlaceFinger(Vec3 item) {
     if (SceneObject* finger = Finger.Get()) finger->SetPosition({item.x, item.y, FingerDepth});
 }

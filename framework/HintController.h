@@ -3,6 +3,7 @@
 // travel. A level gives its own `Hint`: where the finger starts, where it goes, and when it shows nothing.
 
 #include "Component.h"
+#include "List.h"
 #include "Math.h"
 #include "Ref.h"
 #include "framework/LevelDefinition.h"
@@ -45,6 +46,10 @@ protected:
     static constexpr double FingerWait = 0.01;
     // Puts the finger where a run starts: on the item's x and y, in front of the play objects.
     void PlaceFinger(Vec3 item);
+    // The run most levels show: the finger is placed on the first active item of `slots` and travels to
+    // the first entry of `targets` that matches it by the definition's key. Without such an item, or
+    // without its target, the finger is placed (on the item, if any) and parked in the same step.
+    Routine LeadFirstWaiting(List<ObjectRef> slots, List<ObjectRef> targets);
     // The finger's resting place, where a run that finds nothing to show "starts" and ends.
     Vec3 ParkPosition() const { return level->park; }
     const LevelDefinition& Level() const { return *level; }

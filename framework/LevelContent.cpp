@@ -9,7 +9,9 @@
 namespace lh {
 
 namespace {
-std::string Entry(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+std::string Entry(const std::string& field, int i) {
+    return field + "[" + std::to_string(i) + "]";
+}
 
 // The layer's number, or a failure naming the project file when it names no such layer.
 int RequireLayer(ContentCheck& check, std::string_view layer, int number, const std::string& field) {

@@ -6,13 +6,23 @@
 namespace lh {
 
 namespace {
-int MaskOf(int layer) { return layer < 0 ? 0 : 1 << layer; }
+int MaskOf(int layer) {
+    return layer < 0 ? 0 : 1 << layer;
+}
 }  // namespace
 
-int LevelDefinition::ItemLayer(const World& world) const { return world.LayerByName(itemLayer); }
-int LevelDefinition::TargetLayer(const World& world) const { return world.LayerByName(targetLayer); }
-int LevelDefinition::ItemMask(const World& world) const { return MaskOf(ItemLayer(world)); }
-int LevelDefinition::TargetMask(const World& world) const { return MaskOf(TargetLayer(world)); }
+int LevelDefinition::ItemLayer(const World& world) const {
+    return world.LayerByName(itemLayer);
+}
+int LevelDefinition::TargetLayer(const World& world) const {
+    return world.LayerByName(targetLayer);
+}
+int LevelDefinition::ItemMask(const World& world) const {
+    return MaskOf(ItemLayer(world));
+}
+int LevelDefinition::TargetMask(const World& world) const {
+    return MaskOf(TargetLayer(world));
+}
 
 bool LevelDefinition::Matches(const SceneObject& item, const SceneObject& target) const {
     return match == MatchBy::Name ? item.Name() == target.Name() : item.Tag() == target.Tag();

@@ -1,6 +1,7 @@
 #include "GameComponents.h"
 
 #include "framework/FrameworkComponents.h"
+#include "levels/level00/Level0Components.h"
 #include "levels/level01/Level1Components.h"
 #include "levels/level02/Level2Components.h"
 #include "levels/level04/Level4Components.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterEngineComponents(registry);
     RegisterShellComponents(registry);
     RegisterFrameworkComponents(registry);
+    RegisterLevel0Components(registry);
     RegisterLevel1Components(registry);
     RegisterLevel2Components(registry);
     RegisterLevel4Components(registry);

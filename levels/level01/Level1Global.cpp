@@ -13,9 +13,13 @@ ObjectRef Level1Global::Level1Spawn;
 
 Level1Global::Level1Global() : HintController({.level = Definition, .waitHint = WaitHint, .endsWhenWon = true}) {}
 
-void Level1Global::OnCreate() { StartQueue(AllAnimals, AllAimalsStatic, ShuffleDraws::AllButLast, GetWorld().Rng()); }
+void Level1Global::OnCreate() {
+    StartQueue(AllAnimals, AllAimalsStatic, ShuffleDraws::AllButLast, GetWorld().Rng());
+}
 
-void Level1Global::OnStart() { StartIdleTimer(); }
+void Level1Global::OnStart() {
+    StartIdleTimer();
+}
 
 // Shows the first animal still standing in a slot, in slot order, moving onto its shadow.
 Routine Level1Global::Hint() {

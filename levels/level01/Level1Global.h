@@ -21,7 +21,7 @@ public:
     // The queue of templates not yet spawned: the very same list as AllAnimals.
     static List<ObjectRef> AllAimalsStatic;
     static int WaitHint;
-    int check = 0;  // 0 no hint running, 1 the hint found an animal, 2 it also found its shadow
+    int check = 0;                 // 0 no hint running, 1 the hint found an animal, 2 it also found its shadow
     static ObjectRef Level1Spawn;  // the object that carries the spawner
 
     void OnCreate() override;

@@ -2,11 +2,12 @@
 
 #include "Level1Global.h"
 #include "SceneObject.h"
-#include "World.h"
 
 namespace lh {
 
-void Level1Spawn::OnCreate() { Level1Global::Level1Spawn = &Object(); }
+void Level1Spawn::OnCreate() {
+    Level1Global::Level1Spawn = &Object();
+}
 
 // All creation steps have run, so the queue is already shuffled.
 void Level1Spawn::OnStart() {
@@ -14,14 +15,8 @@ void Level1Spawn::OnStart() {
 }
 
 void Level1Spawn::SpawnAnimal(int number) {
-    List<ObjectRef>& queue = Level1Global::AllAimalsStatic;
-    if (queue.Empty()) return;
-    SceneObject& animal = *queue[0];
-    SceneObject* clone = GetWorld().Clone(animal, SpawnPositionVector[number]->Position(), Quat{});
-    clone->SetLocalScale(_scale->WorldScale());
-    clone->SetName(animal.Name());  // names are match keys
-    SpawnPosition[number] = clone;
-    queue.RemoveAt(0);
+    if (SceneObject* animal = SpawnFrom(Level1Global::AllAimalsStatic, number))
+        animal->SetLocalScale(_scale->WorldScale());
 }
 
 }  // namespace lh

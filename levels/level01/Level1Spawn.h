@@ -1,17 +1,14 @@
 #pragma once
 // Level 1's spawner: puts animals from the queue into the slots, and refills a slot on request.
 
-#include "List.h"
 #include "Ref.h"
-#include "Component.h"
+#include "framework/SlotSpawner.h"
 
 namespace lh {
 
-class Level1Spawn : public Component {
+class Level1Spawn : public SlotSpawner {
 public:
-    List<ObjectRef> SpawnPositionVector;  // slot markers: slot i is at entry i's position
-    List<ObjectRef> SpawnPosition;        // the current animal of each slot; its length is the slot count
-    ObjectRef _scale;                     // its world scale is every spawned animal's local scale
+    ObjectRef _scale;  // its world scale is every spawned animal's local scale
 
     void OnCreate() override;
     void OnStart() override;

@@ -6,7 +6,7 @@
 #include "Level2Global.h"
 #include "Level2Mouse.h"
 #include "Level2Spawn.h"
-#include "framework/LevelContent.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -17,29 +17,23 @@ void RequireScaleMarker(const ObjectRef& marker, const char* field, ContentCheck
 }  // namespace
 
 void RegisterLevel2Components(ComponentRegistry& r) {
-    r.Add<Level2Global>("Level2Global")
-        .OnePerScene()
-        .NeedsInScene("Level2Mouse")
-        .NeedsInScene("WinBobbles")
-        .NeedsInScene("Direction")
-        .Field("AllItem", &Level2Global::AllItem)
-        .Field("AllEmpty", &Level2Global::AllEmpty)
-        .Field("Finger", &Level2Global::Finger)
-        .Field("Boat", &Level2Global::Boat)
-        .Check([](const Level2Global& g, ContentCheck& check) {
-            const LevelDefinition& level = Level2Global::Definition;
-            RequireDraggables(check, level, g.AllItem, "AllItem");
-            RequireTargets(check, level, g.AllEmpty, "AllEmpty", {.picture = true});
+    AddLevelController<Level2Global>(
+        r, "Level2Global", {"AllItem", &Level2Global::AllItem},
+        {"AllEmpty", &Level2Global::AllEmpty, {.picture = true}},
+        [](const Level2Global& g, ContentCheck& check) {
             for (int i = 0; i < g.AllEmpty.Count(); ++i) {
                 const ObjectRef& place = g.AllEmpty[i];
                 if (place && place->Name() == Level2Global::Flag && !place->Get<Animator>())
                     check.Fail("AllEmpty[" + std::to_string(i) + "]", "the \"Flag\" place to carry an Animator");
             }
-            RequireKeysCovered(check, level, g.AllItem, "AllItem", g.AllEmpty, "AllEmpty");
-            RequireFinger(check, g.Finger);
             RequireSet(check, g.Boat, "Boat", "the boat that sails away");
             RequireOnSameObject<Level2Spawn>(check, g, "Level2Spawn");
-        });
+        })
+        .Field("Boat", &Level2Global::Boat)
+        .OnePerScene()
+        .NeedsInScene("Level2Mouse")
+        .NeedsInScene("WinBobbles")
+        .NeedsInScene("Direction");
     r.Add<Level2Spawn>("Level2Spawn")
         .Field("SpawnPositionVector", &Level2Spawn::SpawnPositionVector)
         .Field("_scale", &Level2Spawn::_scale)
@@ -57,7 +51,8 @@ void RegisterLevel2Components(ComponentRegistry& r) {
             RequireScaleMarker(s._scaleWindows3, "_scaleWindows3", check);
             RequireScaleMarker(s._scaleWindows1, "_scaleWindows1", check);
         });
-    r.Add<Level2Mouse>("Level2Mouse").OnePerScene()
+    r.Add<Level2Mouse>("Level2Mouse")
+        .OnePerScene()
         .Field("_normalScale", &Level2Mouse::_normalScale)
         .Field("_normalScaleWindows3", &Level2Mouse::_normalScaleWindows3)
         .Field("_normalScaleWindows1", &Level2Mouse::_normalScaleWindows1)

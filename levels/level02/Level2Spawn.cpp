@@ -2,7 +2,6 @@
 
 #include "Level2Global.h"
 #include "SceneObject.h"
-#include "World.h"
 
 namespace lh {
 
@@ -10,14 +9,10 @@ namespace lh {
 // refill, so the queue is empty afterwards.
 void Level2Spawn::OnStart() {
     SpawnPosition = List<ObjectRef>();
-    List<ObjectRef>& queue = Level2Global::AllItemStatic;
-    for (const ObjectRef& slot : SpawnPositionVector) {
-        SceneObject& piece = *queue[0];
-        SceneObject* clone = GetWorld().Clone(piece, slot->Position(), Quat{});
-        clone->SetName(piece.Name());  // names are match keys
-        clone->SetLocalScale(SlotScale(piece.Name()));
-        SpawnPosition.Add(clone);
-        queue.RemoveAt(0);
+    for (int slot = 0; slot < SpawnPositionVector.Count(); ++slot) {
+        SpawnPosition.Add(ObjectRef());
+        if (SceneObject* piece = SpawnFrom(Level2Global::AllItemStatic, slot))
+            piece->SetLocalScale(SlotScale(piece->Name()));
     }
 }
 

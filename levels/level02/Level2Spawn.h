@@ -3,20 +3,19 @@
 
 #include <string>
 
-#include "Component.h"
-#include "List.h"
 #include "Math.h"
 #include "Ref.h"
+#include "framework/SlotSpawner.h"
 
 namespace lh {
 
-class Level2Spawn : public Component {
+// SpawnPositionVector: the slots, one piece placed at each, in order; SpawnPosition: the pieces placed,
+// in slot order, a new list at the start step.
+class Level2Spawn : public SlotSpawner {
 public:
-    List<ObjectRef> SpawnPositionVector;  // the slots: one piece is placed at each, in order
-    List<ObjectRef> SpawnPosition;        // the pieces placed, in slot order; a new list at the start step
-    ObjectRef _scale;                     // its world scale is the slot size of an ordinary piece
-    ObjectRef _scaleWindows3;             // the same for "Window3"
-    ObjectRef _scaleWindows1;             // the same for "Window1"
+    ObjectRef _scale;          // its world scale is the slot size of an ordinary piece
+    ObjectRef _scaleWindows3;  // the same for "Window3"
+    ObjectRef _scaleWindows1;  // the same for "Window1"
 
     void OnStart() override;
 

@@ -5,18 +5,13 @@
 #include "Level9Global.h"
 #include "Level9Mouse.h"
 #include "Level9Spawn.h"
-#include "framework/LevelContent.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
 namespace {
+// Every slot must hold an item after the start, since the refill and the hint read each one.
 void CheckGlobal(const Level9Global& g, ContentCheck& check) {
-    const LevelDefinition& level = Level9Global::Definition;
-    RequireDraggables(check, level, g.AllItem, "AllItem");
-    RequireTargets(check, level, g.AllEmpty, "AllEmpty");
-    RequireKeysCovered(check, level, g.AllItem, "AllItem", g.AllEmpty, "AllEmpty");
-    RequireFinger(check, g.Finger);
-    // Every slot must hold an item after the start, since the refill and the hint read each one.
     if (auto* spawner = RequireOnSameObject<Level9Spawn>(check, g, "Level9Spawn")) {
         int slots = spawner->SpawnPosition.Count();
         RequireAtLeast(check, g.AllItem, "AllItem", slots,
@@ -25,7 +20,6 @@ void CheckGlobal(const Level9Global& g, ContentCheck& check) {
 }
 
 void CheckSpawn(const Level9Spawn& s, ContentCheck& check) {
-    RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(), "SpawnPosition");
     RequireAtLeast(check, s.SpawnPosition, "SpawnPosition", Level9Spawn::RefilledSlots,
                    "slots (null entries are filled from the pool)");
     RequireSet(check, s._scale, "_scale", "the object whose scale the items take");
@@ -34,20 +28,13 @@ void CheckSpawn(const Level9Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel9Components(ComponentRegistry& r) {
-    r.Add<Level9Global>("Level9Global")
+    AddLevelController<Level9Global>(r, "Level9Global", {"AllItem", &Level9Global::AllItem},
+                                     {"AllEmpty", &Level9Global::AllEmpty}, CheckGlobal)
         .OnePerScene()
         .NeedsInScene("Level9Mouse")
         .NeedsInScene("WinBobbles")
-        .NeedsInScene("Direction")
-        .Field("AllItem", &Level9Global::AllItem)
-        .Field("AllEmpty", &Level9Global::AllEmpty)
-        .Field("Finger", &Level9Global::Finger)
-        .Check(CheckGlobal);
-    r.Add<Level9Spawn>("Level9Spawn")
-        .Field("SpawnPositionVector", &Level9Spawn::SpawnPositionVector)
-        .Field("SpawnPosition", &Level9Spawn::SpawnPosition)
-        .Field("_scale", &Level9Spawn::_scale)
-        .Check(CheckSpawn);
+        .NeedsInScene("Direction");
+    AddSlotSpawner<Level9Spawn>(r, "Level9Spawn", CheckSpawn).Field("_scale", &Level9Spawn::_scale);
     r.Add<Level9Mouse>("Level9Mouse").OnePerScene();
 }
 

@@ -2,7 +2,6 @@
 
 #include "Level9Global.h"
 #include "SceneObject.h"
-#include "World.h"
 
 namespace lh {
 
@@ -20,12 +19,7 @@ void Level9Spawn::OnStart() {
 }
 
 void Level9Spawn::SpawnItem(int number) {
-    List<ObjectRef>& pool = Level9Global::AllItemStatic;
-    if (pool.Empty()) return;
-    SceneObject* clone = GetWorld().Clone(*pool[0], SpawnPositionVector[number]->Position(), Quat{});
-    clone->SetLocalScale(_scale->WorldScale());
-    SpawnPosition[number] = clone;
-    pool.RemoveAt(0);
+    if (SceneObject* item = SpawnFrom(Level9Global::AllItemStatic, number)) item->SetLocalScale(_scale->WorldScale());
 }
 
 // A placed item stays in its slot's entry, inactive, once the pool is empty.

@@ -2,16 +2,13 @@
 // Level 9's spawner: puts items from the pool into the empty slots, and refills the first three slots
 // once their items are placed.
 
-#include "Component.h"
-#include "List.h"
 #include "Ref.h"
+#include "framework/SlotSpawner.h"
 
 namespace lh {
 
-class Level9Spawn : public Component {
+class Level9Spawn : public SlotSpawner {
 public:
-    List<ObjectRef> SpawnPositionVector;  // slot markers: slot i is at entry i's position
-    List<ObjectRef> SpawnPosition;        // the current item of each slot; its length is the slot count
     static int Next;
     ObjectRef _scale;  // its world scale is every spawned item's local scale
 

@@ -40,6 +40,18 @@ std::vector<std::string> DiskAssets::List(const std::string& folder, const std::
     return names;
 }
 
+std::vector<std::string> DiskAssets::ListTree(const std::string& folder, const std::string& extension) const {
+    std::vector<std::string> names;
+    std::error_code ec;
+    if (!Safe(folder)) return names;
+    const std::filesystem::path base = root / folder;
+    for (std::filesystem::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && it->path().extension() == extension)
+            names.push_back(it->path().lexically_relative(base).replace_extension().generic_string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 std::string DiskAssets::Describe(const std::string& path) const { return (root / path).string(); }
 
 std::filesystem::path FindAssets(const std::string& override, const char* argv0) {

@@ -13,6 +13,7 @@ public:
     std::optional<std::string> Read(const std::string& path) const override;
     bool Exists(const std::string& path) const override;
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override;
+    std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override;
     std::string Describe(const std::string& path) const override;
     const std::filesystem::path& Root() const { return root; }
 

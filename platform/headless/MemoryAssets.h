@@ -23,18 +23,26 @@ public:
     }
     bool Exists(const std::string& path) const override { return files.count(path) > 0; }
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
+        return Names(folder, extension, false);
+    }
+    std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override {
+        return Names(folder, extension, true);
+    }
+
+    std::map<std::string, std::string> files;
+
+private:
+    std::vector<std::string> Names(const std::string& folder, const std::string& extension, bool subfolders) const {
         std::vector<std::string> names;
         std::string prefix = folder + "/";
         for (auto& [path, text] : files) {
             if (path.rfind(prefix, 0) != 0 || path.size() < prefix.size() + extension.size()) continue;
             std::string rest = path.substr(prefix.size());
-            if (rest.find('/') != std::string::npos || !rest.ends_with(extension)) continue;
+            if ((!subfolders && rest.find('/') != std::string::npos) || !rest.ends_with(extension)) continue;
             names.push_back(rest.substr(0, rest.size() - extension.size()));
         }
         return names;
     }
-
-    std::map<std::string, std::string> files;
 };
 
 }  // namespace lh

@@ -85,7 +85,7 @@ TEST_P(BadTemplate, NamesTheTemplateFile) {
         ADD_FAILURE() << "it loaded";
     } catch (const ContentError& e) {
         std::string m = e.what();
-        EXPECT_NE(m.find("templates/Pear.json"), std::string::npos) << m;
+        EXPECT_NE(m.find("templates/level09/Pear.json"), std::string::npos) << m;
         for (auto& text : c.mentions) EXPECT_NE(m.find(text), std::string::npos) << "no " << text << " in: " << m;
     }
 }

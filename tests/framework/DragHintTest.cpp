@@ -80,7 +80,8 @@ TEST(DragTest, AWrongDropADropOutsideOrOnAFullTargetSendsTheItemHomeAtOnceSilent
     const MissCase cases[] = {
         {"onto the target of another name", "Cat", [](DragLevel& l) { return l.Target("Dog").Position(); }},
         {"outside every target", "Cat", [](DragLevel&) { return Empty; }},
-        {"onto its own target, which takes nothing more", "Cow", [](DragLevel& l) { return l.Target("Cow").Position(); }},
+        {"onto its own target, which takes nothing more", "Cow",
+         [](DragLevel& l) { return l.Target("Cow").Position(); }},
     };
     for (const MissCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -179,8 +180,8 @@ TEST(LevelDefinitionTest, MasksComeFromTheLayerNumbersOfTheProjectFile) {
         const char* layer;
         int number;
     };
-    for (const Case& c : {Case{"Items", 13}, Case{"Targets", 9}, Case{"Star", 7}, Case{"Chests", 6},
-                          Case{"Zones", 10}, Case{"Nowhere", -1}}) {
+    for (const Case& c : {Case{"Items", 13}, Case{"Targets", 9}, Case{"Star", 7}, Case{"Chests", 6}, Case{"Zones", 10},
+                          Case{"Nowhere", -1}}) {
         SCOPED_TRACE(c.layer);
         LevelDefinition level{.itemLayer = c.layer, .targetLayer = c.layer};
         EXPECT_EQ(level.ItemLayer(world), c.number);

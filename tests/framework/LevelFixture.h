@@ -41,17 +41,7 @@ protected:
     explicit TestHint(int& flag) : HintController({.level = ByName, .waitHint = flag}) {}
     Routine Hint() override {
         ++runs;
-        Vec3 start = ParkPosition(), end = ParkPosition();
-        SceneObject* target = nullptr;
-        if (SceneObject* item = FirstActive(Items)) {
-            start = item->Position();
-            target = Level().TargetOf(*item, Targets);
-            if (target) end = target->Position();
-        }
-        PlaceFinger(start);
-        if (target)
-            while (FingerStep(end)) co_await Wait(FingerWait);
-        ParkFinger();
+        return LeadFirstWaiting(Items, Targets);
     }
 };
 
@@ -113,7 +103,8 @@ struct DragLevel {
         IdleFlag = 0;
         Drops.clear();
         WinBobbles::Victory = 3;
-        d = std::make_unique<SceneDriver>(scene, DriverOptions{.fixture = "framework", .extraComponents = RegisterFixture});
+        d = std::make_unique<SceneDriver>(scene,
+                                          DriverOptions{.fixture = "framework", .extraComponents = RegisterFixture});
     }
     SceneObject& Item(const char* name) {
         for (SceneObject* o : d->All(name))

@@ -155,7 +155,9 @@ TEST(Level1Test, ContentWithTooFewSlotMarkersIsRejectedNamingTheField) {
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
 class Level1Autoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(Level1Autoplay, WinsAndReturnsToLevelSelect) { ExpectAutoplayWins("Level1Shadow", GetParam(), 120); }
+TEST_P(Level1Autoplay, WinsAndReturnsToLevelSelect) {
+    ExpectAutoplayWins("Level1Shadow", GetParam(), 120);
+}
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level1Autoplay, ::testing::Values(1, 2, 3, 7, 42));
 

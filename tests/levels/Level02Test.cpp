@@ -262,7 +262,9 @@ TEST(Level2Test, ContentWhoseSlotsDoNotMatchThePiecesOrWhoseFlagCannotWaveIsReje
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
 class Level2Autoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(Level2Autoplay, WinsAndReturnsToLevelSelect) { ExpectAutoplayWins("Level2Boat", GetParam(), 90); }
+TEST_P(Level2Autoplay, WinsAndReturnsToLevelSelect) {
+    ExpectAutoplayWins("Level2Boat", GetParam(), 90);
+}
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level2Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "Random.h"
 #include "LevelDriver.h"
+#include "Random.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
 #include "framework/Direction.h"
@@ -40,7 +40,8 @@ const LevelShape Shape =
     ShapeOf<Level9Global, Level9Spawn>("Level9", "Level9", &Level9Global::AllEmpty, &Level9Spawn::SpawnPosition);
 
 struct Level9 : LevelDriver {
-    explicit Level9(DriverOptions o = {}, const std::string& scene = "Level9") : LevelDriver(Shape, std::move(o), scene) {}
+    explicit Level9(DriverOptions o = {}, const std::string& scene = "Level9")
+        : LevelDriver(Shape, std::move(o), scene) {}
     Level9Global& Global() { return *d.Find("Level9")->Get<Level9Global>(); }
     Level9Spawn& Spawner() { return *d.Find("Level9")->Get<Level9Spawn>(); }
 };
@@ -285,7 +286,9 @@ TEST(Level9Test, BadContentIsRejectedAtLoadNamingTheField) {
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
 class Level9Autoplay : public ::testing::TestWithParam<int> {};
 
-TEST_P(Level9Autoplay, WinsAndReturnsToLevelSelect) { ExpectAutoplayWins("Level9", GetParam(), 200); }
+TEST_P(Level9Autoplay, WinsAndReturnsToLevelSelect) {
+    ExpectAutoplayWins("Level9", GetParam(), 200);
+}
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level9Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 

@@ -50,13 +50,18 @@ public:
     }
     bool Exists(const std::string& path) const override { return !Hidden(path) && source.Exists(path); }
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
-        std::vector<std::string> names = source.List(folder, extension);
-        if (folder == "scenes") std::erase_if(names, [&](const std::string& n) { return hidden.count(n) > 0; });
-        return names;
+        return Shown(folder, source.List(folder, extension));
+    }
+    std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override {
+        return Shown(folder, source.ListTree(folder, extension));
     }
     std::string Describe(const std::string& path) const override { return source.Describe(path); }
 
 private:
+    std::vector<std::string> Shown(const std::string& folder, std::vector<std::string> names) const {
+        if (folder == "scenes") std::erase_if(names, [&](const std::string& n) { return hidden.count(n) > 0; });
+        return names;
+    }
     bool Hidden(const std::string& path) const {
         for (auto& name : hidden)
             if (path == "scenes/" + name + ".json") return true;

@@ -15,9 +15,13 @@ constexpr double MaxFingerRun = 30;  // seconds; a finger run ends long before
 LevelDriver::LevelDriver(const LevelShape& s, DriverOptions options, const std::string& scene)
     : shape(s), d(scene.empty() ? s.scene : scene, std::move(options)) {}
 
-SceneObject* LevelDriver::Slot(int i) { return shape.slots(d.world())[i].Get(); }
+SceneObject* LevelDriver::Slot(int i) {
+    return shape.slots(d.world())[i].Get();
+}
 
-int LevelDriver::Slots() { return shape.slots(d.world()).Count(); }
+int LevelDriver::Slots() {
+    return shape.slots(d.world()).Count();
+}
 
 SceneObject* LevelDriver::TargetOf(const SceneObject& item) {
     return shape.definition.TargetOf(item, shape.targets(d.world()));
@@ -32,8 +36,7 @@ SceneObject* LevelDriver::TargetNotOf(const SceneObject& item) {
 bool LevelDriver::WaitUntilHome(SceneObject& item, double seconds) {
     MoveItem* move = item.Get<MoveItem>();
     if (!move) return false;
-    return d.RunUntil([&] { return move->Started() && PositionsEqual(item.Position(), move->StartPosition); },
-                      seconds);
+    return d.RunUntil([&] { return move->Started() && PositionsEqual(item.Position(), move->StartPosition); }, seconds);
 }
 
 void LevelDriver::DragSlot(int i, Vec3 to) {
@@ -51,9 +54,13 @@ void LevelDriver::PutAway(int i) {
     DragSlot(i, target->Position());
 }
 
-Vec3 LevelDriver::FingerAt() { return d.Find("Finger")->Position(); }
+Vec3 LevelDriver::FingerAt() {
+    return d.Find("Finger")->Position();
+}
 
-bool LevelDriver::FingerParked() { return PositionsEqual(FingerAt(), shape.definition.park); }
+bool LevelDriver::FingerParked() {
+    return PositionsEqual(FingerAt(), shape.definition.park);
+}
 
 FingerRun LevelDriver::RunFinger(double seconds) {
     FingerRun run;

@@ -32,6 +32,14 @@ std::vector<std::string> LayeredAssets::List(const std::string& folder, const st
     return {names.begin(), names.end()};
 }
 
+std::vector<std::string> LayeredAssets::ListTree(const std::string& folder, const std::string& extension) const {
+    std::set<std::string> names;
+    for (auto& n : real.ListTree(folder, extension)) names.insert(n);
+    if (fixture)
+        for (auto& n : fixture->ListTree(folder, extension)) names.insert(n);
+    return {names.begin(), names.end()};
+}
+
 std::string LayeredAssets::Describe(const std::string& path) const {
     if (fixture && fixture->Exists(path)) return fixture->Describe(path);
     return real.Describe(path);

@@ -1,0 +1,62 @@
+#pragma once
+// Registering the components that every drag level has, with the fields and content checks they share;
+// a level adds its own fields to the returned builder and its own checks in `more`.
+
+#include <functional>
+#include <string>
+
+#include "List.h"
+#include "Ref.h"
+#include "Registry.h"
+#include "framework/LevelContent.h"
+#include "framework/SlotSpawner.h"
+
+namespace lh {
+
+// An authored list of a drag level's controller C, with what its entries must carry.
+template <class C, class Needs>
+struct NeedsList {
+    std::string field;
+    List<ObjectRef> C::*list;
+    Needs needs{};
+};
+template <class C>
+using ItemList = NeedsList<C, ItemNeeds>;  // the items a press picks
+template <class C>
+using TargetList = NeedsList<C, TargetNeeds>;  // the targets the items are dropped on
+
+// Registers the controller C (a HintController with a static `Definition`) with its two lists and
+// "Finger", checked against the definition: pickable items, targets, every item's key carried by a
+// target, the finger set. Then `more`, the level's own checks, runs.
+template <class C>
+TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name, ItemList<C> items,
+                                  TargetList<C> targets, std::function<void(const C&, ContentCheck&)> more = {}) {
+    TypeBuilder<C> type = r.Add<C>(name);
+    type.Field(items.field, items.list).Field(targets.field, targets.list).Field("Finger", &C::Finger);
+    type.Check([items, targets, more](const C& c, ContentCheck& check) {
+        const LevelDefinition& level = C::Definition;
+        RequireDraggables(check, level, c.*items.list, items.field, items.needs);
+        RequireTargets(check, level, c.*targets.list, targets.field, targets.needs);
+        RequireKeysCovered(check, level, c.*items.list, items.field, c.*targets.list, targets.field);
+        RequireFinger(check, c.Finger);
+        if (more) more(c, check);
+    });
+    return type;
+}
+
+// Registers the slot spawner S with its authored SpawnPositionVector and SpawnPosition, checked for a
+// set marker per slot. Then `more`, the level's own checks, runs.
+template <class S>
+TypeBuilder<S> AddSlotSpawner(ComponentRegistry& r, const std::string& name,
+                              std::function<void(const S&, ContentCheck&)> more = {}) {
+    TypeBuilder<S> type = r.Add<S>(name);
+    type.Field("SpawnPositionVector", &S::SpawnPositionVector).Field("SpawnPosition", &S::SpawnPosition);
+    type.Check([more](const S& s, ContentCheck& check) {
+        RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(),
+                             "SpawnPosition");
+        if (more) more(s, check);
+    });
+    return type;
+}
+
+}  // namespace lh

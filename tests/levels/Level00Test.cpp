@@ -1,0 +1,94 @@
+// The template level: items from a shuffled queue wait in two slots and are dragged onto the place of
+// their tag. A new level copies this test with its level.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LevelDriver.h"
+#include "RunGame.h"
+#include "framework/MoveItem.h"
+#include "framework/WinBobbles.h"
+#include "levels/level00/Level0Global.h"
+#include "levels/level00/Level0Spawn.h"
+
+namespace lh::test {
+namespace {
+
+const LevelShape Shape = ShapeOf<Level0Global, Level0Spawn>("Level0Template", "Level0", &Level0Global::AllEmpty,
+                                                             &Level0Spawn::SpawnPosition);
+
+TEST(Level0Test, BothSlotsFillFromTheQueueAndTheCounterCountsEveryItem) {
+    LevelDriver l(Shape);
+    EXPECT_EQ(WinBobbles::Victory, 4);
+    l.d.Step();
+    EXPECT_EQ(Level0Global::AllItemStatic.Count(), 2);
+    for (int i = 0; i < l.Slots(); ++i) {
+        ASSERT_NE(l.Slot(i), nullptr);
+        EXPECT_EQ(l.Slot(i)->Layer(), 13);
+        EXPECT_EQ(l.Slot(i)->LocalScale(), (Vec3{1.1f, 1.1f, 1.1f}));
+    }
+}
+
+TEST(Level0Test, AnItemOnThePlaceOfItsTagClicksIsPutAwayAndItsSlotIsRefilled) {
+    LevelDriver l(Shape);
+    l.d.Step();
+    for (int drop = 0; drop < 4; ++drop) {
+        SCOPED_TRACE(drop);
+        int slot = drop % 2;
+        SceneObject* item = l.Slot(slot);
+        bool refill = !Level0Global::AllItemStatic.Empty();
+        l.PutAway(slot);
+        EXPECT_FALSE(item->ActiveSelf());
+        EXPECT_EQ(l.Clicks(), drop + 1);
+        EXPECT_EQ(WinBobbles::Victory, 3 - drop);
+        EXPECT_EQ(l.Slot(slot) != item, refill);
+    }
+    l.d.Step();
+    EXPECT_EQ(l.d.Events("show").size(), 1u);
+}
+
+TEST(Level0Test, AnItemOnThePlaceOfAnotherTagGoesHomeSilently) {
+    LevelDriver l(Shape);
+    l.d.Step();
+    SceneObject* item = l.Slot(0);
+    l.DragSlot(0, l.TargetNotOf(*item)->Position());
+    EXPECT_TRUE(PositionsEqual(item->Position(), item->Get<MoveItem>()->StartPosition));
+    EXPECT_TRUE(item->ActiveSelf());
+    EXPECT_EQ(l.Clicks(), 0);
+    EXPECT_EQ(WinBobbles::Victory, 4);
+}
+
+TEST(Level0Test, AfterFourQuietSecondsTheFingerLeadsTheFirstWaitingItemToItsPlace) {
+    LevelDriver l(Shape);
+    FingerRun run = l.RunFinger();
+    ASSERT_TRUE(run.shown);
+    EXPECT_NEAR(run.shownAt, 4.0 + SceneDriver::Frame, 0.5 * SceneDriver::Frame);
+    SceneObject* item = l.Slot(0);
+    EXPECT_NEAR(run.first.x, item->Position().x, 0.11f);
+    EXPECT_NEAR(run.first.z, -1.0f, 0.11f);
+    EXPECT_LT((run.last - l.TargetOf(*item)->Position()).Length(), 0.11f);
+}
+
+TEST(Level0Test, BadContentIsRejectedAtLoadNamingTheField) {
+    struct Case {
+        const char* scene;
+        const char* field;
+        const char* expected;
+    };
+    for (const Case& c : {Case{"Level0DeepMarker", "Level0Spawn.SpawnPositionVector[1]", "depth 0"},
+                          Case{"Level0KindWithoutPlace", "Level0Global.AllItem[4]", "tag \"Yard\""}}) {
+        SCOPED_TRACE(c.scene);
+        ExpectContentError(c.scene, {.fixture = "level00"}, {c.field, c.expected});
+    }
+}
+
+// The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
+class Level0Autoplay : public ::testing::TestWithParam<int> {};
+
+TEST_P(Level0Autoplay, WinsAndReturnsToLevelSelect) { ExpectAutoplayWins("Level0Template", GetParam(), 90); }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Level0Autoplay, ::testing::Values(1, 2, 3, 4, 5));
+
+}  // namespace
+}  // namespace lh::test
