@@ -15,11 +15,14 @@ WinHopsController::WinHopsController(IdleRules rules, List<ObjectRef>& list)
 
 void WinHopsController::OnStart() { StartIdleTimer(); }
 
+bool FirstSeenWon(int& once) {
+    if (WinBobbles::Victory != 0 || once != 0) return false;
+    once = 1;
+    return true;
+}
+
 void WinHopsController::OnFrame() {
-    if (WinBobbles::Victory == 0 && Stop == 0) {
-        Stop = 1;
-        StartRoutine(Win2());
-    }
+    if (FirstSeenWon(Stop)) StartRoutine(Win2());
 }
 
 Routine WinHopsController::Win2() { return HopInTurn(*this, *collected, HopGap); }

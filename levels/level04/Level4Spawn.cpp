@@ -3,7 +3,6 @@
 #include "Level4Global.h"
 #include "SceneObject.h"
 #include "World.h"
-#include "framework/QueueSpawn.h"
 
 namespace lh {
 
@@ -15,11 +14,8 @@ void Level4Spawn::OnStart() {
 }
 
 void Level4Spawn::SpawnAnimal(int number) {
-    Vec3 at = SpawnPositionVector[number]->Position();
-    SceneObject* animal = CloneNextInQueue(Level4Global::AllAimalsStatic, at, Quat{});
-    if (!animal) return;
-    animal->SetLocalScale(_scale->WorldScale());
-    SpawnPosition[number] = animal;
+    if (SceneObject* animal = SpawnFrom(Level4Global::AllAimalsStatic, number))
+        animal->SetLocalScale(_scale->WorldScale());
 }
 
 void Level4Spawn::SearchFreeSpace(const std::string& nameAnimal) {

@@ -9,6 +9,7 @@
 #include "framework/ShufflePass.h"
 #include "framework/Spawning.h"
 #include "framework/WinBobbles.h"
+#include "framework/WinHops.h"
 
 namespace lh {
 
@@ -57,10 +58,7 @@ void Level5Global::OnStart() {
 }
 
 void Level5Global::OnFrame() {
-    if (WinBobbles::Victory == 0 && Test == 0) {
-        Test = 1;
-        StartRoutine(DestroyAll());
-    }
+    if (FirstSeenWon(Test)) StartRoutine(DestroyAll());
 }
 
 // The figures on the chest vanish one by one, the chest plays its animation, and the open chest takes

@@ -249,7 +249,7 @@ TEST(Level4Test, BadContentIsRejectedAtLoadNamingTheField) {
         {"Level4SlotWithoutWinUp", "Level4Global.AllZone[0]", "\"Pig\" that carries WinUp"},
         {"Level4SlotWithoutClick", "Level4Global.AllZone[2]", "\"Chick\" that carries SoundClickItem"},
         {"Level4ZoneOffLayer", "Level4Global.AllZone[2]", "layer 10"},
-        {"Level4TwoMarkers", "Level4Spawn.SpawnPositionVector", "at least 3 place markers"},
+        {"Level4TwoMarkers", "Level4Spawn.SpawnPositionVector", "a slot marker for each of the 3"},
         {"Level4TwoEntries", "Level4Spawn.SpawnPosition", "at least 3 entries"},
         {"Level4SpawnApart", "Level4Global", "Level4Spawn on the same object"},
     };
