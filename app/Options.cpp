@@ -6,12 +6,11 @@
 
 namespace lh {
 
-const char* const UsageText =
-    "Usage: littlehands [options]\n"
-    "  --scene NAME       start in scene NAME instead of MainMenu\n"
-    "  --size WxH         screen size in pixels (default 1280x720)\n"
+namespace {
+const char* const UsageRest =
     "  --seed N           seed of the game's random draws (default 1)\n"
-    "  --mute             start with the music muted\n"
+    "  --mute             start with the music muted (the mute button shows it)\n"
+    "  --silent           no sound at all: no sound device is opened\n"
     "  --headless         no window: fixed 1/60 s steps, as fast as possible\n"
     "  --fullscreen       open the window full screen\n"
     "  --seconds S        stop after S seconds of game time\n"
@@ -20,6 +19,16 @@ const char* const UsageText =
     "  --screenshot FILE  save the last frame as a PNG, drawn in software (also headless)\n"
     "  --assets DIR       read content from DIR instead of the assets folder beside the binary\n"
     "  --help             show this text\n";
+}  // namespace
+
+std::string UsageText() {
+    Options defaults;
+    std::string size = std::to_string(defaults.width) + "x" + std::to_string(defaults.height);
+    std::string text = "Usage: littlehands [options]\n";
+    text += "  --scene NAME       start in scene NAME instead of " + defaults.scene + "\n";
+    text += "  --size WxH         screen size in pixels (default " + size + ")\n";
+    return text + UsageRest;
+}
 
 namespace {
 template <class T>
@@ -49,6 +58,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.fullscreen = true;
         } else if (a == "--mute") {
             o.mute = true;
+        } else if (a == "--silent") {
+            o.silent = true;
         } else if (a == "--autoplay") {
             o.autoplay = true;
         } else if (a == "--trace") {

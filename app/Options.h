@@ -5,14 +5,18 @@
 #include <optional>
 #include <string>
 
+#include "ScreenSize.h"
+#include "shell/LoadingSceneBtn.h"
+
 namespace lh {
 
 struct Options {
-    std::string scene = "MainMenu";
-    int width = 1280, height = 720;
+    std::string scene{LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::MainMenu)};
+    int width = DefaultScreen.width, height = DefaultScreen.height;
     bool sizeGiven = false;
     uint64_t seed = 1;
-    bool mute = false;
+    bool mute = false;    // the music starts muted
+    bool silent = false;  // no sound device at all
     bool headless = false;
     bool fullscreen = false;
     double seconds = -1;  // below 0: until the window closes (headless: a default run length)
@@ -25,6 +29,7 @@ struct Options {
 
 // Reads the arguments; on a mistake, returns nothing and puts a one-line message in `error`.
 std::optional<Options> ParseOptions(int argc, char** argv, std::string& error);
-extern const char* const UsageText;
+// The text of --help.
+std::string UsageText();
 
 }  // namespace lh

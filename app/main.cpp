@@ -5,10 +5,14 @@
 
 #include "Autoplay.h"
 #include "DiskAssets.h"
+#include "FrameLoop.h"
 #include "GameComponents.h"
 #include "GameEvents.h"
+#include "HeadlessLoop.h"
 #include "Options.h"
+#include "SystemLanguage.h"
 #include "World.h"
+#include "shell/Music.h"
 #ifdef LH_WITH_SDL
 #include "SdlFrontEnd.h"
 #endif
@@ -16,10 +20,6 @@
 using namespace lh;
 
 namespace {
-
-constexpr double HeadlessStep = 1.0 / 60.0;
-// A headless run without --seconds stops after this much game time, enough to play every level once.
-constexpr double HeadlessDefaultSeconds = 1800.0;
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "littlehands: %s\n", message.c_str());
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     if (!parsed) return Fail(2, error);
     Options options = *parsed;
     if (options.help) {
-        std::fputs(UsageText, stdout);
+        std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
 
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::unique_ptr<AudioOut> audio;
 #ifdef LH_WITH_SDL
     SdlAudio* sdlAudio = nullptr;
-    if (!options.headless && !options.mute) {
+    if (!options.headless && !options.silent) {
         auto a = std::make_unique<SdlAudio>(assets);
         sdlAudio = a.get();
         audio = std::move(a);
@@ -64,6 +64,12 @@ int main(int argc, char** argv) {
     config.seed = options.seed;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
+#ifdef LH_WITH_SDL
+    config.systemLanguage = PreferredLanguage();
+#else
+    config.systemLanguage = LanguageFromEnvironment();
+#endif
+    Music::StartMuted = options.mute;
     World world(config);
 #ifdef LH_WITH_SDL
     if (sdlAudio) sdlAudio->SetSounds(&world.Sounds());
@@ -96,9 +102,10 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Autoplay> player;
     if (options.autoplay) player = std::make_unique<Autoplay>(world);
-    auto beforeStep = [&](InputFrame& frame) {
-        if (player) frame = player->NextFrame();
-    };
+    FrameLoop::Settings settings;
+    settings.seconds = options.seconds >= 0 ? options.seconds : options.headless ? HeadlessDefaultSeconds : -1;
+    if (player) settings.player = [&player] { return player->NextFrame(); };
+    FrameLoop loop(world, std::move(settings));
 
     int code = 0;
     try {
@@ -110,21 +117,14 @@ int main(int argc, char** argv) {
             w.width = options.width;
             w.height = options.height;
             w.fullscreen = options.fullscreen;
-            w.seconds = options.seconds;
-            code = RunWindow(world, assets, w, beforeStep, audio.get());
+            code = RunWindow(loop, assets, w, audio.get());
         }
 #else
         if (windowed) return Fail(1, "this build has no window front end (use --headless)");
 #endif
-        if (!windowed) {
-            double seconds = options.seconds >= 0 ? options.seconds : HeadlessDefaultSeconds;
-            InputFrame frame;
-            while (world.Time() + HeadlessStep * 0.5 < seconds) {
-                frame = {};
-                beforeStep(frame);
-                world.Step(HeadlessStep, frame);
-            }
-        }
+        if (!windowed) RunHeadless(loop);
+        // The picture of the last frame shows what its start steps made of it, as a window would.
+        if (!options.screenshot.empty()) loop.ReadyToDraw();
     } catch (const ContentError& e) {
         return Fail(1, e.what());
     }

@@ -233,11 +233,18 @@ void World::RunStarts() {
     pendingStarts.clear();
 }
 
-void World::Step(double seconds, const InputFrame& frame) {
+void World::BeginFrame(double seconds) {
+    if (frameBegun) return;
+    frameBegun = true;
     ++frameNumber;
     deltaTime = seconds;
     time += seconds;
     RunStarts();
+}
+
+void World::Step(double seconds, const InputFrame& frame) {
+    BeginFrame(seconds);
+    frameBegun = false;
     input.frame = frame;
     HandleInput();
     size_t n = steppers.size();

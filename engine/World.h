@@ -3,13 +3,14 @@
 // engine services that components reach through their scene object.
 //
 // Frame order (World::Step):
-//   0. start steps that are due (objects loaded, cloned or activated since the last frame)
+//   0. start steps that are due (objects loaded, cloned or activated since the last frame); a front end
+//      runs this phase through BeginFrame before it draws, so nothing is drawn before its start step
 //   1. input: press handlers go to the topmost collider under a new press, release handlers to the
 //      object that took that press; user-interface buttons are clicked
 //   2. frame steps, in scene order and then clone order
 //   3. routines and delayed calls whose waits are over, in the order they were started
 //   4. destroyed objects are removed; a requested scene load happens now
-// The front end then draws the frame from BuildDrawList.
+// A front end draws between two frames from BuildDrawList, after BeginFrame has run the next phase 0.
 
 #include <functional>
 #include <memory>
@@ -91,7 +92,13 @@ public:
     int LayerByName(std::string_view name) const;
 
     // ---- the frame
+    // One frame of `seconds` game time with the pointer as `input` (phases 0 to 4 above).
     void Step(double seconds, const InputFrame& input);
+    // Phase 0 of the next frame, ahead of its Step: advances the time by `seconds` and runs the start
+    // steps that are due. A front end calls it before drawing, so an object just cloned, activated or
+    // loaded is drawn as its start step left it; the Step that follows goes on from phase 1 with the
+    // length given here. Once per frame: a second call before that Step does nothing.
+    void BeginFrame(double seconds);
     double Time() const { return time; }
     uint64_t FrameNumber() const { return frameNumber; }
     // The game time the current frame advanced by.
@@ -225,6 +232,7 @@ private:
     std::string requestedScene;
     double time = 0;
     double deltaTime = 0;
+    bool frameBegun = false;  // BeginFrame ran for the frame the next Step finishes
     uint64_t frameNumber = 0;
     uint64_t audioSourceIds = 0;
     TraceSink traceSink;

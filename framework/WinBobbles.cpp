@@ -3,6 +3,7 @@
 #include "Direction.h"
 #include "SceneObject.h"
 #include "World.h"
+#include "shell/LoadingSceneBtn.h"
 
 namespace lh {
 
@@ -52,6 +53,8 @@ Routine WinBobbles::Win(Component& host) {
     }
 }
 
-void WinBobbles::LoadScene() { GetWorld().LoadScene("SellectScene"); }
+void WinBobbles::LoadScene() {
+    GetWorld().LoadScene(std::string(LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::SellectScene)));
+}
 
 }  // namespace lh

@@ -1,9 +1,12 @@
 #include "Music.h"
 
+#include "AudioSource.h"
 #include "SceneObject.h"
 #include "World.h"
 
 namespace lh {
+
+bool Music::StartMuted = false;
 
 void Music::OnCreate() {
     World& world = GetWorld();
@@ -17,6 +20,11 @@ void Music::OnCreate() {
     }
     survives = true;
     world.MarkSurvivesLoads(Object());
+    // Creation steps come before start steps, so the music is muted before it starts to play.
+    if (StartMuted) {
+        if (AudioSource* source = Object().Get<AudioSource>()) source->SetMuted(true);
+        StartMuted = false;
+    }
 }
 
 }  // namespace lh

@@ -9,6 +9,10 @@ namespace lh {
 
 class Music : public Component {
 public:
+    // The game was started with its music muted (the command line's --mute): the first music object
+    // starts with its audio source muted, and the mute button shows it. Taken once, by that object.
+    static bool StartMuted;
+
     // Creation step: the first copy survives scene loads; a later copy removes its own object.
     void OnCreate() override;
 

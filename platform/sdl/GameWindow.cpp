@@ -9,8 +9,8 @@
 
 namespace lh {
 
-GameWindow::GameWindow(World& world, const AssetSource& assets, const WindowOptions& options, AudioOut* audio)
-    : world(world), assets(assets), options(options), audio(audio) {}
+GameWindow::GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio)
+    : loop(loop), world(loop.GetWorld()), assets(assets), options(options), audio(audio) {}
 
 GameWindow::~GameWindow() {
     painter.reset();
@@ -162,10 +162,6 @@ void GameWindow::Handle(const SDL_Event& e) {
     }
 }
 
-bool GameWindow::TimeUp() const {
-    return options.seconds >= 0 && world.Time() + StepClock::Step * 0.5 >= options.seconds;
-}
-
 void GameWindow::DrawIfChanged() {
     world.BuildDrawList(next);
     if (!mustDraw && anyShown && next == shown && !painter->Refining()) return;
@@ -190,43 +186,46 @@ void GameWindow::WaitForNextStep() {
     if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) Handle(e);
 }
 
-void GameWindow::Step(const std::function<void(InputFrame&)>& beforeStep) {
-    InputFrame frame = input.TakeFrame();
-    if (beforeStep) beforeStep(frame);
-    world.Step(StepClock::Step, frame);
-    running = !TimeUp();
-}
-
-bool GameWindow::Run(const std::function<void(InputFrame&)>& beforeStep, std::string& error) {
+bool GameWindow::Open(std::string& error) {
     if (!StartVideo(error)) return false;
-    // The first step runs before the window opens, so the first frame shows the scene as started (laid
-    // out for the screen), and its pictures are rasterised on other cores while the window is made.
+    // The first frame's start steps run before the window opens, so the first picture shows the scene
+    // as started (laid out for the screen), and its pictures are rasterised on other cores while the
+    // window is made.
     painter = std::make_unique<SdlPainter>(nullptr, world.Sprites(), assets);
     world.SetScreenSize(windowWidth, windowHeight);
-    running = !TimeUp();
+    running = !loop.TimeUp();
     if (running) {
-        Step(beforeStep);
+        loop.ReadyToDraw();
         world.BuildDrawList(next);
         painter->Prefetch(next, windowWidth, windowHeight, true);
     }
     if (!OpenWindow(error)) return false;
-
-    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
     lastTick = SDL_GetPerformanceCounter();
-    while (running) {
-        SDL_Event e;
-        while (running && SDL_PollEvent(&e)) Handle(e);
-        if (!running) break;
+    return true;
+}
+
+bool GameWindow::Frame() {
+    SDL_Event e;
+    while (running && SDL_PollEvent(&e)) Handle(e);
+    if (!running || paused) return running;
+    uint64_t now = SDL_GetPerformanceCounter();
+    int steps = clock.Advance(static_cast<double>(now - lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
+    lastTick = now;
+    running = loop.RunFrame(steps, [this] { return input.TakeFrame(); });
+    if (running && (steps > 0 || mustDraw)) DrawIfChanged();
+    return running;
+}
+
+bool GameWindow::Run(std::string& error) {
+    if (!Open(error)) return false;
+    while (Frame()) {
         if (paused) {
+            // Nothing moves while the window is away: sleep until something happens to it.
+            SDL_Event e;
             if (SDL_WaitEvent(&e)) Handle(e);
-            continue;
+        } else {
+            WaitForNextStep();
         }
-        uint64_t now = SDL_GetPerformanceCounter();
-        int steps = clock.Advance(static_cast<double>(now - lastTick) / frequency);
-        lastTick = now;
-        for (int i = 0; i < steps && running; ++i) Step(beforeStep);
-        if (steps > 0 || mustDraw) DrawIfChanged();
-        if (running) WaitForNextStep();
     }
     return true;
 }

@@ -1,15 +1,17 @@
 #pragma once
 // The window the game runs in, and its loop: events, fixed 1/60 s game steps driven by real time, and
-// drawing only when the picture changed, so a still scene costs next to nothing.
+// drawing only when the picture changed, so a still scene costs next to nothing. One pass of the loop is
+// Frame(); the native loop calls it and sleeps until the next step is due, the browser calls it once per
+// display frame.
 
 #include <SDL_events.h>
 #include <SDL_render.h>
 #include <SDL_video.h>
 
-#include <functional>
 #include <memory>
 #include <string>
 
+#include "FrameLoop.h"
 #include "Platform.h"
 #include "SdlFrontEnd.h"
 #include "SdlInput.h"
@@ -20,29 +22,33 @@ namespace lh {
 
 class GameWindow {
 public:
-    GameWindow(World& world, const AssetSource& assets, const WindowOptions& options, AudioOut* audio);
+    GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Opens the window and runs until it closes or the game time is up; `beforeStep` sees each step's
-    // input first. False with a message when there is no display or no renderer.
-    bool Run(const std::function<void(InputFrame&)>& beforeStep, std::string& error);
+    // Opens the window and runs until it closes or the game time is up. False with a message when there
+    // is no display or no renderer.
+    bool Run(std::string& error);
+    // Opens the window with the scene as its start steps left it. False with a message on failure.
+    bool Open(std::string& error);
+    // One pass of the loop: the events so far, the game steps that real time calls for, and the picture
+    // when it changed. False once the window closed or the game time is up.
+    bool Frame();
 
 private:
     // Connects to the display and picks the window's size: the asked one, shrunk to fit the screen.
     bool StartVideo(std::string& error);
     bool OpenWindow(std::string& error);
-    void Step(const std::function<void(InputFrame&)>& beforeStep);
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     void UpdateSize();
     // Stands the game still (or lets it go on) when the window is minimised, hidden or in the background.
     void UpdatePaused();
-    bool TimeUp() const;
     void DrawIfChanged();
     void WaitForNextStep();
 
+    FrameLoop& loop;
     World& world;
     const AssetSource& assets;
     WindowOptions options;

@@ -10,6 +10,7 @@
 
 #include "GameWindow.h"
 #include "SdlPainter.h"
+#include "SystemLanguage.h"
 #include "World.h"
 
 namespace lh {
@@ -28,8 +29,7 @@ void ReleaseKeptVideo() {
 }
 }  // namespace
 
-int RunWindow(World& world, const AssetSource& assets, const WindowOptions& options,
-              const std::function<void(InputFrame&)>& beforeStep, AudioOut* audio) {
+int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio) {
 #ifdef __GLIBC__
     // Blocks up to a megabyte (what drawing a scaled sprite in software needs each frame) are kept for
     // reuse instead of being mapped and unmapped every frame; bigger ones (pictures, sounds) go back to
@@ -39,9 +39,9 @@ int RunWindow(World& world, const AssetSource& assets, const WindowOptions& opti
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     mallopt(M_ARENA_MAX, 1);
 #endif
-    GameWindow window(world, assets, options, audio);
+    GameWindow window(loop, assets, options, audio);
     std::string error;
-    bool ran = window.Run(beforeStep, error);
+    bool ran = window.Run(error);
     // The window took a hold of its own on the video subsystem; the check's hold has served.
     ReleaseKeptVideo();
     if (!ran) {
@@ -93,6 +93,18 @@ bool DisplayAvailable() {
     else
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return real;
+}
+
+std::string PreferredLanguage() {
+    std::string name;
+    if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+        if (locales[0].language) {
+            name = locales[0].language;
+            if (locales[0].country) name += std::string("_") + locales[0].country;
+        }
+        SDL_free(locales);
+    }
+    return name.empty() ? LanguageFromEnvironment() : name;
 }
 
 }  // namespace lh

@@ -2,28 +2,25 @@
 // The real front end on SDL2: a window with sharp SVG drawing, mouse and touch, mixed sound, and the
 // software screenshot that also serves headless runs.
 
-#include <functional>
 #include <string>
 
 #include "Assets.h"
+#include "FrameLoop.h"
 #include "Platform.h"
+#include "ScreenSize.h"
 #include "SdlAudio.h"
 
 namespace lh {
 
-class World;
-
 struct WindowOptions {
-    int width = 1280, height = 720;
+    int width = DefaultScreen.width, height = DefaultScreen.height;
     bool fullscreen = false;
-    double seconds = -1;  // stop after this much game time; below 0 runs until the window closes
     std::string title = "Little Hands";
 };
 
-// Runs the world in a window until it closes or the game time is up. `beforeStep` may change each
-// frame's input (the autoplay player). Returns the process exit code.
-int RunWindow(World& world, const AssetSource& assets, const WindowOptions& options,
-              const std::function<void(InputFrame&)>& beforeStep, AudioOut* audio);
+// Runs the loop's world in a window until it closes or the loop's game time is up. Returns the process
+// exit code.
+int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio);
 
 // Draws a frame in software at width x height and writes it as a PNG. False with a message on failure.
 // Needs no display and no video subsystem.
@@ -32,5 +29,9 @@ bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const Ass
 
 // True when a display can be opened (a window is possible): a real video driver, not "offscreen" or "dummy".
 bool DisplayAvailable();
+
+// The device's preferred language as SDL reads it from the system (the browser's in a web page):
+// "en_US", or "en" when no country is given; the environment's when SDL knows none.
+std::string PreferredLanguage();
 
 }  // namespace lh

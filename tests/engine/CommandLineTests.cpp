@@ -47,10 +47,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    Outcome Start(const std::string& args) {
+    // `environment` goes in front of the command, as `env` takes it.
+    Outcome Start(const std::string& args, const std::string& environment = "") {
         fs::path out = dir / "out.txt", err = dir / "err.txt";
-        std::string command =
-            std::string("'") + LH_BINARY + "' " + args + " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
+        std::string command = (environment.empty() ? "" : "env " + environment + " ") + "'" + LH_BINARY + "' " + args +
+                              " >'" + out.string() + "' 2>'" + err.string() + "' </dev/null";
         int status = std::system(command.c_str());
         Outcome r;
         r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -79,9 +80,29 @@ TEST_F(CommandLine, AHeadlessTracedRunPrintsTimedEventLinesAndExitsCleanly) {
 TEST_F(CommandLine, HelpListsEveryOption) {
     Outcome r = Start("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"--scene", "--size", "--seed", "--mute", "--headless", "--fullscreen", "--seconds",
-                               "--autoplay", "--trace", "--screenshot", "--assets", "--help"})
+    for (const char* option : {"--scene", "--size", "--seed", "--mute", "--silent", "--headless", "--fullscreen",
+                               "--seconds", "--autoplay", "--trace", "--screenshot", "--assets", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
+    EXPECT_NE(r.out.find("default 1280x720"), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLine, TheLanguageLineNamesTheSystemsLanguageInTheTraceOrOnStandardError) {
+    struct Case {
+        const char* lang;  // LANG, or nothing set at all
+        const char* named;
+    };
+    for (Case c : {Case{"nb_NO.UTF-8", "nb_NO"}, Case{"fr_CA", "fr_CA"}, Case{"", "C"}}) {
+        std::string environment = "-u LC_ALL -u LC_MESSAGES -u LANGUAGE -u LANG";
+        if (*c.lang) environment += std::string(" LANG=") + c.lang;
+        std::string run = "--headless --scene Diagnostics --seconds 0.1 " + Assets();
+        Outcome traced = Start(run + " --trace", environment);
+        ASSERT_EQ(traced.code, 0) << traced.err;
+        EXPECT_NE(traced.out.find(std::string("0.017 log ") + c.named + "\n"), std::string::npos) << traced.out;
+        Outcome quiet = Start(run, environment);
+        ASSERT_EQ(quiet.code, 0) << quiet.err;
+        EXPECT_EQ(quiet.out, "") << "standard output is the trace's alone";
+        EXPECT_EQ(quiet.err, std::string(c.named) + "\n") << "the debug log";
+    }
 }
 
 struct MistakeCase {

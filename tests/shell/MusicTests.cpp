@@ -9,6 +9,7 @@
 #include "AudioSource.h"
 #include "ShellTestKit.h"
 #include "shell/LoadingSceneBtn.h"
+#include "shell/Music.h"
 
 namespace lh::test {
 namespace {
@@ -79,6 +80,24 @@ TEST(Music, MutingSilencesTheMusicOnly) {
     for (size_t i = before; i < driver.audio.plays.size(); ++i)
         EXPECT_FALSE(driver.audio.plays[i].muted) << driver.world().Sounds().Name(driver.audio.plays[i].clip);
     EXPECT_TRUE(driver.audio.Muted(*MusicSources(driver).begin()));
+}
+
+TEST(Music, AGameStartedMutedPlaysItsMusicMutedAndTheButtonShowsIt) {
+    Music::StartMuted = true;
+    SceneDriver driver("MainMenu", ShellFixtures());
+    BootThenLoad(driver, "SellectScene");
+    ASSERT_EQ(MusicSources(driver).size(), 1u);
+    uint64_t music = *MusicSources(driver).begin();
+    EXPECT_TRUE(MusicOf(driver).Muted());
+    EXPECT_TRUE(driver.audio.Muted(music)) << "muted from its first play on";
+    EXPECT_EQ(Picture(driver, "MuteButton"), SpriteNamed(driver, "music_off"));
+    // The button works as ever, and the music that comes with the boot scene again keeps the child's state.
+    TapButton(driver, *driver.Find("MuteButton"));
+    EXPECT_FALSE(driver.audio.Muted(music));
+    EXPECT_EQ(Picture(driver, "MuteButton"), SpriteNamed(driver, "music_on"));
+    driver.world().LoadSceneNow("MainMenu");
+    driver.Step();
+    EXPECT_FALSE(MusicOf(driver).Muted());
 }
 
 TEST(Music, OneMusicPlaysAfterTheBootSceneComesAgain) {

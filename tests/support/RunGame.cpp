@@ -33,6 +33,15 @@ GameRun RunGame(const std::string& arguments) {
     return run;
 }
 
+int ClicksBeforeShow(const GameRun& run, const std::string& scene) {
+    int clicks = 0;
+    for (auto& l : run.trace) {
+        if (l.event == "show" && l.details == scene) break;
+        if (l.event == "sound" && l.details == "click") ++clicks;
+    }
+    return clicks;
+}
+
 void ExpectAutoplayWins(const std::string& scene, int seed, int seconds) {
     GameRun run = RunGame("--autoplay --scene " + scene + " --seconds " + std::to_string(seconds) + " --seed " +
                           std::to_string(seed));

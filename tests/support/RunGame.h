@@ -18,6 +18,9 @@ struct GameRun {
 // build/littlehands --headless --trace <arguments>
 GameRun RunGame(const std::string& arguments);
 
+// The clicks a run played before the show of `scene` started.
+int ClicksBeforeShow(const GameRun& run, const std::string& scene);
+
 // The autoplay player, started in `scene`, wins it and comes back to level select within `seconds`.
 void ExpectAutoplayWins(const std::string& scene, int seed, int seconds = 120);
 

@@ -1,0 +1,66 @@
+#include "Level3Components.h"
+
+#include <string>
+
+#include "Level3Global.h"
+#include "Level3Mouse.h"
+#include "Level3Spawn.h"
+#include "SpriteRenderer.h"
+#include "framework/DistinctNames.h"
+#include "framework/LevelContent.h"
+
+namespace lh {
+
+namespace {
+void RequireSprite(ContentCheck& check, const ObjectRef& o, const std::string& field) {
+    if (!o) check.Fail(field, "\"#id\" of an object with a Sprite");
+    check.RequireComponent<SpriteRenderer>(o, field, "a Sprite");
+}
+
+void CheckGlobal(const Level3Global& g, ContentCheck& check) {
+    constexpr int Shapes = Level3Global::Shapes;
+    constexpr int Slots = Level3Global::Slots;
+    const LevelDefinition& level = Level3Global::Definition;
+    RequireDraggables(check, level, g.AllItem, "AllItem");
+    RequireAtLeast(check, g.AllItem, "AllItem", Shapes, "shapes (the number cloned for each animal)");
+    RequireDistinctNames(check, g.AllItem, "AllItem");
+    RequireTargets(check, level, g.AllAnimals, "AllAnimals");
+    // An animal still walking in keeps its own name; a shape of that name would count on it.
+    for (int i = 0; i < g.AllAnimals.Count(); ++i)
+        for (const ObjectRef& shape : g.AllItem)
+            if (g.AllAnimals[i] && shape && g.AllAnimals[i]->Name() == shape->Name())
+                check.Fail("AllAnimals[" + std::to_string(i) + "]", "a name that no shape of AllItem bears");
+    RequireAtLeast(check, g.ThreeFigures, "ThreeFigures", Slots, "progress slots (one per good drop)");
+    for (int i = 0; i < g.ThreeFigures.Count(); ++i)
+        RequireSprite(check, g.ThreeFigures[i], "ThreeFigures[" + std::to_string(i) + "]");
+    RequireSprite(check, g.Task, "Task");
+    RequireSprite(check, g.Figure, "Figure");
+    RequireFinger(check, g.Finger);
+    RequireOnSameObject<Level3Spawn>(check, g, "Level3Spawn");
+}
+
+void CheckSpawn(const Level3Spawn& s, ContentCheck& check) {
+    constexpr int Shapes = Level3Global::Shapes;
+    check.RequireAllSet(s.SpawnPositionVector, "SpawnPositionVector");
+    RequireAtLeast(check, s.SpawnPositionVector, "SpawnPositionVector", Shapes, "place markers (one per shape)");
+    RequireAtDepthZero(check, s.SpawnPositionVector, "SpawnPositionVector");
+    RequireOnSameObject<Level3Global>(check, s, "Level3Global");
+}
+}  // namespace
+
+void RegisterLevel3Components(ComponentRegistry& r) {
+    r.Add<Level3Global>("Level3Global")
+        .Field("ThreeFigures", &Level3Global::ThreeFigures)
+        .Field("AllAnimals", &Level3Global::AllAnimals)
+        .Field("AllItem", &Level3Global::AllItem)
+        .Field("Finger", &Level3Global::Finger)
+        .Field("Task", &Level3Global::Task)
+        .Field("Figure", &Level3Global::Figure)
+        .Check(CheckGlobal);
+    r.Add<Level3Spawn>("Level3Spawn")
+        .Field("SpawnPositionVector", &Level3Spawn::SpawnPositionVector)
+        .Check(CheckSpawn);
+    r.Add<Level3Mouse>("Level3Mouse");
+}
+
+}  // namespace lh

@@ -1,0 +1,31 @@
+#include "FrameLoop.h"
+
+namespace lh {
+
+FrameLoop::FrameLoop(World& w, Settings s) : world(w), settings(std::move(s)), stepped(w.Time()) {
+    if (settings.player) playerInput = settings.player();
+}
+
+bool FrameLoop::TimeUp() const {
+    return settings.seconds >= 0 && stepped + Step * 0.5 >= settings.seconds;
+}
+
+bool FrameLoop::RunFrame(int steps, const std::function<InputFrame()>& input) {
+    for (int i = 0; i < steps && !TimeUp(); ++i) {
+        // The front end's input is taken even while a player plays, so nothing of it piles up.
+        InputFrame frame = input ? input() : InputFrame{};
+        if (settings.player) frame = playerInput;
+        world.Step(Step, frame);
+        stepped = world.Time();
+        if (settings.player && !TimeUp()) playerInput = settings.player();
+    }
+    if (TimeUp()) return false;
+    ReadyToDraw();
+    return true;
+}
+
+void FrameLoop::ReadyToDraw() {
+    world.BeginFrame(Step);
+}
+
+}  // namespace lh
