@@ -13,6 +13,7 @@
 #include "Random.h"
 #include "LevelDriver.h"
 #include "SceneDriver.h"
+#include "TouchTargets.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
 #include "framework/WinBobbles.h"
@@ -231,6 +232,19 @@ TEST(Level4Test, WithNoActiveAnimalTheFingerStaysParked) {
         l.d.Step();
         ASSERT_TRUE(l.FingerParked()) << "frame " << frame;
     }
+}
+
+TEST(Level4Test, TheAnimalsAndTheZonesAreBigEnoughAndApart) {
+    Level4 l;
+    l.d.Step();
+    std::vector<SceneObject*> presses, drops;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(l.WaitUntilHome(*l.Place(i)));
+        presses.push_back(l.Place(i));
+    }
+    for (const ObjectRef& zone : l.Global().AllZone) drops.push_back(zone.Get());
+    ExpectTouchable(presses);
+    ExpectTouchable(drops);
 }
 
 struct BadContent {
