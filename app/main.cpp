@@ -40,8 +40,7 @@ int main(int argc, char** argv) {
 
     DiskAssets assets(FindAssets(options.assets, argv[0]));
     if (!assets.Exists("project.json"))
-        return Fail(1, (assets.Root() / "project.json").string() +
-                           " is missing: no game assets there (build the game, or give --assets DIR)");
+        return Fail(1, "no assets at " + assets.Root().string() + " (build the game, or give --assets DIR)");
 
     ComponentRegistry registry;
     RegisterGameComponents(registry);

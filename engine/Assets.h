@@ -46,11 +46,7 @@ struct SpriteInfo {
     float Height() const { return heightPx / 100.0f; }
 };
 
-// The longest side an SVG may declare, in px: 82 world units, far past the 17.8 of a screen's width.
-constexpr float MaxSvgSidePx = 8192;
-
-// Reads the width and height attributes of an SVG's root element, in px; nothing when absent, not a
-// number, or outside 0 < side <= MaxSvgSidePx.
+// Reads the width and height attributes of an SVG's root element, in px; nothing when absent.
 std::optional<std::pair<float, float>> SvgSize(const std::string& svg);
 
 // Sprites by name ("finger" is sprites/finger.svg), looked up once and then referred to by id.
@@ -68,17 +64,11 @@ private:
     std::unordered_map<std::string, SpriteId> byName;
 };
 
-// What is wrong with a WAV file's bytes, in a few words; nothing when it is a whole PCM (or float) WAV
-// whose sound data is all there.
-std::optional<std::string> WavProblem(const std::string& wav);
-
 // Sound clips by name ("click" is sounds/click.wav).
 class SoundStore {
 public:
     explicit SoundStore(const AssetSource& source) : source(source) { names.emplace_back(); }
-    // The clip's id, or an empty id when the file is missing or damaged; then `problem` (if given) says
-    // which. Each file is read and checked once.
-    SoundId Find(const std::string& name, std::string* problem = nullptr);
+    SoundId Find(const std::string& name);
     const std::string& Name(SoundId id) const { return names[id.value < names.size() ? id.value : 0]; }
     std::string Path(SoundId id) const { return "sounds/" + Name(id) + ".wav"; }
     size_t Count() const { return names.size(); }

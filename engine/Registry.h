@@ -7,10 +7,7 @@
 //       .Field("SpawnPositionVector", &Level1Spawn::SpawnPositionVector)
 //       .Field("_scale", &Level1Spawn::_scale);
 
-#include <cmath>
-#include <cstdint>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -46,34 +43,7 @@ public:
 struct FieldError {
     std::string where;
     std::string expected;
-    // The template file and object the fault lies in, when the field names a template.
-    std::string insideFile = {};
-    std::string insideObject = {};
 };
-
-// Authored numbers are world units, seconds, scales and counts; nothing a rule relies on comes near this,
-// and past it float sums reach infinity.
-constexpr double MaxAuthoredMagnitude = 1e6;
-
-// The number as a float when it is finite and within MaxAuthoredMagnitude; nothing otherwise.
-inline std::optional<float> AuthoredFloat(const Json& v) {
-    if (!v.is_number()) return std::nullopt;
-    double d = v.get<double>();
-    if (!std::isfinite(d) || std::fabs(d) > MaxAuthoredMagnitude) return std::nullopt;
-    return static_cast<float>(d);
-}
-// The number as an int when it is a whole number that fits in 32 bits; nothing otherwise.
-inline std::optional<int> AuthoredInt(const Json& v) {
-    if (v.is_number_unsigned()) {
-        auto u = v.get<uint64_t>();
-        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        return static_cast<int>(u);
-    }
-    if (!v.is_number_integer()) return std::nullopt;
-    auto i = v.get<int64_t>();
-    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
-    return static_cast<int>(i);
-}
 using FieldResult = std::optional<FieldError>;
 
 // Old objects and their copies, so references inside a cloned tree can point into the copy.
@@ -110,12 +80,10 @@ struct CloneMap {
 // first field that breaks one of the level's content limits.
 class ContentCheck {
 public:
-    explicit ContentCheck(World& w) : world(w) {}
+    explicit ContentCheck(World& w, const std::vector<SceneObject*>* roots = nullptr) : world(w), sceneRoots(roots) {}
     void Fail(std::string field, std::string expected) {
         if (!failure) failure = FieldError{std::move(field), std::move(expected)};
     }
-    // A fault of `about`, an object the field names: when that is a template, the message names its file.
-    void Fail(std::string field, std::string expected, const SceneObject* about);
     // Fails unless every entry of `list` is set.
     void RequireAllSet(const List<ObjectRef>& list, const std::string& field) {
         for (int i = 0; i < list.Count(); ++i)
@@ -124,7 +92,7 @@ public:
     // Fails unless the object (or template) carries a component of type C.
     template <class C>
     void RequireComponent(const ObjectRef& o, const std::string& field, const std::string& typeName) {
-        if (o && !o->Get<C>()) Fail(field, "an object that carries " + typeName, o.Get());
+        if (o && !o->Get<C>()) Fail(field, "an object that carries " + typeName);
     }
     template <class C>
     void RequireComponentInAll(const List<ObjectRef>& list, const std::string& field, const std::string& typeName) {
@@ -134,20 +102,25 @@ public:
     void RequireLayerInAll(const List<ObjectRef>& list, const std::string& field, int layer) {
         for (int i = 0; i < list.Count(); ++i)
             if (list[i] && list[i]->Layer() != layer)
-                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer), list[i].Get());
+                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer));
     }
-    // Fails unless every entry is active as authored: an item that never shows cannot be played.
-    void RequireActiveInAll(const List<ObjectRef>& list, const std::string& field) {
-        for (int i = 0; i < list.Count(); ++i)
-            if (list[i] && !list[i]->ActiveSelf())
-                Fail(field + "[" + std::to_string(i) + "]", "an object authored active, not \"active\": false",
-                     list[i].Get());
+    // Every object of the file being checked, a scene or a template (its top-level objects and their
+    // descendants, parent first), for the limits that count objects across the whole scene.
+    std::vector<SceneObject*> SceneObjects() const {
+        std::vector<SceneObject*> out;
+        if (sceneRoots)
+            for (SceneObject* root : *sceneRoots) Collect(*root, out);
+        return out;
     }
-    // The objects of the file being checked, in file order (staged: not yet in the scene).
-    const std::vector<SceneObject*>& FileObjects() const { return *fileObjects; }
     World& world;
-    const std::vector<SceneObject*>* fileObjects = nullptr;
     std::optional<FieldError> failure;
+
+private:
+    static void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
+        out.push_back(&o);
+        for (SceneObject* child : o.Children()) Collect(*child, out);
+    }
+    const std::vector<SceneObject*>* sceneRoots;
 };
 
 // ---- reading authored values of each C++ field type
@@ -158,18 +131,16 @@ struct FieldReader;
 template <>
 struct FieldReader<int> {
     static FieldResult Read(int& out, const Json& v, LoadContext&) {
-        auto i = AuthoredInt(v);
-        if (!i) return FieldError{"", "an integer from -2147483648 to 2147483647"};
-        out = *i;
+        if (!v.is_number_integer()) return FieldError{"", "an integer"};
+        out = v.get<int>();
         return {};
     }
 };
 template <>
 struct FieldReader<float> {
     static FieldResult Read(float& out, const Json& v, LoadContext&) {
-        auto f = AuthoredFloat(v);
-        if (!f) return FieldError{"", "a number between -1000000 and 1000000"};
-        out = *f;
+        if (!v.is_number()) return FieldError{"", "a number"};
+        out = v.get<float>();
         return {};
     }
 };
@@ -294,17 +265,14 @@ public:
         for (auto& f : fields)
             if (f.afterClone) f.afterClone(c, m);
     }
-    std::optional<FieldError> Check(const Component& c, World& w, const std::vector<SceneObject*>& fileObjects) const {
+    // `roots` are the top-level objects of the scene file being checked, when it is one.
+    std::optional<FieldError> Check(const Component& c, World& w,
+                                    const std::vector<SceneObject*>* roots = nullptr) const {
         if (!check) return {};
-        ContentCheck cc(w);
-        cc.fileObjects = &fileObjects;
+        ContentCheck cc(w, roots);
         check(c, cc);
         return cc.failure;
     }
-    // Declared at registration; the loader checks them for every scene and template file.
-    bool OnePerScene() const { return onePerScene; }
-    bool OnePerObject() const { return onePerObject; }
-    const std::vector<std::string>& NeedsInScene() const { return needsInScene; }
 
 private:
     template <class T>
@@ -317,9 +285,6 @@ private:
     std::vector<FieldDesc> fields;
     std::unordered_map<std::string, std::function<void(Component&)>> methods;
     std::function<void(const Component&, ContentCheck&)> check;
-    bool onePerScene = false;
-    bool onePerObject = false;
-    std::vector<std::string> needsInScene;
 };
 
 template <class T>
@@ -352,9 +317,9 @@ public:
                                                static_cast<T&>(c).*member = static_cast<E>(i);
                                                return {};
                                            }
-                                   } else if (auto i = AuthoredInt(v); i && *i >= 0 &&
-                                                                        static_cast<size_t>(*i) < names.size()) {
-                                       static_cast<T&>(c).*member = static_cast<E>(*i);
+                                   } else if (v.is_number_integer() && v.get<int>() >= 0 &&
+                                              v.get<size_t>() < names.size()) {
+                                       static_cast<T&>(c).*member = static_cast<E>(v.get<int>());
                                        return {};
                                    }
                                    return FieldError{"", expected};
@@ -378,22 +343,6 @@ public:
     // The level's content limits, checked at load before anything runs.
     TypeBuilder& Check(std::function<void(const T&, ContentCheck&)> check) {
         type.check = [check](const Component& c, ContentCheck& cc) { check(static_cast<const T&>(c), cc); };
-        return *this;
-    }
-    // A piece a scene holds at most once: a level's controller, its pointer controller, the victory show.
-    TypeBuilder& OnePerScene() {
-        type.onePerScene = true;
-        return *this;
-    }
-    // At most one on an object: two would both act on the same item.
-    TypeBuilder& OnePerObject() {
-        type.onePerObject = true;
-        return *this;
-    }
-    // A scene that holds this type must hold a component of type `typeName` too (a level controller
-    // needs its pointer controller and the victory show). With OnePerScene on both, exactly one of each.
-    TypeBuilder& NeedsInScene(std::string typeName) {
-        type.needsInScene.push_back(std::move(typeName));
         return *this;
     }
 
@@ -429,18 +378,8 @@ public:
         for (auto& t : types) out.push_back(t->name);
         return out;
     }
-    // The scene file `scene` must hold a component of type `typeName` (the boot scene its StartGame).
-    void SceneNeeds(std::string scene, std::string typeName) {
-        sceneNeeds[std::move(scene)].push_back(std::move(typeName));
-    }
-    const std::vector<std::string>& NeededIn(const std::string& scene) const {
-        static const std::vector<std::string> none;
-        auto it = sceneNeeds.find(scene);
-        return it == sceneNeeds.end() ? none : it->second;
-    }
 
 private:
-    std::unordered_map<std::string, std::vector<std::string>> sceneNeeds;
     std::vector<std::unique_ptr<ComponentType>> types;
     std::unordered_map<std::string, ComponentType*> byName;
     std::unordered_map<std::type_index, ComponentType*> byType;

@@ -74,7 +74,6 @@ private:
     struct FileBuild {
         explicit FileBuild(std::string path) : path(std::move(path)) {}
         std::string path;
-        bool asTemplate = false;
         std::vector<ObjectDef> objects;  // in file order, parents before children
         std::vector<SceneObject*> roots;
         std::unordered_map<std::string, SceneObject*> ids;
@@ -89,10 +88,8 @@ private:
     void CreateComponents(FileBuild& file);
     void ReadFields(FileBuild& file);
     void RunChecks(FileBuild& file);
-    void CheckPieces(FileBuild& file);
     [[noreturn]] void Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
-                           const std::string& expected, const Json* got = nullptr,
-                           const FieldError* inside = nullptr);
+                           const std::string& expected, const Json* got = nullptr);
     [[noreturn]] void FailInclude(const FileBuild& file, const std::string& name, const std::string& field,
                                   const std::string& expected, const Json* got = nullptr);
     std::string Origin(const FileBuild& file, const ObjectDef* object, const std::string& field) const;

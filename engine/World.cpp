@@ -154,11 +154,6 @@ std::vector<SceneObject*> World::Objects() const {
     return out;
 }
 
-std::string World::TemplateFile(const SceneObject& root) const {
-    auto it = templateFiles.find(&root);
-    return it == templateFiles.end() ? std::string() : it->second;
-}
-
 SceneObject* World::Template(const std::string& name) const {
     for (SceneObject* t : templates)
         if (t->name == name) return t;
@@ -460,7 +455,6 @@ std::vector<std::string> World::SceneNames() const { return assets->List("scenes
 void World::LoadContent() {
     SceneLoader loader(*this);
     layerNames = loader.ReadProject();
-    templateFiles.clear();
     templates = loader.LoadTemplates();
 }
 

@@ -16,7 +16,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "Assets.h"
@@ -86,9 +85,6 @@ public:
     void LoadScene(const std::string& name);
     const std::string& SceneName() const { return sceneName; }
     SceneObject* Template(const std::string& name) const;
-    // The file a template was read from, relative to the assets ("templates/level09/Pear.json");
-    // empty for an object that is no template's root.
-    std::string TemplateFile(const SceneObject& root) const;
     int LayerByName(std::string_view name) const;
 
     // ---- the frame
@@ -209,7 +205,6 @@ private:
     std::vector<uint32_t> freeSlots;
     uint64_t nextOrder = 1;
     std::vector<SceneObject*> templates;
-    std::unordered_map<const SceneObject*, std::string> templateFiles;
     std::vector<SceneObject*> sceneObjects;  // live scene objects in scene order
     std::vector<Component*> steppers;  // every live component in scene order, then clone order
     std::vector<Component*> pendingStarts;

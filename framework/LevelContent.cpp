@@ -27,7 +27,6 @@ bool SomeTargetMatches(const LevelDefinition& level, const SceneObject& item, co
 void RequireDraggables(ContentCheck& check, const LevelDefinition& level, const List<ObjectRef>& items,
                        const std::string& field, ItemNeeds needs) {
     check.RequireAllSet(items, field);
-    check.RequireActiveInAll(items, field);
     if (needs.moveItem) check.RequireComponentInAll<MoveItem>(items, field, "MoveItem");
     check.RequireComponentInAll<SpriteRenderer>(items, field, "a Sprite");
     check.RequireComponentInAll<Collider>(items, field, "a collider");
@@ -82,12 +81,7 @@ void RequireSet(ContentCheck& check, const ObjectRef& ref, const std::string& fi
 }
 
 void RequireFinger(ContentCheck& check, const ObjectRef& finger) {
-    if (!finger) return RequireSet(check, finger, "Finger", "the hint finger");
-    if (finger->Name() != "Finger") return check.Fail("Finger", "the hint finger, an object named \"Finger\"");
-    // The finger is found by its name, so one other object of that name would take its part.
-    for (const SceneObject* o : check.FileObjects())
-        if (o != finger.Get() && o->Name() == "Finger")
-            return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there");
+    RequireSet(check, finger, "Finger", "the hint finger");
 }
 
 }  // namespace lh

@@ -8,6 +8,8 @@
 #include "levels/level04/Level4Components.h"
 #include "levels/level05/Level5Components.h"
 #include "levels/level06/Level6Components.h"
+#include "levels/level07/Level7Components.h"
+#include "levels/level08/Level8Components.h"
 #include "levels/level09/Level9Components.h"
 #include "levels/level10/Level10Components.h"
 #include "levels/level11/Level11Components.h"
@@ -27,6 +29,8 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterLevel4Components(registry);
     RegisterLevel5Components(registry);
     RegisterLevel6Components(registry);
+    RegisterLevel7Components(registry);
+    RegisterLevel8Components(registry);
     RegisterLevel9Components(registry);
     RegisterLevel10Components(registry);
     RegisterLevel11Components(registry);

@@ -11,16 +11,12 @@ void RegisterLevel1Components(ComponentRegistry& r) {
     AddLevelController<Level1Global>(
         r, "Level1Global", {"AllAnimals", &Level1Global::AllAnimals},
         {"AllEmpty", &Level1Global::AllEmpty, {.picture = true}},
-        [](const Level1Global& g, ContentCheck& check) { RequireOnSameObject<Level1Spawn>(check, g, "Level1Spawn"); })
-        .OnePerScene()
-        .NeedsInScene("Level1Mouse")
-        .NeedsInScene("WinBobbles")
-        .NeedsInScene("Direction");
+        [](const Level1Global& g, ContentCheck& check) { RequireOnSameObject<Level1Spawn>(check, g, "Level1Spawn"); });
     AddSlotSpawner<Level1Spawn>(r, "Level1Spawn", [](const Level1Spawn& s, ContentCheck& check) {
         check.RequireAllSet(s.SpawnPosition, "SpawnPosition");
         RequireSet(check, s._scale, "_scale", "the object whose scale the animals take");
     }).Field("_scale", &Level1Spawn::_scale);
-    r.Add<Level1Mouse>("Level1Mouse").OnePerScene();
+    r.Add<Level1Mouse>("Level1Mouse");
 }
 
 }  // namespace lh

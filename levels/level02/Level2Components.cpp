@@ -29,11 +29,7 @@ void RegisterLevel2Components(ComponentRegistry& r) {
             RequireSet(check, g.Boat, "Boat", "the boat that sails away");
             RequireOnSameObject<Level2Spawn>(check, g, "Level2Spawn");
         })
-        .Field("Boat", &Level2Global::Boat)
-        .OnePerScene()
-        .NeedsInScene("Level2Mouse")
-        .NeedsInScene("WinBobbles")
-        .NeedsInScene("Direction");
+        .Field("Boat", &Level2Global::Boat);
     r.Add<Level2Spawn>("Level2Spawn")
         .Field("SpawnPositionVector", &Level2Spawn::SpawnPositionVector)
         .Field("_scale", &Level2Spawn::_scale)
@@ -52,7 +48,6 @@ void RegisterLevel2Components(ComponentRegistry& r) {
             RequireScaleMarker(s._scaleWindows1, "_scaleWindows1", check);
         });
     r.Add<Level2Mouse>("Level2Mouse")
-        .OnePerScene()
         .Field("_normalScale", &Level2Mouse::_normalScale)
         .Field("_normalScaleWindows3", &Level2Mouse::_normalScaleWindows3)
         .Field("_normalScaleWindows1", &Level2Mouse::_normalScaleWindows1)

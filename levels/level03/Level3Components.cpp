@@ -57,9 +57,7 @@ void RegisterLevel3Components(ComponentRegistry& r) {
         .Field("Task", &Level3Global::Task)
         .Field("Figure", &Level3Global::Figure)
         .Check(CheckGlobal);
-    r.Add<Level3Spawn>("Level3Spawn")
-        .Field("SpawnPositionVector", &Level3Spawn::SpawnPositionVector)
-        .Check(CheckSpawn);
+    r.Add<Level3Spawn>("Level3Spawn").Field("SpawnPositionVector", &Level3Spawn::SpawnPositionVector).Check(CheckSpawn);
     r.Add<Level3Mouse>("Level3Mouse");
 }
 

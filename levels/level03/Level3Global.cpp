@@ -70,7 +70,9 @@ void Level3Global::RandomItem() {
     Object().Get<Level3Spawn>()->StartGame();
 }
 
-bool Level3Global::Entering() { return animal && MoveStep(*animal, Center, WalkStep); }
+bool Level3Global::Entering() {
+    return animal && MoveStep(*animal, Center, WalkStep);
+}
 
 // Until now the animal kept its own name, so no drop on it could count while it walked in.
 void Level3Global::RoundReady() {
@@ -88,7 +90,9 @@ void Level3Global::RoundSolved() {
         if (SceneObject* s = shape.Get()) s->SetActive(false);
 }
 
-bool Level3Global::Leaving() { return animal && MoveStep(*animal, EndTarget, WalkStep); }
+bool Level3Global::Leaving() {
+    return animal && MoveStep(*animal, EndTarget, WalkStep);
+}
 
 void Level3Global::RoundCleared() {
     for (const ObjectRef& slot : ThreeFigures) ShowSprite(slot, false);
@@ -96,7 +100,9 @@ void Level3Global::RoundCleared() {
     StageMove = 0;
 }
 
-void Level3Global::RoundsDone() { WinBobbles::Victory = 0; }
+void Level3Global::RoundsDone() {
+    WinBobbles::Victory = 0;
+}
 
 // An entry whose shape is gone is dropped before drawing again, so the draw always ends: with fewer
 // than three entries left the animal's stage is over.

@@ -24,8 +24,8 @@ public:
     static List<ObjectRef> AllItemStatic;
     static List<ObjectRef> AllCollected;  // emptied at creation; this level keeps nothing in it
     static int WaitHint;
-    Vec3 Center;     // where each animal waits
-    Vec3 EndTarget;  // where each animal walks off to
+    Vec3 Center;        // where each animal waits
+    Vec3 EndTarget;     // where each animal walks off to
     int StageMove = 0;  // 1 once the animal in the middle has its three shapes
     int Stop = 0;       // 1 from the first frame that finds the level solved
     // The slot the last good drop fills: good drops for this animal minus one; -1 before the first.

@@ -52,7 +52,7 @@ bool ActiveInFile(const SceneObject* o) {
 void CheckSceneObjects(const Level5Global& g, ContentCheck& check) {
     bool container = false;
     int oysters = 0;
-    for (const SceneObject* o : check.FileObjects()) {
+    for (const SceneObject* o : check.SceneObjects()) {
         container |= o->Name() == "Delete" && ActiveInFile(o);
         oysters += o->Get<Level5SpawnOyster>() != nullptr;
     }

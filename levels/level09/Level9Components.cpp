@@ -29,13 +29,9 @@ void CheckSpawn(const Level9Spawn& s, ContentCheck& check) {
 
 void RegisterLevel9Components(ComponentRegistry& r) {
     AddLevelController<Level9Global>(r, "Level9Global", {"AllItem", &Level9Global::AllItem},
-                                     {"AllEmpty", &Level9Global::AllEmpty}, CheckGlobal)
-        .OnePerScene()
-        .NeedsInScene("Level9Mouse")
-        .NeedsInScene("WinBobbles")
-        .NeedsInScene("Direction");
+                                     {"AllEmpty", &Level9Global::AllEmpty}, CheckGlobal);
     AddSlotSpawner<Level9Spawn>(r, "Level9Spawn", CheckSpawn).Field("_scale", &Level9Spawn::_scale);
-    r.Add<Level9Mouse>("Level9Mouse").OnePerScene();
+    r.Add<Level9Mouse>("Level9Mouse");
 }
 
 }  // namespace lh

@@ -12,7 +12,9 @@ namespace lh {
 
 namespace {
 
-std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+std::string At(const std::string& field, int i) {
+    return field + "[" + std::to_string(i) + "]";
+}
 
 bool IsItemName(const Level10Global& g, const std::string& name) {
     for (const ObjectRef& item : g.AllItem)
@@ -47,11 +49,11 @@ void CheckGlobal(const Level10Global& g, ContentCheck& check) {
     for (int k = 0; k < g.AllScale.Count() && k < g.AllSize.Count(); ++k) {
         bool found = false;
         for (const ObjectRef& place : g.AllTarget)
-            found |= place && place->Tag() == g.AllSize[k] &&
-                     Level10Global::SameSize(place->WorldScale().x, g.AllScale[k]);
+            found |=
+                place && place->Tag() == g.AllSize[k] && Level10Global::SameSize(place->WorldScale().x, g.AllScale[k]);
         if (!found)
-            check.Fail(At("AllSize", k), "a place in AllTarget tagged \"" + g.AllSize[k] + "\" with a world x-scale of " +
-                                             std::to_string(g.AllScale[k]));
+            check.Fail(At("AllSize", k), "a place in AllTarget tagged \"" + g.AllSize[k] +
+                                             "\" with a world x-scale of " + std::to_string(g.AllScale[k]));
     }
     for (int i = 0; i < g.AllTarget.Count(); ++i)
         if (const ObjectRef& place = g.AllTarget[i]) CheckPictures(g, check, *place, At("AllTarget", i));

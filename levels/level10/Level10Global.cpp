@@ -12,10 +12,6 @@
 
 namespace lh {
 
-List<ObjectRef> Level10Global::AllBusyPlace;
-int Level10Global::next = Level10Global::Copies;
-int Level10Global::WaitHint = 0;
-
 namespace {
 constexpr double StagePoll = 0.5;
 constexpr double PauseAfterStage = 1.0;
@@ -23,11 +19,17 @@ constexpr double HopGap = 0.1;
 constexpr double ShowAfterHops = 0.5;
 }  // namespace
 
+List<ObjectRef> Level10Global::AllBusyPlace;
+int Level10Global::next = Level10Global::Copies;
+int Level10Global::WaitHint = 0;
+
 // The timer is stopped by the stage loop, not by the victory counter, which stays 1 for the whole visit.
 Level10Global::Level10Global()
     : RoundController({.level = Definition, .waitHint = WaitHint}, {.poll = StagePoll, .pause = PauseAfterStage}) {}
 
-bool Level10Global::SameSize(float a, float b) { return std::fabs(a - b) < SizeTolerance; }
+bool Level10Global::SameSize(float a, float b) {
+    return std::fabs(a - b) < SizeTolerance;
+}
 
 // The first stage is cloned before the idle timer starts.
 void Level10Global::OnStart() {
@@ -59,10 +61,14 @@ void Level10Global::BuildRound(int stage) {
     }
 }
 
-void Level10Global::RoundSolved() { next = Copies; }
+void Level10Global::RoundSolved() {
+    next = Copies;
+}
 
 // The placed copies stay in the scene, inactive.
-void Level10Global::RoundOver() { AllPlace.Clear(); }
+void Level10Global::RoundOver() {
+    AllPlace.Clear();
+}
 
 void Level10Global::RoundsDone() {
     StopIdleTimer();

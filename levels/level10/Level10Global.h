@@ -26,12 +26,12 @@ public:
     List<ObjectRef> AllPlace;   // the copies of the current stage, in spawn order
     // The hidden pictures shown so far, in the order of the drops; they hop at the end.
     static List<ObjectRef> AllBusyPlace;
-    List<float> AllScale;         // size factors; reshuffled at each stage
-    List<std::string> AllSize;    // AllSize[k] is the size tag that goes with AllScale[k]
-    static int next;              // copies of the current stage still to be placed
+    List<float> AllScale;       // size factors; reshuffled at each stage
+    List<std::string> AllSize;  // AllSize[k] is the size tag that goes with AllScale[k]
+    static int next;            // copies of the current stage still to be placed
     static int WaitHint;
-    Vec3 StartPosition;           // where the last hint's finger started
-    Vec3 EndPosition;             // where it went
+    Vec3 StartPosition;  // where the last hint's finger started
+    Vec3 EndPosition;    // where it went
 
     // Every stage clones exactly this many copies, whatever the lists' lengths.
     static constexpr int Copies = 3;

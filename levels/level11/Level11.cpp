@@ -6,6 +6,7 @@
 #include "SceneObject.h"
 #include "World.h"
 #include "framework/ShufflePass.h"
+#include "framework/Spawning.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -56,12 +57,12 @@ Routine Level11::StartGame() {
     co_await Wait(BeforeChests);
     for (int i = 0; i < AllSpawn.Count(); ++i) {
         // A clone takes exactly its template's name, which the taps and the hint compare.
-        SceneObject* chest = GetWorld().Clone(*AllItem[i], AllSpawn[i]->Position(), Quat{});
-        chest->SetLocalScale(_scale->WorldScale());
-        if (chest->Name() == Vacant)
-            Delete.Add(chest);
+        SceneObject& chest = CloneNamed(*AllItem[i], AllSpawn[i]->Position());
+        chest.SetLocalScale(_scale->WorldScale());
+        if (chest.Name() == Vacant)
+            Delete.Add(&chest);
         else
-            AllFishChest.Add(chest);
+            AllFishChest.Add(&chest);
         co_await Wait(BetweenChests);
     }
 }

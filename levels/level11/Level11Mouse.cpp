@@ -5,7 +5,10 @@
 #include "SceneObject.h"
 #include "SpriteRenderer.h"
 #include "World.h"
+#include "framework/InTurn.h"
 #include "framework/SoundClickItem.h"
+#include "framework/Spawning.h"
+#include "framework/Stepping.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -20,10 +23,6 @@ const char* const Sparkles = "ParticleSrarsLevel11";
 const char* const Bubbles = "BubblesLevel1";
 const char* const FishName = "FishChest";
 const char* const FoundName = "guessed";
-
-void EffectAt(World& world, const char* name, Vec3 at) {
-    if (SceneObject* effect = world.Template(name)) world.Clone(*effect, at, effect->LocalRotation());
-}
 }  // namespace
 
 Level11Mouse::Level11Mouse() : TapItem(Level11::WaitHint) {}
@@ -40,13 +39,13 @@ Routine Level11Mouse::OpenLater() {
 bool Level11Mouse::Tapped() {
     SceneObject& chest = Object();
     if (chest.Name() != FishName) {
-        EffectAt(GetWorld(), Bubbles, chest.Position());
+        SpawnEffect(GetWorld(), Bubbles, chest.Position());
         GetWorld().Destroy(chest);
         return true;
     }
     Level11::AllFishChestStatic.Add(&chest);
     if (auto* sprite = chest.Get<SpriteRenderer>()) sprite->sprite = _fish;
-    EffectAt(GetWorld(), Sparkles, chest.Position());
+    SpawnEffect(GetWorld(), Sparkles, chest.Position());
     SetTappable(false);
     if (auto* click = chest.Get<SoundClickItem>()) click->Play();
     StartRoutine(Move(Level11::count));
@@ -61,23 +60,15 @@ Routine Level11Mouse::Move(int count) {
     if (auto* sprite = fish.Get<SpriteRenderer>()) sprite->sortingOrder = FlightOrder;
     SceneObject* place = Level11::AllTargetStatic[count].Get();
     if (!place) co_return;
-    Vec3 destination = place->Position();
-    while (!PositionsEqual(fish.Position(), destination)) {
-        fish.SetPosition(StepToward(fish.Position(), destination, FlightStep));
-        co_await Wait(FlightWait);
-    }
+    co_await MoveTo(&fish, place->Position(), FlightStep, FlightWait);
     if (SceneObject* landed = Level11::AllTargetStatic[count].Get())
         if (auto* sprite = landed->Get<SpriteRenderer>()) sprite->sprite = {};
+    // Chests already gone (tapped ones) still take their turn.
     if (WinBobbles::Victory == 1) {
-        for (const ObjectRef& empty : Level11::Delete) {
-            if (SceneObject* chest = empty.Get()) GetWorld().Destroy(*chest);
-            co_await Wait(SweepGap);
-        }
-        for (const ObjectRef& found : Level11::AllFishChestStatic) {
-            if (SceneObject* o = found.Get())
-                if (auto* animator = o->Get<Animator>()) animator->Play("Scale");
-            co_await Wait(SweepGap);
-        }
+        co_await EachInTurn(Level11::Delete, SweepGap, [this](SceneObject& chest) { GetWorld().Destroy(chest); });
+        co_await EachInTurn(Level11::AllFishChestStatic, SweepGap, [](SceneObject& found) {
+            if (auto* animator = found.Get<Animator>()) animator->Play("Scale");
+        });
     }
     WinBobbles::Victory -= 1;
 }

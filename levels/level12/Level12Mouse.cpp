@@ -6,7 +6,10 @@
 #include "SceneObject.h"
 #include "SpriteRenderer.h"
 #include "World.h"
+#include "framework/InTurn.h"
 #include "framework/SoundClickItem.h"
+#include "framework/Spawning.h"
+#include "framework/Stepping.h"
 #include "framework/WinBobbles.h"
 
 namespace lh {
@@ -15,6 +18,7 @@ namespace {
 constexpr int FlightOrder = 12;  // a flying figure is drawn above everything else of the level
 constexpr float FlightStep = 0.1f;
 constexpr double FlightWait = 0.01;
+constexpr float Plane = 0;  // figures fly, and landed figures are sized, in the plane z = 0
 constexpr float ScaleStep = 0.5f;
 constexpr double ScaleWait = 0.001;
 constexpr float PopGrowth = 1.5f;
@@ -24,23 +28,9 @@ constexpr double GapBetweenPops = 0.02;
 const char* const Sparkles = "ParticleSrarsLevel11";
 const Quat SparklesTurn = Quat::Euler(-90, 0, 0);
 
-Vec2 Flat(Vec3 v) {
-    return {v.x, v.y};
-}
-
-// One step of an (x, y) scale toward `to`; z becomes 0, as the figures live in the plane.
-Vec3 ScaleStepToward(Vec3 from, Vec2 to) {
-    Vec3 s = StepToward({from.x, from.y, 0}, {to.x, to.y, 0}, ScaleStep);
-    return {s.x, s.y, 0};
-}
-
-// The pop compares x and y only: z is 0 after the first step, while 1.5 times an old z would never be.
-bool SameFlatScale(Vec3 a, Vec2 b) {
-    return PositionsEqual({a.x, a.y, 0}, {b.x, b.y, 0});
-}
-
-void SparklesAt(World& world, Vec3 at) {
-    if (SceneObject* effect = world.Template(Sparkles)) world.Clone(*effect, at, SparklesTurn);
+// A scale with its z factor 0, as every step in the plane leaves it.
+Vec3 Flat(Vec3 scale) {
+    return {scale.x, scale.y, Plane};
 }
 }  // namespace
 
@@ -60,7 +50,7 @@ bool Level12Mouse::Tapped() {
 
 void Level12Mouse::Particle() {
     if (auto* click = Object().Get<SoundClickItem>()) click->Play();
-    SparklesAt(GetWorld(), Object().Position());
+    SpawnEffect(GetWorld(), Sparkles, Object().Position(), SparklesTurn);
 }
 
 // The first step puts the target back to its own size, so the figure resizes toward that size and never
@@ -68,28 +58,20 @@ void Level12Mouse::Particle() {
 Routine Level12Mouse::MoveItem(ObjectRef item, ObjectRef target) {
     if (auto* animator = target->Get<Animator>()) animator->enabled = false;
     Vec2 size = target->Get<Level12Item>()->_scale;
-    target->SetLocalScale({size.x, size.y, 0});
-    for (;;) {
-        if (!item || !target) co_return;
-        Vec3 to = target->Position();
-        if (PositionsEqual(item->Position(), to)) break;
-        Vec3 from = item->Position();
-        item->SetPosition(StepToward({from.x, from.y, 0}, {to.x, to.y, 0}, FlightStep));
-        co_await Wait(FlightWait);
-    }
+    target->SetLocalScale({size.x, size.y, Plane});
+    co_await MoveInPlane(item, target, FlightStep, FlightWait, Plane);
+    if (!item || !target) co_return;
     StartRoutine(Particle2(Level12::count));
     Level12::nextFigure();
 }
 
 Routine Level12Mouse::ScaleItem(ObjectRef item, ObjectRef target) {
-    while (item && target && !PositionsEqual(item->LocalScale(), target->LocalScale())) {
-        item->SetLocalScale(ScaleStepToward(item->LocalScale(), Flat(target->LocalScale())));
-        co_await Wait(ScaleWait);
-    }
+    if (!target) co_return;
+    co_await ScaleInPlane(item, target->LocalScale(), ScaleStep, ScaleWait, Plane);
 }
 
 Routine Level12Mouse::Particle2(int count) {
-    SparklesAt(GetWorld(), Object().Position());
+    SpawnEffect(GetWorld(), Sparkles, Object().Position(), SparklesTurn);
     if (count < Level12::AllTargetStatic.Count())
         if (SceneObject* filled = Level12::AllTargetStatic[count].Get())
             if (auto* sprite = filled->Get<SpriteRenderer>()) sprite->visible = false;
@@ -98,25 +80,18 @@ Routine Level12Mouse::Particle2(int count) {
         co_return;
     }
     co_await Wait(PauseBeforePops);
-    for (const ObjectRef& figure : Level12::AllItemStatic) {
-        StartRoutine(Win(figure));
-        co_await Wait(GapBetweenPops);
-    }
+    co_await EachInTurn(Level12::AllItemStatic, GapBetweenPops,
+                        [this](SceneObject& figure) { StartRoutine(Win(&figure)); });
     WinBobbles::Victory -= 1;
 }
 
+// The pop compares x and y only (both goals have z 0, as every step leaves it): a figure that never
+// landed still has its old z, and 1.5 times that would never be reached.
 Routine Level12Mouse::Win(ObjectRef item) {
     if (!item) co_return;
     Vec3 normal = item->LocalScale();
-    Vec2 big = Flat(normal * PopGrowth);
-    while (item && !SameFlatScale(item->LocalScale(), big)) {
-        item->SetLocalScale(ScaleStepToward(item->LocalScale(), big));
-        co_await Wait(PopWait);
-    }
-    while (item && !SameFlatScale(item->LocalScale(), Flat(normal))) {
-        item->SetLocalScale(ScaleStepToward(item->LocalScale(), Flat(normal)));
-        co_await Wait(PopWait);
-    }
+    co_await ScaleInPlane(item, Flat(normal * PopGrowth), ScaleStep, PopWait, Plane);
+    co_await ScaleInPlane(item, Flat(normal), ScaleStep, PopWait, Plane);
 }
 
 }  // namespace lh

@@ -4,12 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
+#include <thread>
 #include <unordered_map>
 #include <vector>
-
-#include "SdlTask.h"
 
 namespace lh {
 
@@ -58,8 +56,7 @@ struct SdlAudio::State {
     bool device = false;
     bool paused = false;
     std::unordered_map<uint32_t, Mix_Chunk*> clips;  // null for a clip that failed to load
-    // On a thread of SDL's own, which frees SDL's per-thread error text that a damaged file leaves.
-    std::unique_ptr<SdlTask> preloader;
+    std::thread preloader;
     std::unordered_map<std::string, Mix_Chunk*> preloaded;  // by sound name, until a play asks for them
     std::vector<Voice> voices;
     std::unordered_map<uint64_t, bool> muted;
@@ -75,14 +72,14 @@ Mix_Chunk* SdlAudio::State::Load(const std::string& path) const {
 }
 
 void SdlAudio::State::StartPreload() {
-    preloader = std::make_unique<SdlTask>([this] {
+    preloader = std::thread([this] {
         for (const std::string& name : assets.List("sounds", ".wav"))
             if (Mix_Chunk* chunk = Load("sounds/" + name + ".wav")) preloaded.emplace(name, chunk);
     });
 }
 
 void SdlAudio::State::FinishPreload() {
-    if (preloader) preloader->Wait();
+    if (preloader.joinable()) preloader.join();
 }
 
 Mix_Chunk* SdlAudio::State::Clip(SoundId id) {

@@ -38,7 +38,9 @@ struct Level3 {
     SpriteRenderer& SpriteOf(const ObjectRef& o) { return *o->Get<SpriteRenderer>(); }
     bool Asking() { return Global().AnimalCenter && SpriteOf(Global().Figure).visible; }
     // Waits until an animal stands in the middle and the frame shows the shape it wants.
-    bool WaitForTask(double seconds = 6) { return d.RunUntil([&] { return Asking(); }, seconds); }
+    bool WaitForTask(double seconds = 6) {
+        return d.RunUntil([&] { return Asking(); }, seconds);
+    }
     SceneObject* Middle() { return Global().AnimalCenter.Get(); }
     // The active shape on the play layer that bears `name`.
     SceneObject* Shape(const std::string& name) {
@@ -156,7 +158,8 @@ TEST(Level3Test, AMissedDropGoesBackHomeSilentlyAndFillsNoSlot) {
     const MissCase cases[] = {
         {"a shape that is not wanted, onto the animal", true, [](Level3& l) { return l.NotWanted(); }, {0, 0, 0}},
         {"the wanted shape, away from the animal", true, [](Level3& l) { return l.Wanted(); }, {-3, 2, 0}},
-        {"a shape onto the animal while it walks in", false,
+        {"a shape onto the animal while it walks in",
+         false,
          [](Level3& l) { return l.Shape(Level3Global::AllItemStatic[0]->Name()); },
          {0, 0, 0}},
     };
@@ -272,36 +275,26 @@ TEST(Level3Test, TheLastAnimalsExitWinsAndNoHintShowsAfterwards) {
     EXPECT_NEAR(none.d.world().Time(), 1.0, 1.5 / 60);
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level3Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level3FourShapes", "Level3Global.AllItem", "at least 5"},
-        {"Level3FourMarkers", "Level3Spawn.SpawnPositionVector", "at least 5"},
-        {"Level3TwoSlots", "Level3Global.ThreeFigures", "at least 3"},
-        {"Level3ShapeTwice", "Level3Global.AllItem[3]", "\"ShapeCircle\" again"},
-        {"Level3AnimalNamedLikeAShape", "Level3Global.AllAnimals[2]", "no shape"},
-        {"Level3AnimalWithoutClick", "Level3Global.AllAnimals[1]", "SoundClickItem"},
-        {"Level3TaskWithoutSprite", "Level3Global.Task", "Sprite"},
-        {"Level3SpawnApart", "Level3Global", "Level3Spawn on the same object"},
-    };
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, Fixture(), {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level3FourShapes", "Level3Global.AllItem", "at least 5"},
+            {"Level3FourMarkers", "Level3Spawn.SpawnPositionVector", "at least 5"},
+            {"Level3TwoSlots", "Level3Global.ThreeFigures", "at least 3"},
+            {"Level3ShapeTwice", "Level3Global.AllItem[3]", "\"ShapeCircle\" again"},
+            {"Level3AnimalNamedLikeAShape", "Level3Global.AllAnimals[2]", "no shape"},
+            {"Level3AnimalWithoutClick", "Level3Global.AllAnimals[1]", "SoundClickItem"},
+            {"Level3TaskWithoutSprite", "Level3Global.Task", "Sprite"},
+            {"Level3SpawnApart", "Level3Global", "Level3Spawn on the same object"},
+        },
+        Fixture());
 }
 
 // The autoplay player follows only the hint finger; four animals take three shapes each.
 class Level3Autoplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(Level3Autoplay, WinsWithOneClickPerShapeAndReturnsToLevelSelect) {
-    ExpectAutoplayWins("Level3Shapes", GetParam(), 140);
-    GameRun run = RunGame("--autoplay --scene Level3Shapes --seconds 110 --seed " + std::to_string(GetParam()));
-    EXPECT_EQ(ClicksBeforeShow(run, "Level3Shapes"), 4 * 3) << run.text;
+    ExpectAutoplayWins("Level3Shapes", GetParam(), 140, 4 * 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Level3Autoplay, ::testing::Values(1, 2, 3, 4, 5));

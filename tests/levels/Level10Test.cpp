@@ -145,7 +145,10 @@ TEST(Level10Test, AWrongDropSendsTheCopyBackToWhereItWasPickedUpSilently) {
     const MissCase cases[] = {
         {"onto the place of another size", true,
          [](Level10& l, SceneObject& copy) { return l.PlaceNotFor(copy.Tag())->Position(); }},
-        {"onto the floor, away from every place", true, [](Level10&, SceneObject&) { return Vec3{-7.5f, -1, 0}; }},
+        {"onto the floor, away from every place", true,
+         [](Level10&, SceneObject&) {
+             return Vec3{-7.5f, -1, 0};
+         }},
         {"picked while sliding in and dropped on the wrong place", false,
          [](Level10& l, SceneObject& copy) { return l.PlaceNotFor(copy.Tag())->Position(); }},
     };
@@ -258,25 +261,17 @@ TEST(Level10Test, TheShelvedScenePlaysToTheEnd) {
     EXPECT_TRUE(l.d.RunUntil([&] { return !l.d.Events("show").empty(); }, 3));
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level10Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level10TwoSpawns", "Level10Global.AllSpawn", "at least 3"},
-        {"Level10TwoScales", "Level10Global.AllScale", "at least 3"},
-        {"Level10ShortSizes", "Level10Global.AllSize", "a size tag for each of the 3"},
-        {"Level10SizeWithoutPlace", "Level10Global.AllSize[2]", "tagged \"Small\" with a world x-scale of 0.6"},
-        {"Level10PictureWithoutHop", "Level10Global.AllTarget[1]", "carries WinUp"},
-        {"Level10PlaceWithoutClick", "Level10Global.AllTarget[0]", "SoundClickItem"},
-    };
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, Fixture(), {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level10TwoSpawns", "Level10Global.AllSpawn", "at least 3"},
+            {"Level10TwoScales", "Level10Global.AllScale", "at least 3"},
+            {"Level10ShortSizes", "Level10Global.AllSize", "a size tag for each of the 3"},
+            {"Level10SizeWithoutPlace", "Level10Global.AllSize[2]", "tagged \"Small\" with a world x-scale of 0.6"},
+            {"Level10PictureWithoutHop", "Level10Global.AllTarget[1]", "carries WinUp"},
+            {"Level10PlaceWithoutClick", "Level10Global.AllTarget[0]", "SoundClickItem"},
+        },
+        Fixture());
 }
 
 // The autoplay player follows only the hint finger. The counter stays 1 here: the level starts the show

@@ -265,6 +265,20 @@ TEST(Level11Test, DisableAnimationStillsItsObjectAndDoesNothingWhenThereIsNothin
     }
 }
 
+TEST(Level11Test, TappingAnywhereAtRandomNeverBreaksTheLevel) {
+    Level11Play l;
+    l.d.Step();
+    Random taps(11);
+    while (WinBobbles::Victory != 0 && l.d.world().Time() < 300) {
+        l.d.Tap({taps.Range(-8.5f, 8.5f), taps.Range(-4.8f, 4.8f), 0});
+        ASSERT_GE(WinBobbles::Victory, 0);
+        ASSERT_LE(Level11::count, 8);
+    }
+    EXPECT_EQ(WinBobbles::Victory, 0);
+    EXPECT_EQ(l.Clicks(), 8) << "one click per fish found, however many taps";
+    EXPECT_EQ(l.d.world().RoutineFailures(), 0);
+}
+
 struct BadContent {
     const char* scene;
     const char* field;

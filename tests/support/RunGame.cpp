@@ -42,7 +42,7 @@ int ClicksBeforeShow(const GameRun& run, const std::string& scene) {
     return clicks;
 }
 
-void ExpectAutoplayWins(const std::string& scene, int seed, int seconds) {
+void ExpectAutoplayWins(const std::string& scene, int seed, int seconds, int clicks) {
     GameRun run = RunGame("--autoplay --scene " + scene + " --seconds " + std::to_string(seconds) + " --seed " +
                           std::to_string(seed));
     EXPECT_EQ(run.exitCode, 0);
@@ -50,6 +50,9 @@ void ExpectAutoplayWins(const std::string& scene, int seed, int seconds) {
     EXPECT_TRUE(run.Has("show", scene)) << run.text;
     EXPECT_TRUE(run.Has("won", scene)) << run.text;
     EXPECT_TRUE(run.Has("scene", "SellectScene")) << run.text;
+    if (clicks >= 0) {
+        EXPECT_EQ(ClicksBeforeShow(run, scene), clicks) << run.text;
+    }
 }
 
 }  // namespace lh::test

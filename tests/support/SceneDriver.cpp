@@ -138,4 +138,11 @@ void ExpectContentError(const std::string& scene, const DriverOptions& options,
     }
 }
 
+void ExpectContentErrors(const std::vector<BadContent>& cases, const DriverOptions& options) {
+    for (const BadContent& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ExpectContentError(c.scene, options, {std::string("field ") + c.field, c.expected});
+    }
+}
+
 }  // namespace lh::test

@@ -88,4 +88,14 @@ private:
 void ExpectContentError(const std::string& scene, const DriverOptions& options,
                         const std::vector<std::string>& mentions);
 
+// A fixture scene that its content checks must reject, the field the message must name
+// ("Level7Spawn.TargetPosition") and a piece of what it must say was expected.
+struct BadContent {
+    const char* scene;
+    const char* field;
+    const char* expected;
+};
+// ExpectContentError for each case of the table, all in the fixture folder of `options`.
+void ExpectContentErrors(const std::vector<BadContent>& cases, const DriverOptions& options);
+
 }  // namespace lh::test

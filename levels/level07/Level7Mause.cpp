@@ -1,0 +1,25 @@
+#include "Level7Mause.h"
+
+#include "Level7Global.h"
+#include "Level7Spawn.h"
+#include "SceneObject.h"
+#include "framework/SoundClickItem.h"
+
+namespace lh {
+
+Level7Mause::Level7Mause() : DragController({.level = Level7Global::Definition, .waitHint = Level7Global::WaitHint}) {}
+
+// A pattern target that happens to bear an item's name is still no place to drop it: only the fifth
+// target completes the pattern.
+bool Level7Mause::Accepts(SceneObject&, SceneObject& target) {
+    return Level7Spawn::DropTarget().Get() == &target;
+}
+
+void Level7Mause::Dropped(SceneObject& item, SceneObject& target) {
+    if (auto* click = target.Get<SoundClickItem>()) click->Play();
+    Level7Spawn::ShowOn(target, item);
+    item.SetActive(false);
+    Level7Global::NextFigure = 1;
+}
+
+}  // namespace lh
