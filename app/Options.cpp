@@ -15,6 +15,7 @@ const char* const UsageRest =
     "  --fullscreen       open the window full screen\n"
     "  --seconds S        stop after S seconds of game time\n"
     "  --autoplay         a player that follows the hint finger through the levels\n"
+    "  --monkey SEED      a child's random input from SEED, with autoplay spells; checks the game as it runs\n"
     "  --trace            print one line per game event: <seconds> <event> <details>\n"
     "  --screenshot FILE  save the last frame as a PNG, drawn in software (also headless)\n"
     "  --assets DIR       read content from DIR instead of the assets folder beside the binary\n"
@@ -83,6 +84,15 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--seed needs a whole number, got \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
+        } else if (a == "--monkey") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            uint64_t seed = 0;
+            if (!Number(v, seed)) {
+                error = "--monkey needs a whole number as its seed, got \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            o.monkey = seed;
         } else if (a == "--seconds") {
             const char* v = value();
             if (!v) return std::nullopt;

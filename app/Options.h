@@ -21,6 +21,7 @@ struct Options {
     bool fullscreen = false;
     double seconds = -1;  // below 0: until the window closes (headless: a default run length)
     bool autoplay = false;
+    std::optional<uint64_t> monkey;  // the seed of the monkey's input
     bool trace = false;
     std::string screenshot;
     std::string assets;

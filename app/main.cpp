@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "Autoplay.h"
+#include "Monkey.h"
 #include "DiskAssets.h"
 #include "FrameLoop.h"
 #include "GameComponents.h"
@@ -26,6 +27,13 @@ int Fail(int code, const std::string& message) {
     return code;
 }
 
+// The command line as given, to run the same game again.
+std::string CommandLine(int argc, char** argv) {
+    std::string line;
+    for (int i = 0; i < argc; ++i) line += (i ? " " : "") + std::string(argv[i]);
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +48,8 @@ int main(int argc, char** argv) {
 
     DiskAssets assets(FindAssets(options.assets, argv[0]));
     if (!assets.Exists("project.json"))
-        return Fail(1, "no assets at " + assets.Root().string() + " (build the game, or give --assets DIR)");
+        return Fail(1, (assets.Root() / "project.json").string() +
+                           " is missing: no game assets there (build the game, or give --assets DIR)");
 
     ComponentRegistry registry;
     RegisterGameComponents(registry);
@@ -101,9 +110,12 @@ int main(int argc, char** argv) {
 
     std::unique_ptr<Autoplay> player;
     if (options.autoplay) player = std::make_unique<Autoplay>(world);
+    std::unique_ptr<Monkey> monkey;
+    if (options.monkey) monkey = std::make_unique<Monkey>(world, *options.monkey, CommandLine(argc, argv));
     FrameLoop::Settings settings;
     settings.seconds = options.seconds >= 0 ? options.seconds : options.headless ? HeadlessDefaultSeconds : -1;
     if (player) settings.player = [&player] { return player->NextFrame(); };
+    if (monkey) settings.player = [&monkey] { return monkey->NextFrame(); };
     FrameLoop loop(world, std::move(settings));
 
     int code = 0;
@@ -138,6 +150,10 @@ int main(int argc, char** argv) {
 #else
         return Fail(1, "this build cannot draw screenshots");
 #endif
+    }
+    if (monkey) {
+        if (auto& failure = monkey->Finish()) return Fail(3, *failure);
+        std::fprintf(stderr, "%s\n", monkey->Summary().c_str());
     }
     if (world.RoutineFailures() > 0) return Fail(1, std::to_string(world.RoutineFailures()) + " routine(s) failed");
     return code;

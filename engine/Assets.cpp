@@ -1,5 +1,6 @@
 #include "Assets.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cctype>
 #include <string_view>
@@ -21,7 +22,7 @@ std::optional<float> Attribute(const std::string& element, const std::string& na
         const char* text = element.c_str() + i + 1;
         char* end = nullptr;
         float v = std::strtof(text, &end);
-        if (end == text || v <= 0) return std::nullopt;
+        if (end == text || !std::isfinite(v) || v <= 0 || v > MaxSvgSidePx) return std::nullopt;
         while (std::isspace(static_cast<unsigned char>(*end))) ++end;
         if (std::string_view(end, 2) == "px") end += 2;
         if (*end != element[i]) return std::nullopt;
@@ -55,9 +56,59 @@ SpriteId SpriteStore::Find(const std::string& name) {
     return id;
 }
 
-SoundId SoundStore::Find(const std::string& name) {
+std::optional<std::string> WavProblem(const std::string& wav) {
+    auto u32 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(wav[at])) |
+               static_cast<uint32_t>(static_cast<unsigned char>(wav[at + 1])) << 8 |
+               static_cast<uint32_t>(static_cast<unsigned char>(wav[at + 2])) << 16 |
+               static_cast<uint32_t>(static_cast<unsigned char>(wav[at + 3])) << 24;
+    };
+    auto u16 = [&](size_t at) {
+        return static_cast<uint32_t>(static_cast<unsigned char>(wav[at])) |
+               static_cast<uint32_t>(static_cast<unsigned char>(wav[at + 1])) << 8;
+    };
+    if (wav.size() < 12 || wav.compare(0, 4, "RIFF") != 0 || wav.compare(8, 4, "WAVE") != 0)
+        return "not a WAV file (no RIFF/WAVE header)";
+    bool format = false;
+    uint32_t blockAlign = 0;
+    for (size_t at = 12; at + 8 <= wav.size();) {
+        std::string id = wav.substr(at, 4);
+        uint64_t size = u32(at + 4);
+        size_t body = at + 8;
+        if (body + size > wav.size()) return "the " + id + " chunk runs past the end of the file (cut short?)";
+        if (id == "fmt ") {
+            if (size < 16) return "a fmt chunk too short";
+            uint32_t kind = u16(body), channels = u16(body + 2), rate = u32(body + 4), bits = u16(body + 14);
+            blockAlign = u16(body + 12);
+            constexpr uint32_t Pcm = 1, Float = 3, Extensible = 0xFFFE;
+            if (kind != Pcm && kind != Float && kind != Extensible) return "not PCM sound (format " + std::to_string(kind) + ")";
+            if (channels < 1 || channels > 8) return "a channel count of " + std::to_string(channels);
+            if (rate < 1000 || rate > 384000) return "a sample rate of " + std::to_string(rate);
+            if (bits != 8 && bits != 16 && bits != 24 && bits != 32) return std::to_string(bits) + " bits a sample";
+            if (blockAlign != channels * bits / 8) return "a block size that does not match its channels and bits";
+            format = true;
+        } else if (id == "data") {
+            if (!format) return "sound data before its fmt chunk";
+            if (size == 0 || size % blockAlign != 0) return "sound data that is empty or not whole samples";
+            return std::nullopt;
+        }
+        at = body + size + (size & 1);
+    }
+    return format ? "no sound data (no data chunk)" : "no fmt chunk";
+}
+
+SoundId SoundStore::Find(const std::string& name, std::string* problem) {
     if (auto it = byName.find(name); it != byName.end()) return it->second;
-    if (!source.Exists("sounds/" + name + ".wav")) return {};
+    std::string path = "sounds/" + name + ".wav";
+    auto bytes = source.Read(path);
+    if (!bytes) {
+        if (problem) *problem = "the file is missing";
+        return {};
+    }
+    if (auto wrong = WavProblem(*bytes)) {
+        if (problem) *problem = *wrong;
+        return {};
+    }
     SoundId id{static_cast<uint32_t>(names.size())};
     names.push_back(name);
     byName.emplace(name, id);

@@ -46,7 +46,11 @@ struct SpriteInfo {
     float Height() const { return heightPx / 100.0f; }
 };
 
-// Reads the width and height attributes of an SVG's root element, in px; nothing when absent.
+// The longest side an SVG may declare, in px: 82 world units, far past the 17.8 of a screen's width.
+constexpr float MaxSvgSidePx = 8192;
+
+// Reads the width and height attributes of an SVG's root element, in px; nothing when absent, not a
+// number, or outside 0 < side <= MaxSvgSidePx.
 std::optional<std::pair<float, float>> SvgSize(const std::string& svg);
 
 // Sprites by name ("finger" is sprites/finger.svg), looked up once and then referred to by id.
@@ -64,11 +68,17 @@ private:
     std::unordered_map<std::string, SpriteId> byName;
 };
 
+// What is wrong with a WAV file's bytes, in a few words; nothing when it is a whole PCM (or float) WAV
+// whose sound data is all there.
+std::optional<std::string> WavProblem(const std::string& wav);
+
 // Sound clips by name ("click" is sounds/click.wav).
 class SoundStore {
 public:
     explicit SoundStore(const AssetSource& source) : source(source) { names.emplace_back(); }
-    SoundId Find(const std::string& name);
+    // The clip's id, or an empty id when the file is missing or damaged; then `problem` (if given) says
+    // which. Each file is read and checked once.
+    SoundId Find(const std::string& name, std::string* problem = nullptr);
     const std::string& Name(SoundId id) const { return names[id.value < names.size() ? id.value : 0]; }
     std::string Path(SoundId id) const { return "sounds/" + Name(id) + ".wav"; }
     size_t Count() const { return names.size(); }

@@ -17,28 +17,46 @@ namespace {
 bool Numbers(const Json& v, size_t min, size_t max) {
     if (!v.is_array() || v.size() < min || v.size() > max) return false;
     for (auto& x : v)
-        if (!x.is_number()) return false;
+        if (!AuthoredFloat(x)) return false;
     return true;
 }
+float At(const Json& v, size_t i) { return *AuthoredFloat(v[i]); }
+// The expectation for a list of numbers that failed Numbers: its shape, and the bound when only that broke.
+std::string ExpectedNumbers(const Json& v, size_t min, size_t max, const std::string& shape) {
+    if (!v.is_array() || v.size() < min || v.size() > max) return shape;
+    for (auto& x : v)
+        if (!x.is_number()) return shape;
+    return shape + " of numbers between -1000000 and 1000000";
+}
+
+// A collider a finger can hit and that does not cover everything: from a thousandth of a unit up to a
+// hundred units (more than five screens).
+constexpr float MinColliderSide = 0.001f;
+constexpr float MaxColliderSide = 100.0f;
+bool ColliderSide(float side) { return side >= MinColliderSide && side <= MaxColliderSide; }
+// A burst is a handful of sparks; the particles are made at once.
+constexpr int MaxParticles = 10000;
+// An image on the 1920 x 1080 canvas, up to four canvases wide.
+constexpr float MaxImageSide = 4 * 1920.0f;
 }  // namespace
 
 FieldResult FieldReader<Vec3>::Read(Vec3& out, const Json& v, LoadContext&) {
-    if (!Numbers(v, 2, 3)) return FieldError{"", "a point [x, y] or [x, y, z]"};
-    out = {v[0].get<float>(), v[1].get<float>(), v.size() > 2 ? v[2].get<float>() : 0.0f};
+    if (!Numbers(v, 2, 3)) return FieldError{"", ExpectedNumbers(v, 2, 3, "a point [x, y] or [x, y, z]")};
+    out = {At(v, 0), At(v, 1), v.size() > 2 ? At(v, 2) : 0.0f};
     return {};
 }
 
 FieldResult FieldReader<Vec2>::Read(Vec2& out, const Json& v, LoadContext&) {
-    if (!Numbers(v, 2, 2)) return FieldError{"", "a pair [x, y]"};
-    out = {v[0].get<float>(), v[1].get<float>()};
+    if (!Numbers(v, 2, 2)) return FieldError{"", ExpectedNumbers(v, 2, 2, "a pair [x, y]")};
+    out = {At(v, 0), At(v, 1)};
     return {};
 }
 
 FieldResult FieldReader<Color>::Read(Color& out, const Json& v, LoadContext&) {
     if (!Numbers(v, 3, 4)) return FieldError{"", "a colour [r, g, b] or [r, g, b, a] from 0 to 1"};
-    for (auto& x : v)
-        if (x.get<float>() < 0 || x.get<float>() > 1) return FieldError{"", "a colour [r, g, b] or [r, g, b, a] from 0 to 1"};
-    out = {v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f};
+    for (size_t i = 0; i < v.size(); ++i)
+        if (At(v, i) < 0 || At(v, i) > 1) return FieldError{"", "a colour [r, g, b] or [r, g, b, a] from 0 to 1"};
+    out = {At(v, 0), At(v, 1), At(v, 2), v.size() > 3 ? At(v, 3) : 1.0f};
     return {};
 }
 
@@ -50,7 +68,9 @@ FieldResult FieldReader<SpriteId>::Read(SpriteId& out, const Json& v, LoadContex
     if (!v.is_string()) return FieldError{"", "a sprite name (\"finger\" is sprites/finger.svg)"};
     std::string name = v.get<std::string>();
     out = ctx.GetWorld().Sprites().Find(name);
-    if (!out) return FieldError{"", "a sprite, but sprites/" + name + ".svg is missing or has no width and height"};
+    if (!out)
+        return FieldError{"", "a sprite, but sprites/" + name +
+                                  ".svg is missing or lacks a width and height above 0 and up to 8192 px"};
     return {};
 }
 
@@ -61,8 +81,9 @@ FieldResult FieldReader<SoundId>::Read(SoundId& out, const Json& v, LoadContext&
     }
     if (!v.is_string()) return FieldError{"", "a sound name (\"click\" is sounds/click.wav)"};
     std::string name = v.get<std::string>();
-    out = ctx.GetWorld().Sounds().Find(name);
-    if (!out) return FieldError{"", "a sound, but sounds/" + name + ".wav is missing"};
+    std::string problem;
+    out = ctx.GetWorld().Sounds().Find(name, &problem);
+    if (!out) return FieldError{"", "a sound, but sounds/" + name + ".wav cannot be played: " + problem};
     return {};
 }
 
@@ -96,11 +117,11 @@ FieldResult ReadKeys(std::vector<AnimationKey>& keys, const Json& v, bool single
         if (!Numbers(k, want, want + (single ? 0 : 1)))
             return FieldError{"[" + std::to_string(i) + "]", single ? "a key [time, degrees]" : "a key [time, x, y] or [time, x, y, z]"};
         AnimationKey key;
-        key.time = k[0].get<float>();
+        key.time = At(k, 0);
         if (single)
-            key.value = {0, 0, k[1].get<float>()};
+            key.value = {0, 0, At(k, 1)};
         else
-            key.value = {k[1].get<float>(), k[2].get<float>(), k.size() > 3 ? k[3].get<float>() : 1.0f};
+            key.value = {At(k, 1), At(k, 2), k.size() > 3 ? At(k, 3) : 1.0f};
         if (!keys.empty() && key.time < keys.back().time) return FieldError{"[" + std::to_string(i) + "]", "keys in time order"};
         keys.push_back(key);
     }
@@ -152,11 +173,18 @@ void RegisterEngineComponents(ComponentRegistry& r) {
     r.Add<BoxCollider>("BoxCollider")
         .Field("size", &BoxCollider::size)
         .Field("offset", &BoxCollider::offset)
-        .Field("enabled", &BoxCollider::enabled);
+        .Field("enabled", &BoxCollider::enabled)
+        .Check([](const BoxCollider& b, ContentCheck& check) {
+            if (!ColliderSide(b.size.x) || !ColliderSide(b.size.y))
+                check.Fail("size", "a width and height from 0.001 to 100 units");
+        });
     r.Add<CircleCollider>("CircleCollider")
         .Field("radius", &CircleCollider::radius)
         .Field("offset", &CircleCollider::offset)
-        .Field("enabled", &CircleCollider::enabled);
+        .Field("enabled", &CircleCollider::enabled)
+        .Check([](const CircleCollider& c, ContentCheck& check) {
+            if (!ColliderSide(c.radius)) check.Fail("radius", "a radius from 0.001 to 100 units");
+        });
     r.Add<AudioSource>("AudioSource")
         .Field("clip", &AudioSource::clip)
         .Field("volume", &AudioSource::volume)
@@ -182,7 +210,10 @@ void RegisterEngineComponents(ComponentRegistry& r) {
         .Field("spread", &ParticleEffect::spread)
         .Field("direction", &ParticleEffect::direction)
         .Field("colors", &ParticleEffect::colors)
-        .Field("order", &ParticleEffect::sortingOrder);
+        .Field("order", &ParticleEffect::sortingOrder)
+        .Check([](const ParticleEffect& p, ContentCheck& check) {
+            if (p.count < 0 || p.count > MaxParticles) check.Fail("count", "from 0 to 10000 particles in a burst");
+        });
     r.Add<Drift>("Drift")
         .Field("velocity", &Drift::velocity)
         .Field("swayAmplitude", &Drift::swayAmplitude)
@@ -191,7 +222,11 @@ void RegisterEngineComponents(ComponentRegistry& r) {
         .Field("sprite", &UiImage::sprite)
         .Field("size", &UiImage::size)
         .Field("color", &UiImage::color)
-        .Field("visible", &UiImage::visible);
+        .Field("visible", &UiImage::visible)
+        .Check([](const UiImage& image, ContentCheck& check) {
+            if (!(image.size.x >= 0 && image.size.y >= 0 && image.size.x <= MaxImageSide && image.size.y <= MaxImageSide))
+                check.Fail("size", "a width and height from 0 to 7680 canvas pixels");
+        });
     r.Add<UiButton>("Button")
         .Field("target", &UiButton::target)
         .Field("component", &UiButton::component)

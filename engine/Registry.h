@@ -7,7 +7,10 @@
 //       .Field("SpawnPositionVector", &Level1Spawn::SpawnPositionVector)
 //       .Field("_scale", &Level1Spawn::_scale);
 
+#include <cmath>
+#include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -43,7 +46,36 @@ public:
 struct FieldError {
     std::string where;
     std::string expected;
+    // The template (by its name) and the object in it that the fault lies in, when the field names one.
+    std::string insideTemplate = {};
+    std::string insideObject = {};
+    // The scene object the fault lies in, when the field names one (it may have come by an include).
+    const SceneObject* about = nullptr;
 };
+
+// Authored numbers are world units, seconds, scales and counts; nothing a rule relies on comes near this,
+// and past it float sums reach infinity.
+constexpr double MaxAuthoredMagnitude = 1e6;
+
+// The number as a float when it is finite and within MaxAuthoredMagnitude; nothing otherwise.
+inline std::optional<float> AuthoredFloat(const Json& v) {
+    if (!v.is_number()) return std::nullopt;
+    double d = v.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > MaxAuthoredMagnitude) return std::nullopt;
+    return static_cast<float>(d);
+}
+// The number as an int when it is a whole number that fits in 32 bits; nothing otherwise.
+inline std::optional<int> AuthoredInt(const Json& v) {
+    if (v.is_number_unsigned()) {
+        auto u = v.get<uint64_t>();
+        if (u > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(u);
+    }
+    if (!v.is_number_integer()) return std::nullopt;
+    auto i = v.get<int64_t>();
+    if (i < std::numeric_limits<int>::min() || i > std::numeric_limits<int>::max()) return std::nullopt;
+    return static_cast<int>(i);
+}
 using FieldResult = std::optional<FieldError>;
 
 // Old objects and their copies, so references inside a cloned tree can point into the copy.
@@ -84,6 +116,8 @@ public:
     void Fail(std::string field, std::string expected) {
         if (!failure) failure = FieldError{std::move(field), std::move(expected)};
     }
+    // A fault of `about`, an object the field names: when that is a template, the message names its file.
+    void Fail(std::string field, std::string expected, const SceneObject* about);
     // Fails unless every entry of `list` is set.
     void RequireAllSet(const List<ObjectRef>& list, const std::string& field) {
         for (int i = 0; i < list.Count(); ++i)
@@ -92,7 +126,7 @@ public:
     // Fails unless the object (or template) carries a component of type C.
     template <class C>
     void RequireComponent(const ObjectRef& o, const std::string& field, const std::string& typeName) {
-        if (o && !o->Get<C>()) Fail(field, "an object that carries " + typeName);
+        if (o && !o->Get<C>()) Fail(field, "an object that carries " + typeName, o.Get());
     }
     template <class C>
     void RequireComponentInAll(const List<ObjectRef>& list, const std::string& field, const std::string& typeName) {
@@ -102,7 +136,14 @@ public:
     void RequireLayerInAll(const List<ObjectRef>& list, const std::string& field, int layer) {
         for (int i = 0; i < list.Count(); ++i)
             if (list[i] && list[i]->Layer() != layer)
-                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer));
+                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer), list[i].Get());
+    }
+    // Fails unless every entry is active as authored: an item that never shows cannot be played.
+    void RequireActiveInAll(const List<ObjectRef>& list, const std::string& field) {
+        for (int i = 0; i < list.Count(); ++i)
+            if (list[i] && !list[i]->ActiveSelf())
+                Fail(field + "[" + std::to_string(i) + "]", "an object authored active, not \"active\": false",
+                     list[i].Get());
     }
     // Every object of the file being checked, a scene or a template (its top-level objects and their
     // descendants, parent first), for the limits that count objects across the whole scene.
@@ -131,16 +172,18 @@ struct FieldReader;
 template <>
 struct FieldReader<int> {
     static FieldResult Read(int& out, const Json& v, LoadContext&) {
-        if (!v.is_number_integer()) return FieldError{"", "an integer"};
-        out = v.get<int>();
+        auto i = AuthoredInt(v);
+        if (!i) return FieldError{"", "an integer from -2147483648 to 2147483647"};
+        out = *i;
         return {};
     }
 };
 template <>
 struct FieldReader<float> {
     static FieldResult Read(float& out, const Json& v, LoadContext&) {
-        if (!v.is_number()) return FieldError{"", "a number"};
-        out = v.get<float>();
+        auto f = AuthoredFloat(v);
+        if (!f) return FieldError{"", "a number between -1000000 and 1000000"};
+        out = *f;
         return {};
     }
 };
@@ -273,6 +316,15 @@ public:
         check(c, cc);
         return cc.failure;
     }
+    // Declared at registration; the loader checks them for every scene and template file.
+    bool OnePerScene() const { return onePerScene; }
+    bool OnePerObject() const { return onePerObject; }
+    // A piece the scene that holds this type must hold exactly once: `what` names it in messages.
+    struct ScenePiece {
+        std::string what;
+        std::function<bool(const Component&)> is;
+    };
+    const std::vector<ScenePiece>& NeedsInScene() const { return needsInScene; }
 
 private:
     template <class T>
@@ -285,6 +337,9 @@ private:
     std::vector<FieldDesc> fields;
     std::unordered_map<std::string, std::function<void(Component&)>> methods;
     std::function<void(const Component&, ContentCheck&)> check;
+    bool onePerScene = false;
+    bool onePerObject = false;
+    std::vector<ScenePiece> needsInScene;
 };
 
 template <class T>
@@ -317,9 +372,9 @@ public:
                                                static_cast<T&>(c).*member = static_cast<E>(i);
                                                return {};
                                            }
-                                   } else if (v.is_number_integer() && v.get<int>() >= 0 &&
-                                              v.get<size_t>() < names.size()) {
-                                       static_cast<T&>(c).*member = static_cast<E>(v.get<int>());
+                                   } else if (auto i = AuthoredInt(v); i && *i >= 0 &&
+                                                                        static_cast<size_t>(*i) < names.size()) {
+                                       static_cast<T&>(c).*member = static_cast<E>(*i);
                                        return {};
                                    }
                                    return FieldError{"", expected};
@@ -344,6 +399,33 @@ public:
     TypeBuilder& Check(std::function<void(const T&, ContentCheck&)> check) {
         type.check = [check](const Component& c, ContentCheck& cc) { check(static_cast<const T&>(c), cc); };
         return *this;
+    }
+    // A piece a scene holds at most once: a level's controller, its pointer controller, the victory show.
+    TypeBuilder& OnePerScene() {
+        type.onePerScene = true;
+        return *this;
+    }
+    // Undoes OnePerScene where a shared registration declared it: a controller that sits on each of
+    // several objects of its scene.
+    TypeBuilder& ManyPerScene() {
+        type.onePerScene = false;
+        return *this;
+    }
+    // At most one on an object: two would both act on the same item.
+    TypeBuilder& OnePerObject() {
+        type.onePerObject = true;
+        return *this;
+    }
+    // A scene that holds this type must hold exactly one component that `is` accepts (a level
+    // controller needs one pointer controller, one victory show); `what` names it in messages.
+    TypeBuilder& NeedsOneInScene(std::string what, std::function<bool(const Component&)> is) {
+        type.needsInScene.push_back({std::move(what), std::move(is)});
+        return *this;
+    }
+    // The same for any component of type P or derived from it.
+    template <class P>
+    TypeBuilder& NeedsOneInScene(std::string what) {
+        return NeedsOneInScene(std::move(what), [](const Component& c) { return dynamic_cast<const P*>(&c) != nullptr; });
     }
 
 private:
@@ -378,8 +460,18 @@ public:
         for (auto& t : types) out.push_back(t->name);
         return out;
     }
+    // The scene file `scene` must hold a component of type `typeName` (the boot scene its StartGame).
+    void SceneNeeds(std::string scene, std::string typeName) {
+        sceneNeeds[std::move(scene)].push_back(std::move(typeName));
+    }
+    const std::vector<std::string>& NeededIn(const std::string& scene) const {
+        static const std::vector<std::string> none;
+        auto it = sceneNeeds.find(scene);
+        return it == sceneNeeds.end() ? none : it->second;
+    }
 
 private:
+    std::unordered_map<std::string, std::vector<std::string>> sceneNeeds;
     std::vector<std::unique_ptr<ComponentType>> types;
     std::unordered_map<std::string, ComponentType*> byName;
     std::unordered_map<std::type_index, ComponentType*> byType;

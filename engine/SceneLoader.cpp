@@ -9,6 +9,70 @@ namespace lh {
 
 namespace {
 
+// Deeper than any scene a person writes (an object in a list of children costs two levels); past it the
+// recursive walks over objects and values would run out of stack.
+constexpr int MaxNesting = 64;
+
+// Builds the parsed value like the library's own reader, and stops at MaxNesting and at a key written
+// twice in one object, which the library would otherwise keep silently as its last value. (The
+// library's callback reader does the same checks in time that grows with the square of a list's length.)
+class GuardedReader : public nlohmann::json_sax<Json> {
+public:
+    explicit GuardedReader(Json& out) : dom(out, true) {}
+    bool null() override { return dom.null(); }
+    bool boolean(bool v) override { return dom.boolean(v); }
+    bool number_integer(number_integer_t v) override { return dom.number_integer(v); }
+    bool number_unsigned(number_unsigned_t v) override { return dom.number_unsigned(v); }
+    bool number_float(number_float_t v, const string_t& s) override { return dom.number_float(v, s); }
+    bool string(string_t& v) override { return dom.string(v); }
+    bool binary(binary_t& v) override { return dom.binary(v); }
+    bool start_object(std::size_t n) override {
+        Deeper();
+        keys.emplace_back();
+        return dom.start_object(n);
+    }
+    bool key(string_t& k) override {
+        if (!keys.back().insert(k).second) throw ContentError("the key \"" + k + "\" is written twice in one object");
+        return dom.key(k);
+    }
+    bool end_object() override {
+        keys.pop_back();
+        --depth;
+        return dom.end_object();
+    }
+    bool start_array(std::size_t n) override {
+        Deeper();
+        return dom.start_array(n);
+    }
+    bool end_array() override {
+        --depth;
+        return dom.end_array();
+    }
+    // Raised as its own kind again (the library hands it over as the base class).
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
+        if (auto* syntax = dynamic_cast<const Json::parse_error*>(&e)) throw *syntax;
+        if (auto* range = dynamic_cast<const Json::out_of_range*>(&e)) throw *range;
+        throw ContentError(e.what());
+    }
+
+private:
+    void Deeper() {
+        if (++depth > MaxNesting) throw ContentError("nested deeper than " + std::to_string(MaxNesting) + " levels");
+    }
+    nlohmann::detail::json_sax_dom_parser<Json> dom;
+    std::vector<std::set<std::string>> keys;
+    int depth = 0;
+};
+
+// The name of the template a template object belongs to, for messages about a scene's field that names
+// it; empty for other objects.
+std::string TemplateOf(const SceneObject* o) {
+    if (!o || !o->IsTemplate()) return "";
+    const SceneObject* root = o;
+    while (root->Parent()) root = root->Parent();
+    return root->Name();
+}
+
 std::string Shown(const Json& v) {
     std::string s = v.dump();
     return s.size() > 60 ? s.substr(0, 57) + "..." : s;
@@ -31,7 +95,6 @@ public:
         }
         return std::nullopt;
     }
-
 private:
     World& world;
     const std::unordered_map<std::string, SceneObject*>& ids;
@@ -64,6 +127,19 @@ bool SetByOverride(const Json* override, const std::string& id, const std::strin
 
 }  // namespace
 
+void ContentCheck::Fail(std::string field, std::string expected, const SceneObject* about) {
+    if (failure) return;
+    std::string name = TemplateOf(about);
+    failure = FieldError{std::move(field), std::move(expected), name, name.empty() ? "" : about->Name(),
+                         name.empty() ? about : nullptr};
+}
+
+std::string SceneLoader::TemplatePath(const std::string& name) const {
+    for (const std::string& p : world.assets->ListTree("templates", ".json"))
+        if (p == name || p.ends_with("/" + name)) return "templates/" + p + ".json";
+    return "templates/" + name + ".json";
+}
+
 std::string SceneLoader::Describe(const std::string& path) const {
     return world.assets->Describe(path);
 }
@@ -83,7 +159,7 @@ std::string SceneLoader::IncludedBy(const FileBuild& file, const Included& in) c
 }
 
 void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
-                       const std::string& expected, const Json* got) {
+                       const std::string& expected, const Json* got, const FieldError* inside) {
     std::string m = Origin(file, object, field);
     if (object) {
         m += ": object \"" + object->object->Name() + "\"";
@@ -92,6 +168,12 @@ void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std
     if (!field.empty()) m += ", field " + field;
     m += ": expected " + expected;
     if (got) m += ", got " + Shown(*got);
+    if (inside && !inside->insideTemplate.empty())
+        m += " (in " + Describe(TemplatePath(inside->insideTemplate)) + ", object \"" + inside->insideObject + "\")";
+    if (inside && inside->about)
+        for (const ObjectDef& def : file.objects)
+            if (def.object == inside->about && def.from && def.from != (object ? object->from : nullptr))
+                m += " (in " + Describe(def.from->path) + ", object \"" + def.object->Name() + "\" (#" + def.id + "))";
     throw ContentError(m);
 }
 
@@ -107,14 +189,25 @@ void SceneLoader::FailInclude(const FileBuild& file, const std::string& name, co
 Json SceneLoader::Parse(const std::string& path) {
     auto bytes = world.assets->Read(path);
     if (!bytes) throw ContentError(Describe(path) + ": the file is missing");
+    // Every way reading can fail (bad syntax, a number past double range, too deep, a key twice) ends in
+    // one content error naming the file.
     try {
-        return Json::parse(*bytes);
+        Json out;
+        GuardedReader reader(out);
+        Json::sax_parse(*bytes, &reader);
+        return out;
     } catch (const Json::parse_error& e) {
         // nlohmann reports the byte; a line number is what a person can find.
         size_t line = 1;
         for (size_t i = 0; i < e.byte && i < bytes->size(); ++i) line += (*bytes)[i] == '\n';
         throw ContentError(Describe(path) + ": malformed JSON near line " + std::to_string(line) + ": " +
                            e.what());
+    } catch (const Json::out_of_range& e) {
+        throw ContentError(Describe(path) + ": a number out of range: " + e.what());
+    } catch (const ContentError& e) {
+        throw ContentError(Describe(path) + ": " + e.what());
+    } catch (const std::exception& e) {
+        throw ContentError(Describe(path) + ": cannot be read: " + e.what());
     }
 }
 
@@ -179,12 +272,13 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
         field("position", o->localPosition, "a point [x, y] or [x, y, z]");
         Vec3 euler;
         if (j.contains("rotation") && j["rotation"].is_number())
-            euler = {0, 0, j["rotation"].get<float>()};
+            field("rotation", euler.z, "Euler angles in degrees [x, y, z], or one number for z");
         else
             field("rotation", euler, "Euler angles in degrees [x, y, z], or one number for z");
         o->localRotation = Quat::Euler(euler.x, euler.y, euler.z);
         if (j.contains("scale") && j["scale"].is_number()) {
-            float s = j["scale"].get<float>();
+            float s = 1;
+            field("scale", s, "a scale: one number or [x, y] or [x, y, z]");
             o->localScale = {s, s, s};
         } else {
             field("scale", o->localScale, "a scale: one number or [x, y] or [x, y, z]");
@@ -314,14 +408,30 @@ void SceneLoader::CreateComponents(FileBuild& file) {
     }
 }
 
+namespace {
+// Whether `v` holds the string `text` anywhere inside (the parser bounds the depth).
+bool Mentions(const Json& v, const std::string& text) {
+    if (v.is_string()) return v.get_ref<const std::string&>() == text;
+    if (v.is_array() || v.is_object())
+        for (const Json& item : v)
+            if (Mentions(item, text)) return true;
+    return false;
+}
+}  // namespace
+
 // Fields are read once every component exists (of the file, and of every template), so that a field can
 // name a component of an object further down the file, or of a template loaded after this one.
 void SceneLoader::ReadFields(FileBuild& file) {
     FileContext ctx(world, file.ids);
+    const SceneObject* self = file.asTemplate && !file.roots.empty() ? file.roots.front() : nullptr;
     for (auto& [def, cj, type, c] : file.made) {
         const std::string& typeName = type->Name();
         for (auto& [key, value] : cj->items()) {
             if (key == "type") continue;
+            // A copy remaps a reference to its own template onto itself, so it would copy itself again.
+            if (self && Mentions(value, "@" + self->Name()))
+                Fail(file, def, typeName + "." + key,
+                     "a template other than \"" + self->Name() + "\" itself: a template cannot copy itself", &value);
             const FieldDesc* f = type->FindField(key);
             if (!f) {
                 std::string known;
@@ -343,8 +453,62 @@ void SceneLoader::RunChecks(FileBuild& file) {
         for (auto& c : def.object->Components()) {
             const ComponentType* type = world.Registry().TypeOf(*c);
             if (auto e = type->Check(*c, world, &file.roots))
-                Fail(file, &def, e->where.empty() ? type->Name() : type->Name() + "." + e->where, e->expected);
+                Fail(file, &def, e->where.empty() ? type->Name() : type->Name() + "." + e->where, e->expected,
+                     nullptr, &*e);
         }
+    }
+    CheckPieces(file);
+}
+
+// The counts that component types declare at registration: at most one per object or per scene, and
+// the pieces a scene needs beside them. A level scene so holds exactly one controller, one pointer
+// controller, one victory show and one registry, and nothing else is needed for a new level.
+void SceneLoader::CheckPieces(FileBuild& file) {
+    const ComponentRegistry& registry = world.Registry();
+    std::unordered_map<const ComponentType*, const ObjectDef*> first;
+    for (auto& [def, cj, type, c] : file.made) {
+        if (type->OnePerObject()) {
+            int same = 0;
+            for (auto& other : def->object->Components()) same += other && type->Is(*other);
+            if (same > 1) Fail(file, def, type->Name(), "one " + type->Name() + " on an object, not " + std::to_string(same));
+        }
+        if (!type->OnePerScene() || file.asTemplate) {
+            first.emplace(type, def);
+            continue;
+        }
+        auto [at, fresh] = first.emplace(type, def);
+        if (!fresh)
+            Fail(file, def, type->Name(),
+                 "one " + type->Name() + " in the scene, but object \"" + at->second->object->Name() +
+                     "\" has one already");
+    }
+    if (file.asTemplate) return;
+    // A piece may come by an include: a missing one may be missing from there.
+    std::string where = "the same scene";
+    bool firstInclude = true;
+    for (const Included& in : file.includes) {
+        where += (firstInclude ? " or what it includes: " : ", ") + Describe(in.path);
+        firstInclude = false;
+    }
+    for (auto& [type, def] : first)
+        for (const ComponentType::ScenePiece& piece : type->NeedsInScene()) {
+            const ObjectDef* holder = nullptr;
+            for (auto& [otherDef, otherJson, otherType, other] : file.made) {
+                if (!piece.is(*other)) continue;
+                if (holder)
+                    Fail(file, def, type->Name(),
+                         "one " + piece.what + " in the scene, but objects \"" + holder->object->Name() + "\" and \"" +
+                             otherDef->object->Name() + "\" both hold one");
+                holder = otherDef;
+            }
+            if (!holder)
+                Fail(file, def, type->Name(), "a " + piece.what + " in " + where + ", which " + type->Name() + " needs");
+        }
+    std::string scene = file.path.substr(file.path.find('/') + 1);
+    scene = scene.substr(0, scene.rfind('.'));
+    for (const std::string& needed : registry.NeededIn(scene)) {
+        const ComponentType* n = registry.Find(needed);
+        if (!n || !first.count(n)) Fail(file, nullptr, "", "a " + needed + " somewhere in the scene " + scene);
     }
 }
 
@@ -388,6 +552,7 @@ std::vector<SceneObject*> SceneLoader::LoadTemplates() {
     jsons.reserve(paths.size());
     for (auto& p : paths) {
         files.emplace_back("templates/" + p + ".json");
+        files.back().asTemplate = true;
         names.push_back(p.substr(p.rfind('/') + 1));
         auto [first, fresh] = pathOfName.emplace(names.back(), files.back().path);
         if (!fresh)

@@ -74,6 +74,7 @@ private:
     struct FileBuild {
         explicit FileBuild(std::string path) : path(std::move(path)) {}
         std::string path;
+        bool asTemplate = false;
         std::vector<ObjectDef> objects;  // in file order, parents before children
         std::vector<SceneObject*> roots;
         std::unordered_map<std::string, SceneObject*> ids;
@@ -88,12 +89,16 @@ private:
     void CreateComponents(FileBuild& file);
     void ReadFields(FileBuild& file);
     void RunChecks(FileBuild& file);
+    void CheckPieces(FileBuild& file);
     [[noreturn]] void Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
-                           const std::string& expected, const Json* got = nullptr);
+                           const std::string& expected, const Json* got = nullptr,
+                           const FieldError* inside = nullptr);
     [[noreturn]] void FailInclude(const FileBuild& file, const std::string& name, const std::string& field,
                                   const std::string& expected, const Json* got = nullptr);
     std::string Origin(const FileBuild& file, const ObjectDef* object, const std::string& field) const;
     std::string IncludedBy(const FileBuild& file, const Included& in) const;
+    // Where the template named `name` lives, like "templates/items/Pear.json".
+    std::string TemplatePath(const std::string& name) const;
     std::string Describe(const std::string& path) const;
 
     World& world;

@@ -17,6 +17,7 @@ constexpr size_t BurstPictures = 3;
 
 void RegisterFrameworkComponents(ComponentRegistry& r) {
     r.Add<Direction>("Direction")
+        .OnePerScene()
         .Field("direction", &Direction::direction)
         .Field("Sound", &Direction::Sound)
         .Field("BGBlack", &Direction::BGBlack)
@@ -24,9 +25,9 @@ void RegisterFrameworkComponents(ComponentRegistry& r) {
             if (!d.Sound) check.Fail("Sound", "the scene's click sound");
             if (!d.BGBlack) check.Fail("BGBlack", "\"#id\" of the dark background of the victory show");
         });
-    r.Add<MoveItem>("MoveItem").Field("State", &MoveItem::State);
+    r.Add<MoveItem>("MoveItem").OnePerObject().Field("State", &MoveItem::State);
     r.Add<SoundClickItem>("SoundClickItem");
-    r.Add<WinBobbles>("WinBobbles").Check([](const WinBobbles&, ContentCheck& check) {
+    r.Add<WinBobbles>("WinBobbles").OnePerScene().Check([](const WinBobbles&, ContentCheck& check) {
         SceneObject* bubble = check.world.Template("Bubble");
         if (!bubble || !bubble->Get<BurstingBubble>() || !bubble->Get<CircleCollider>())
             check.Fail("", "a template \"Bubble\" that carries BurstingBubble and a CircleCollider");

@@ -27,6 +27,7 @@ bool SomeTargetMatches(const LevelDefinition& level, const SceneObject& item, co
 void RequireDraggables(ContentCheck& check, const LevelDefinition& level, const List<ObjectRef>& items,
                        const std::string& field, ItemNeeds needs) {
     check.RequireAllSet(items, field);
+    check.RequireActiveInAll(items, field);
     if (needs.moveItem) check.RequireComponentInAll<MoveItem>(items, field, "MoveItem");
     check.RequireComponentInAll<SpriteRenderer>(items, field, "a Sprite");
     check.RequireComponentInAll<Collider>(items, field, "a collider");
@@ -54,7 +55,8 @@ void RequireKeysCovered(ContentCheck& check, const LevelDefinition& level, const
         if (!item || SomeTargetMatches(level, *item, targets)) continue;
         check.Fail(Entry(itemsField, i), std::string(byName ? "a name \"" : "a tag \"") +
                                              (byName ? item->Name() : item->Tag()) + "\" that some entry of " +
-                                             targetsField + " carries");
+                                             targetsField + " carries",
+                   item);
     }
 }
 
@@ -73,7 +75,7 @@ void RequireMarkerPerSlot(ContentCheck& check, const List<ObjectRef>& markers, c
 void RequireAtDepthZero(ContentCheck& check, const List<ObjectRef>& markers, const std::string& field) {
     for (int i = 0; i < markers.Count(); ++i)
         if (const SceneObject* m = markers[i].Get(); m && m->Position().z != 0)
-            check.Fail(Entry(field, i), "a marker at depth 0, where the items come to rest");
+            check.Fail(Entry(field, i), "a marker at depth 0, where the items come to rest", m);
 }
 
 void RequireSet(ContentCheck& check, const ObjectRef& ref, const std::string& field, const std::string& what) {
@@ -81,7 +83,13 @@ void RequireSet(ContentCheck& check, const ObjectRef& ref, const std::string& fi
 }
 
 void RequireFinger(ContentCheck& check, const ObjectRef& finger) {
-    RequireSet(check, finger, "Finger", "the hint finger");
+    if (!finger) return RequireSet(check, finger, "Finger", "the hint finger");
+    if (finger->Name() != "Finger")
+        return check.Fail("Finger", "the hint finger, an object named \"Finger\"", finger.Get());
+    // The finger is found by its name, so one other object of that name would take its part.
+    for (const SceneObject* o : check.SceneObjects())
+        if (o != finger.Get() && o->Name() == "Finger")
+            return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there", o);
 }
 
 }  // namespace lh

@@ -8,10 +8,24 @@
 #include "List.h"
 #include "Ref.h"
 #include "Registry.h"
+#include "framework/Direction.h"
+#include "framework/DragController.h"
 #include "framework/LevelContent.h"
 #include "framework/SlotSpawner.h"
+#include "framework/WinBobbles.h"
 
 namespace lh {
+
+// The pieces of a level scene, declared on its controller's registration: the controller once in the
+// scene, and beside it exactly one victory show, one registry and (where the level drags) one pointer
+// controller. The loader checks them for every scene that holds the controller.
+enum class Pointer { Drags, Taps };
+template <class C>
+TypeBuilder<C>& DeclareLevelPieces(TypeBuilder<C>& type, Pointer pointer) {
+    type.OnePerScene().template NeedsOneInScene<WinBobbles>("WinBobbles").template NeedsOneInScene<Direction>("Direction");
+    if (pointer == Pointer::Drags) type.template NeedsOneInScene<DragController>("pointer controller");
+    return type;
+}
 
 // An authored list of a drag level's controller C, with what its entries must carry.
 template <class C, class Needs>
@@ -32,6 +46,7 @@ template <class C>
 TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name, ItemList<C> items,
                                   TargetList<C> targets, std::function<void(const C&, ContentCheck&)> more = {}) {
     TypeBuilder<C> type = r.Add<C>(name);
+    DeclareLevelPieces(type, Pointer::Drags);
     type.Field(items.field, items.list).Field(targets.field, targets.list).Field("Finger", &C::Finger);
     type.Check([items, targets, more](const C& c, ContentCheck& check) {
         const LevelDefinition& level = C::Definition;

@@ -1,7 +1,7 @@
 #include "WinHops.h"
 
-#include "SceneObject.h"
 #include "InTurn.h"
+#include "SceneObject.h"
 #include "WinBobbles.h"
 
 namespace lh {
@@ -13,7 +13,9 @@ constexpr double HopGap = 0.05;
 WinHopsController::WinHopsController(IdleRules rules, List<ObjectRef>& list)
     : HintController(rules), collected(&list) {}
 
-void WinHopsController::OnStart() { StartIdleTimer(); }
+void WinHopsController::OnStart() {
+    StartIdleTimer();
+}
 
 bool FirstSeenWon(int& once) {
     if (WinBobbles::Victory != 0 || once != 0) return false;
@@ -25,6 +27,8 @@ void WinHopsController::OnFrame() {
     if (FirstSeenWon(Stop)) StartRoutine(Win2());
 }
 
-Routine WinHopsController::Win2() { return HopInTurn(*this, *collected, HopGap); }
+Routine WinHopsController::Win2() {
+    return HopInTurn(*this, *collected, HopGap);
+}
 
 }  // namespace lh

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "AudioSource.h"
 #include "LoadingSceneBtn.h"
 #include "Music.h"
 #include "Resolution.h"
@@ -16,7 +17,9 @@
 namespace lh {
 
 void RegisterShellComponents(ComponentRegistry& registry) {
-    registry.Add<StartGame>("StartGame");
+    // The boot scene goes on to level select only through its StartGame.
+    registry.Add<StartGame>("StartGame").OnePerScene();
+    registry.SceneNeeds("MainMenu", "StartGame");
     registry.Add<LoadingSceneBtn>("LoadingSceneBtn")
         .Enum("NameScene", &LoadingSceneBtn::NameScene,
               std::vector<std::string>(LoadingSceneBtn::SceneNames.begin(), LoadingSceneBtn::SceneNames.end()))
@@ -28,7 +31,17 @@ void RegisterShellComponents(ComponentRegistry& registry) {
                 check.Fail("NameScene", "a scene the game has, but scenes/" + name + ".json is missing");
         });
     registry.Add<Test>("Test");
-    registry.Add<Music>("Music");
+    // The music object survives scene loads: anything else on it would go on running in every later
+    // scene, on references to objects that are gone.
+    registry.Add<Music>("Music").OnePerScene().Check([](const Music& music, ContentCheck& check) {
+        const SceneObject& o = music.Object();
+        if (o.Name() != "Music") check.Fail("", "the music object, named \"Music\"");
+        if (o.Parent() || !o.Children().empty()) check.Fail("", "the music object alone, without parent or children");
+        if (!o.Get<AudioSource>()) check.Fail("", "an AudioSource on the music object, which plays the music");
+        for (auto& c : o.Components())
+            if (c && c.get() != &music && !dynamic_cast<const AudioSource*>(c.get()))
+                check.Fail("", "only Music and its AudioSource on the music object, which survives scene loads");
+    });
     registry.Add<Sound>("Sound")
         .Field("_sprite1", &Sound::_sprite1)
         .Field("_sprite2", &Sound::_sprite2)

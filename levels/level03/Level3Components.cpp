@@ -8,6 +8,7 @@
 #include "SpriteRenderer.h"
 #include "framework/DistinctNames.h"
 #include "framework/LevelContent.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -49,7 +50,8 @@ void CheckSpawn(const Level3Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel3Components(ComponentRegistry& r) {
-    r.Add<Level3Global>("Level3Global")
+    auto controller = r.Add<Level3Global>("Level3Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("ThreeFigures", &Level3Global::ThreeFigures)
         .Field("AllAnimals", &Level3Global::AllAnimals)
         .Field("AllItem", &Level3Global::AllItem)

@@ -17,7 +17,9 @@
 namespace lh {
 
 namespace {
-std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+std::string At(const std::string& field, int i) {
+    return field + "[" + std::to_string(i) + "]";
+}
 
 int IndexOf(const List<ObjectRef>& list, const SceneObject* o) {
     for (int i = 0; i < list.Count(); ++i)
@@ -35,7 +37,8 @@ void CheckSlots(const Level4Global& g, ContentCheck& check) {
         std::string where = At("AllZone", IndexOf(g.AllZone, zone));
         SceneObject* slot = FindInActiveTree(*zone, animal->Name());
         if (!slot) {
-            check.Fail(where, "an active slot named \"" + animal->Name() + "\" under the zone for " + At("AllAnimals", i));
+            check.Fail(where,
+                       "an active slot named \"" + animal->Name() + "\" under the zone for " + At("AllAnimals", i));
             continue;
         }
         std::string what = "a slot \"" + animal->Name() + "\" that carries ";
@@ -48,9 +51,9 @@ void CheckSlots(const Level4Global& g, ContentCheck& check) {
 }
 
 void CheckGlobal(const Level4Global& g, ContentCheck& check) {
-    RequireAtLeast(check, g.AllAnimals, "AllAnimals", Level4Global::ShuffleBound,
-                   "animals (the shuffle swaps with entries up to index " +
-                       std::to_string(Level4Global::ShuffleBound - 1) + ")");
+    RequireAtLeast(
+        check, g.AllAnimals, "AllAnimals", Level4Global::ShuffleBound,
+        "animals (the shuffle swaps with entries up to index " + std::to_string(Level4Global::ShuffleBound - 1) + ")");
     // A place is refilled by the name of the animal that left it, and a zone's slot is found by name.
     std::set<std::string> names;
     for (int i = 0; i < g.AllAnimals.Count(); ++i)

@@ -6,7 +6,9 @@
 
 namespace lh {
 
-void Level4Spawn::OnCreate() { Level4Global::_level4Spawn = &Object(); }
+void Level4Spawn::OnCreate() {
+    Level4Global::_level4Spawn = &Object();
+}
 
 // All creation steps have run, so the queue is already shuffled.
 void Level4Spawn::OnStart() {

@@ -34,12 +34,13 @@ void CheckBlanksMatchFigures(const Level5Global& g, ContentCheck& check) {
     std::map<std::string, int> figures = CountByTag(g.ColarFigures), empties = CountByTag(g.EmptyFigures);
     for (const auto& [tag, n] : figures)
         if (empties[tag] != n)
-            check.Fail("EmptyFigures", std::to_string(n) + " blanks tagged \"" + tag + "\", one for each figure of ColarFigures with that tag, not " +
+            check.Fail("EmptyFigures", std::to_string(n) + " blanks tagged \"" + tag +
+                                           "\", one for each figure of ColarFigures with that tag, not " +
                                            std::to_string(empties[tag]));
     for (const auto& [tag, n] : empties)
         if (!figures.count(tag))
-            check.Fail("EmptyFigures", "only blanks whose tag some figure of ColarFigures has, not " + std::to_string(n) +
-                                           " tagged \"" + tag + "\"");
+            check.Fail("EmptyFigures", "only blanks whose tag some figure of ColarFigures has, not " +
+                                           std::to_string(n) + " tagged \"" + tag + "\"");
 }
 
 bool ActiveInFile(const SceneObject* o) {
@@ -62,7 +63,8 @@ void CheckSceneObjects(const Level5Global& g, ContentCheck& check) {
 }
 
 void CheckGlobal(const Level5Global& g, ContentCheck& check) {
-    const std::string why = " (the shuffle swaps with entries up to index " + std::to_string(Level5Global::ShuffleBound - 1) + ")";
+    const std::string why =
+        " (the shuffle swaps with entries up to index " + std::to_string(Level5Global::ShuffleBound - 1) + ")";
     RequireAtLeast(check, g.ColarFigures, "ColarFigures", Level5Global::ShuffleBound, "figures" + why);
     RequireAtLeast(check, g.EmptyFigures, "EmptyFigures", Level5Global::ShuffleBound, "blanks" + why);
     CheckBlanksMatchFigures(g, check);

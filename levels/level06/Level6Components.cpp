@@ -15,7 +15,9 @@
 namespace lh {
 
 namespace {
-std::string At(const std::string& field, int i) { return field + "[" + std::to_string(i) + "]"; }
+std::string At(const std::string& field, int i) {
+    return field + "[" + std::to_string(i) + "]";
+}
 
 // A chest holds as many stars as it has slot points left; the hint leads every star of a tag to the
 // first chest of that tag, so that chest must hold them all, or a star would have nowhere to go.
@@ -38,9 +40,9 @@ void CheckChestsHoldTheirStars(const Level6Global& g, ContentCheck& check) {
 }
 
 void CheckGlobal(const Level6Global& g, ContentCheck& check) {
-    RequireAtLeast(check, g.AllStars, "AllStars", Level6Global::ShuffleBound,
-                   "stars (the shuffle swaps with entries up to index " +
-                       std::to_string(Level6Global::ShuffleBound - 1) + ")");
+    RequireAtLeast(
+        check, g.AllStars, "AllStars", Level6Global::ShuffleBound,
+        "stars (the shuffle swaps with entries up to index " + std::to_string(Level6Global::ShuffleBound - 1) + ")");
     check.RequireComponentInAll<Level6Chest>(g.AllChest, "AllChest", "Level6Chest");
     CheckChestsHoldTheirStars(g, check);
     if (!check.world.Template("Bubbles")) check.Fail("", "a template \"Bubbles\" for the placed stars");

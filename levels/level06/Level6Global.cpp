@@ -14,8 +14,7 @@ List<ObjectRef> Level6Global::AllStarsStatic;
 List<ObjectRef> Level6Global::AllCollectedStars;
 
 // The idle timer runs until the scene is left; after the win the finger only drops in from above.
-Level6Global::Level6Global()
-    : WinHopsController({.level = Definition, .waitHint = WaitHint}, AllCollectedStars) {}
+Level6Global::Level6Global() : WinHopsController({.level = Definition, .waitHint = WaitHint}, AllCollectedStars) {}
 
 void Level6Global::OnCreate() {
     StartQueue(AllStars, AllStarsStatic, ShuffleBound, GetWorld().Rng());

@@ -8,7 +8,9 @@
 
 namespace lh {
 
-void Level6Spawn::OnCreate() { Level6Global::_level6Spawn = &Object(); }
+void Level6Spawn::OnCreate() {
+    Level6Global::_level6Spawn = &Object();
+}
 
 // All creation steps have run, so the pool is already shuffled.
 void Level6Spawn::OnStart() {

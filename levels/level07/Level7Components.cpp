@@ -9,7 +9,9 @@
 #include "SpriteRenderer.h"
 #include "framework/DistinctNames.h"
 #include "framework/LevelContent.h"
+#include "framework/LevelRegistry.h"
 #include "framework/SoundClickItem.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -42,22 +44,18 @@ void CheckSpawn(const Level7Spawn& s, ContentCheck& check) {
     }
     RequireAtLeast(check, s.SpawnPosition, "SpawnPosition", Level7Spawn::LeastItems,
                    "slots (A, B and at least one more item)");
-    RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(), "SpawnPosition");
     RequireAtDepthZero(check, s.SpawnPositionVector, "SpawnPositionVector");
     RequireOnSameObject<Level7Global>(check, s, "Level7Global");
 }
 }  // namespace
 
 void RegisterLevel7Components(ComponentRegistry& r) {
-    r.Add<Level7Global>("Level7Global")
+    auto controller = r.Add<Level7Global>("Level7Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllItem", &Level7Global::AllItem)
         .Field("Finger", &Level7Global::Finger)
         .Check(CheckGlobal);
-    r.Add<Level7Spawn>("Level7Spawn")
-        .Field("SpawnPositionVector", &Level7Spawn::SpawnPositionVector)
-        .Field("SpawnPosition", &Level7Spawn::SpawnPosition)
-        .Field("TargetPosition", &Level7Spawn::TargetPosition)
-        .Check(CheckSpawn);
+    AddSlotSpawner<Level7Spawn>(r, "Level7Spawn", CheckSpawn).Field("TargetPosition", &Level7Spawn::TargetPosition);
     r.Add<Level7Mause>("Level7Mause");
 }
 

@@ -60,9 +60,10 @@ void CheckAnimal(const Level8& animal, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel8Components(ComponentRegistry& r) {
-    // The pieces move by the level's own routines, not by MoveItem.
+    // The pieces move by the level's own routines, not by MoveItem; a controller sits on each animal.
     AddLevelController<Level8>(r, "Level8", {"AllItem", &Level8::AllItem, {.moveItem = false}},
                                {"AllPlace", &Level8::AllPlace}, CheckAnimal)
+        .ManyPerScene()
         .Field("AllSpawn", &Level8::AllSpawn)
         .Field("end", &Level8::end)
         .Field("CountItem", &Level8::CountItem)

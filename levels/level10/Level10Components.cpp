@@ -7,6 +7,7 @@
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
 #include "framework/WinUp.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -62,7 +63,8 @@ void CheckGlobal(const Level10Global& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel10Components(ComponentRegistry& r) {
-    r.Add<Level10Global>("Level10Global")
+    auto controller = r.Add<Level10Global>("Level10Global");
+    DeclareLevelPieces(controller, Pointer::Drags)
         .Field("AllItem", &Level10Global::AllItem)
         .Field("AllTarget", &Level10Global::AllTarget)
         .Field("AllSpawn", &Level10Global::AllSpawn)

@@ -10,6 +10,7 @@
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -57,7 +58,8 @@ void CheckLevel(const Level11& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel11Components(ComponentRegistry& r) {
-    r.Add<Level11>("Level11")
+    auto controller = r.Add<Level11>("Level11");
+    DeclareLevelPieces(controller, Pointer::Taps)
         .Field("AllItem", &Level11::AllItem)
         .Field("AllSpawn", &Level11::AllSpawn)
         .Field("AllTarget", &Level11::AllTarget)

@@ -9,6 +9,7 @@
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
 #include "framework/SoundClickItem.h"
+#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -58,7 +59,7 @@ void CheckFigures(const Level12& g, ContentCheck& check) {
     for (int i = 0; i < g.AllItem.Count(); ++i)
         if (const ObjectRef& figure = g.AllItem[i]; figure && NamedIn(g.AllTarget, figure->Name()) != 1)
             check.Fail("AllItem[" + std::to_string(i) + "]",
-                       "a figure named after one target of AllTarget, not \"" + figure->Name() + "\"");
+                       "a figure named after one target of AllTarget, not \"" + figure->Name() + "\"", figure.Get());
 }
 
 void CheckLevel(const Level12& g, ContentCheck& check) {
@@ -71,7 +72,8 @@ void CheckLevel(const Level12& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel12Components(ComponentRegistry& r) {
-    r.Add<Level12>("Level12")
+    auto controller = r.Add<Level12>("Level12");
+    DeclareLevelPieces(controller, Pointer::Taps)
         .Check(CheckLevel)
         .Field("AllTarget", &Level12::AllTarget)
         .Field("AllItem", &Level12::AllItem)

@@ -4,10 +4,35 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 #include "World.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 namespace lh {
+
+namespace {
+// The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
+// exit: the blocks its globals still held would be reported as leaks of an unknown module that no
+// suppression can name. In the sanitizer build it stays loaded, its blocks stay reachable, and a clean
+// close exits 0.
+void KeepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("/dri/") != std::string_view::npos)
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
+}  // namespace
 
 GameWindow::GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio)
     : loop(loop), world(loop.GetWorld()), assets(assets), options(options), audio(audio) {}
@@ -69,6 +94,7 @@ bool GameWindow::OpenWindow(std::string& error) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
+    KeepGlDriverLoaded();
     painter->Attach(renderer);
     UpdateSize();
     return true;

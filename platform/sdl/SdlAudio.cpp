@@ -4,10 +4,12 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
-#include <thread>
 #include <unordered_map>
 #include <vector>
+
+#include "SdlTask.h"
 
 namespace lh {
 
@@ -56,7 +58,8 @@ struct SdlAudio::State {
     bool device = false;
     bool paused = false;
     std::unordered_map<uint32_t, Mix_Chunk*> clips;  // null for a clip that failed to load
-    std::thread preloader;
+    // On a thread of SDL's own, which frees SDL's per-thread error text that a damaged file leaves.
+    std::unique_ptr<SdlTask> preloader;
     std::unordered_map<std::string, Mix_Chunk*> preloaded;  // by sound name, until a play asks for them
     std::vector<Voice> voices;
     std::unordered_map<uint64_t, bool> muted;
@@ -72,14 +75,14 @@ Mix_Chunk* SdlAudio::State::Load(const std::string& path) const {
 }
 
 void SdlAudio::State::StartPreload() {
-    preloader = std::thread([this] {
+    preloader = std::make_unique<SdlTask>([this] {
         for (const std::string& name : assets.List("sounds", ".wav"))
             if (Mix_Chunk* chunk = Load("sounds/" + name + ".wav")) preloaded.emplace(name, chunk);
     });
 }
 
 void SdlAudio::State::FinishPreload() {
-    if (preloader.joinable()) preloader.join();
+    if (preloader) preloader->Wait();
 }
 
 Mix_Chunk* SdlAudio::State::Clip(SoundId id) {

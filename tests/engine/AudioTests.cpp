@@ -8,8 +8,14 @@
 namespace lh::test {
 namespace {
 
+// A whole WAV file: mono, 16 bits, 8000 samples a second, two samples of silence.
+std::string TinyWav() {
+    using namespace std::string_literals;
+    return "RIFF\x28\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0\x80\x3e\0\0\x02\0\x10\0data\x04\0\0\0\0\0\0\0"s;
+}
+
 MemoryAssets Sounds() {
-    return MemoryAssets{{"sounds/click.wav", "RIFF"}, {"sounds/pop.wav", "RIFF"}, {"scenes/Band.json", R"({"objects": [
+    return MemoryAssets{{"sounds/click.wav", TinyWav()}, {"sounds/pop.wav", TinyWav()}, {"scenes/Band.json", R"({"objects": [
             {"id": "drum", "name": "Drum",
              "components": [{"type": "AudioSource", "clip": "pop", "volume": 0.5, "playOnStart": true}]},
             {"id": "bell", "name": "Bell", "components": [{"type": "AudioSource", "clip": "click"}]}]})"}};

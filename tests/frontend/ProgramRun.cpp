@@ -7,10 +7,27 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <filesystem>
 
 namespace lh::test {
+
+namespace {
+// Every thread's stack of a running process, through gdb; a line saying why when there is none.
+std::string Backtrace(pid_t pid) {
+    std::string command = "gdb -p " + std::to_string(pid) +
+                          " -batch -nx -ex 'set pagination off' -ex 'thread apply all bt' 2>&1";
+    FILE* gdb = popen(command.c_str(), "r");
+    if (!gdb) return "(no gdb to take a backtrace)\n";
+    std::string text;
+    char buffer[4096];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, gdb)) text.append(buffer, n);
+    if (pclose(gdb) != 0 && text.empty()) return "(gdb could not take a backtrace)\n";
+    return text;
+}
+}  // namespace
 
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment, double timeoutSeconds) {
@@ -53,7 +70,13 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
         result.output.append(buffer, static_cast<size_t>(n));
     }
     close(out[0]);
-    if (timedOut) kill(pid, SIGKILL);
+    if (timedOut) {
+        // A hang says where it hangs: every thread's stack, before the program is killed.
+        char head[80];
+        std::snprintf(head, sizeof head, "\n== timed out after %g s; its threads:\n", timeoutSeconds);
+        result.output += head + Backtrace(pid);
+        kill(pid, SIGKILL);
+    }
     int status = 0;
     waitpid(pid, &status, 0);
     if (!timedOut && WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);

@@ -16,7 +16,8 @@ struct ProgramResult {
 };
 
 // Runs `arguments` (the program first) with `environment` added to this process's own (an empty value
-// removes the variable), and kills it after `timeoutSeconds`.
+// removes the variable), and kills it after `timeoutSeconds`, adding a backtrace of all its threads to
+// the output first.
 ProgramResult RunProgram(const std::vector<std::string>& arguments,
                          const std::map<std::string, std::string>& environment, double timeoutSeconds = 60);
 

@@ -172,6 +172,24 @@ TEST(SdlAudio, ChangesReachTheLoopAlreadyPlaying) {
     }
 }
 
+// Damaged files in the sounds folder are preloaded like the rest and fail to decode; the preloader's
+// thread takes SDL's per-thread error text with it when it ends. In the sanitizer build LeakSanitizer
+// fails this test when that text stays behind (as it did on a plain std::thread).
+TEST(SdlAudio, DamagedFilesInTheFolderLeaveNothingBehind) {
+    TempFolder folder;
+    std::string file = folder.File("mix.raw");
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    DiskAssets assets(std::string(LH_FIXTURES) + "/content");  // sounds/cut.wav and sounds/notpcm.wav
+    ASSERT_EQ(assets.List("sounds", ".wav").size(), 2u);
+    SoundStore sounds(assets);
+    EXPECT_FALSE(sounds.Find("cut"));
+    SdlAudio audio(assets);
+    ASSERT_TRUE(audio.HasDevice()) << SDL_GetError();
+    audio.SetSounds(&sounds);
+    audio.PlayOnce(1, sounds.Find("notpcm"), 1, false);
+}
+
 TEST(SdlAudio, WithoutADeviceEveryCallIsHarmless) {
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     DiskAssets assets(LH_BUILD_ASSETS);

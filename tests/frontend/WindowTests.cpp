@@ -50,6 +50,18 @@ TEST(Window, OpensDrawsAndLeavesTheLastFrameAsScreenshot) {
     EXPECT_TRUE(Near(picture.At(static_cast<int>(red.x), static_cast<int>(red.y)), 0xFF0000));
 }
 
+// On the GL renderer (Mesa's, under Xvfb) a clean close exits 0, also under LeakSanitizer.
+TEST(Window, ClosesCleanlyOnTheGlRenderer) {
+    PrivateDisplay display(640, 480);
+    if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    auto environment = WindowEnvironment(display.Name());
+    environment["SDL_RENDER_DRIVER"] = "opengl";
+    ProgramResult run =
+        RunProgram({LH_BINARY, "--assets", Assets, "--scene", "Shapes", "--seconds", "0.3", "--trace"}, environment);
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" frame first opengl"), std::string::npos) << run.output;
+}
+
 TEST(Window, AskedBiggerThanTheScreenItFitsWithTheSameShape) {
     PrivateDisplay display(640, 480);
     if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";

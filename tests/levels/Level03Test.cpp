@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "LevelDriver.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
@@ -31,10 +32,21 @@ DriverOptions Fixture() {
     return o;
 }
 
+Level3Spawn& SpawnerOf(World& w) {
+    return *w.FindActive("Level3")->Get<Level3Spawn>();
+}
+
+// The shapes not yet wanted are the slots; the animals are the targets, and the one in the middle bears
+// the wanted shape's name.
+const LevelShape Level3Shape{
+    "Level3Shapes", Level3Global::Definition, [](World& w) -> List<ObjectRef>& { return SpawnerOf(w).SpawnPosition; },
+    [](World& w) -> List<ObjectRef>& { return w.FindActive("Level3")->Get<Level3Global>()->AllAnimals; }};
+
 struct Level3 {
-    explicit Level3(const std::string& scene = "Level3Shapes", DriverOptions o = {}) : d(scene, std::move(o)) {}
+    explicit Level3(const std::string& scene = "Level3Shapes", DriverOptions o = {})
+        : k(Level3Shape, std::move(o), scene), d(k.d) {}
     Level3Global& Global() { return *d.Find("Level3")->Get<Level3Global>(); }
-    Level3Spawn& Spawner() { return *d.Find("Level3")->Get<Level3Spawn>(); }
+    Level3Spawn& Spawner() { return SpawnerOf(d.world()); }
     SpriteRenderer& SpriteOf(const ObjectRef& o) { return *o->Get<SpriteRenderer>(); }
     bool Asking() { return Global().AnimalCenter && SpriteOf(Global().Figure).visible; }
     // Waits until an animal stands in the middle and the frame shows the shape it wants.
@@ -49,34 +61,22 @@ struct Level3 {
         return nullptr;
     }
     SceneObject* Wanted() { return Shape(Middle()->Name()); }
-    SceneObject* NotWanted() {
-        for (const ObjectRef& s : Spawner().SpawnPosition)
-            if (s && s->ActiveInScene()) return s.Get();
-        return nullptr;
+    SceneObject* NotWanted() { return FirstActive(Spawner().SpawnPosition); }
+    void WaitUntilHome(SceneObject* shape) { k.WaitUntilHome(*shape); }
+    // Brings the shape onto the animal the level's rule names for it, or onto `to`.
+    void Bring(SceneObject* shape) {
+        SceneObject* animal = k.TargetOf(*shape);
+        ASSERT_NE(animal, nullptr) << shape->Name();
+        Bring(shape, animal->Position());
     }
-    void WaitUntilHome(SceneObject* shape) {
-        d.RunUntil([&] { return PositionsEqual(shape->Position(), shape->Get<MoveItem>()->StartPosition); }, 6);
-    }
-    void Bring(SceneObject* shape, Vec3 to = {0, 0, 0}) {
+    void Bring(SceneObject* shape, Vec3 to) {
         WaitUntilHome(shape);
         d.Drag(shape->Position(), to);
     }
-    // Brings the three wanted shapes and waits until the animal has gone.
-    void ServeAnimal() {
-        SceneObject* animal = Middle();
-        for (int i = 0; i < 3; ++i) {
-            Bring(Wanted());
-            d.Step();
-        }
-        d.RunUntil([&] { return PositionsEqual(animal->Position(), Away) && Global().StageMove == 0; }, 6);
-    }
-    size_t Clicks() {
-        return std::count_if(d.audio.plays.begin(), d.audio.plays.end(), [&](const RecordingAudio::Play& p) {
-            return d.world().Sounds().Name(p.clip) == "click" && p.volume == 0.3f;
-        });
-    }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
+    int Clicks() { return k.Clicks(); }
+    Vec3 FingerAt() { return k.FingerAt(); }
+    LevelDriver k;
+    SceneDriver& d;
 };
 
 TEST(Level3Test, TheTourIsShuffledAndEachAnimalArrivesToFiveFreshShapesAndAsksForOne) {
@@ -117,7 +117,7 @@ TEST(Level3Test, ThreeGoodDropsFillTheSlotsThenTheAnimalLeavesAndTheNextComes) {
         SCOPED_TRACE(k);
         SceneObject* wanted = l.Wanted();
         SpriteId picture = wanted->Get<SpriteRenderer>()->sprite;
-        size_t clicks = l.Clicks();
+        int clicks = l.Clicks();
         l.Bring(wanted);
         l.d.Step();
         EXPECT_FALSE(wanted->ActiveSelf());

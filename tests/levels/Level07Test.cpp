@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "LevelDriver.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
@@ -27,20 +28,28 @@ DriverOptions Fixture() {
     return o;
 }
 
+Level7Spawn& SpawnerOf(World& w) {
+    return *w.FindActive("Level7")->Get<Level7Spawn>();
+}
+
+// The items of the task are the slots; the five pattern targets are the targets.
+const LevelShape Shape{"Level7Logics", Level7Global::Definition,
+                       [](World& w) -> List<ObjectRef>& { return SpawnerOf(w).SpawnPosition; },
+                       [](World& w) -> List<ObjectRef>& { return SpawnerOf(w).TargetPosition; }};
+
 struct Level7 {
-    explicit Level7(const std::string& scene = "Level7Logics", DriverOptions o = {}) : d(scene, std::move(o)) {}
+    explicit Level7(const std::string& scene = "Level7Logics", DriverOptions o = {})
+        : k(Shape, std::move(o), scene), d(k.d) {}
     Level7Global& Global() { return *d.Find("Level7")->Get<Level7Global>(); }
-    Level7Spawn& Spawner() { return *d.Find("Level7")->Get<Level7Spawn>(); }
-    SceneObject* Slot(int i) { return Spawner().SpawnPosition[i].Get(); }
+    Level7Spawn& Spawner() { return SpawnerOf(d.world()); }
+    SceneObject* Slot(int i) { return k.Slot(i); }
     SceneObject* Target(int i) { return Spawner().TargetPosition[i].Get(); }
     SceneObject* Fifth() { return Target(Level7Spawn::Fifth); }
     SpriteId SpriteOf(SceneObject* o) { return o->Get<SpriteRenderer>()->sprite; }
     // The right item is A, the pattern's first picture, in slot 1 after the task's shuffle.
     SceneObject* Right() { return Slot(1); }
     SceneObject* Wrong() { return Slot(0); }
-    void WaitUntilHome(SceneObject* item) {
-        d.RunUntil([&] { return PositionsEqual(item->Position(), item->Get<MoveItem>()->StartPosition); }, 6);
-    }
+    void WaitUntilHome(SceneObject* item) { k.WaitUntilHome(*item); }
     void Bring(SceneObject* item, Vec3 to) {
         WaitUntilHome(item);
         d.Drag(item->Position(), to);
@@ -48,17 +57,14 @@ struct Level7 {
     // Solves the task and waits until the next one is built.
     void Solve() {
         SceneObject* right = Right();
-        Bring(right, Fifth()->Position());
+        k.PutAway(1);
         d.RunUntil([&] { return Right() != right; }, 3);
         d.Step();
     }
-    size_t Clicks() {
-        return std::count_if(d.audio.plays.begin(), d.audio.plays.end(), [&](const RecordingAudio::Play& p) {
-            return d.world().Sounds().Name(p.clip) == "click" && p.volume == 0.3f;
-        });
-    }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
+    int Clicks() { return k.Clicks(); }
+    Vec3 FingerAt() { return k.FingerAt(); }
+    LevelDriver k;
+    SceneDriver& d;
 };
 
 // Whichever of the two start steps runs first, the fifth target starts each task with its own
@@ -108,7 +114,7 @@ TEST(Level7Test, TheRightItemOnTheFifthTargetCompletesThePatternAndTheNextTaskCo
     std::vector<ObjectRef> items{l.Slot(0), l.Slot(1), l.Slot(2)};
     l.Bring(right, l.Fifth()->Position());
     double solved = l.d.world().Time();
-    EXPECT_EQ(l.Clicks(), 1u);
+    EXPECT_EQ(l.Clicks(), 1);
     EXPECT_FALSE(right->ActiveSelf());
     EXPECT_EQ(Level7Global::NextFigure, 1);
     EXPECT_EQ(l.SpriteOf(l.Fifth()), l.SpriteOf(right));
@@ -217,7 +223,7 @@ TEST(Level7Test, FiveSolvedTasksSwitchTheItemsOffAndWinAndHintsEndAtOnceAfterwar
     ASSERT_TRUE(l.d.RunUntil([&] { return WinBobbles::Victory == 0; }, 3));
     for (SceneObject* item : items) EXPECT_FALSE(item->ActiveSelf());
     EXPECT_EQ(l.SpriteOf(l.Fifth()), l.SpriteOf(right)) << "the last answer stays";
-    EXPECT_EQ(l.Clicks(), 5u);
+    EXPECT_EQ(l.Clicks(), 5);
     l.d.Step();
     EXPECT_EQ(l.Global().Stop, 1);
     EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level7Logics"});

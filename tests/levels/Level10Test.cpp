@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "LevelDriver.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
@@ -27,18 +28,23 @@ DriverOptions Fixture() {
     return o;
 }
 
+Level10Global& GlobalOf(World& w) {
+    return *w.FindActive("Level10")->Get<Level10Global>();
+}
+
+// The copies of the current stage are the slots; the drop places are the targets.
+const LevelShape Shape{"Level10", Level10Global::Definition,
+                       [](World& w) -> List<ObjectRef>& { return GlobalOf(w).AllPlace; },
+                       [](World& w) -> List<ObjectRef>& { return GlobalOf(w).AllTarget; }};
+
 struct Level10 {
-    explicit Level10(const std::string& scene = "Level10", DriverOptions o = {}) : d(scene, std::move(o)) {}
-    Level10Global& Global() { return *d.Find("Level10")->Get<Level10Global>(); }
-    SceneObject* Copy(int i) { return Global().AllPlace[i].Get(); }
+    explicit Level10(const std::string& scene = "Level10", DriverOptions o = {})
+        : k(Shape, std::move(o), scene), d(k.d) {}
+    Level10Global& Global() { return GlobalOf(d.world()); }
+    SceneObject* Copy(int i) { return k.Slot(i); }
     SceneObject* PlaceFor(const std::string& tag) {
         for (const ObjectRef& place : Global().AllTarget)
             if (place->Tag() == tag) return place.Get();
-        return nullptr;
-    }
-    SceneObject* PlaceNotFor(const std::string& tag) {
-        for (const ObjectRef& place : Global().AllTarget)
-            if (place->Tag() != tag) return place.Get();
         return nullptr;
     }
     // The hidden picture of that name inside a place.
@@ -48,14 +54,8 @@ struct Level10 {
         return nullptr;
     }
     bool Shown(SceneObject* picture) { return picture->Get<SpriteRenderer>()->visible; }
-    void WaitUntilHome(SceneObject* copy) {
-        d.RunUntil([&] { return PositionsEqual(copy->Position(), copy->Get<MoveItem>()->StartPosition); }, 6);
-    }
-    void PutAway(int i) {
-        SceneObject* copy = Copy(i);
-        WaitUntilHome(copy);
-        d.Drag(copy->Position(), PlaceFor(copy->Tag())->Position());
-    }
+    void WaitUntilHome(SceneObject* copy) { k.WaitUntilHome(*copy); }
+    void PutAway(int i) { k.PutAway(i); }
     // Places the current stage's three copies and waits for the next stage (or the end).
     void PlayStage() {
         SceneObject* first = Copy(0);
@@ -63,13 +63,10 @@ struct Level10 {
         d.RunUntil([&] { return Global().AllPlace.Count() == 3 && Copy(0) != first; }, 3);
         d.Step();  // the new copies' start steps
     }
-    size_t Clicks() {
-        return std::count_if(d.audio.plays.begin(), d.audio.plays.end(), [&](const RecordingAudio::Play& p) {
-            return d.world().Sounds().Name(p.clip) == "click" && p.volume == 0.3f;
-        });
-    }
-    Vec3 FingerAt() { return d.Find("Finger")->Position(); }
-    SceneDriver d;
+    int Clicks() { return k.Clicks(); }
+    Vec3 FingerAt() { return k.FingerAt(); }
+    LevelDriver k;
+    SceneDriver& d;
 };
 
 TEST(Level10Test, EachStageClonesThreeCopiesWhoseSizeAndTagStayPaired) {
@@ -109,7 +106,7 @@ TEST(Level10Test, ACorrectDropShowsThePictureOfItsNameClicksAndTheNextStageFollo
             SceneObject* place = l.PlaceFor(copy->Tag());
             SceneObject* picture = l.Picture(place, copy->Name());
             ASSERT_FALSE(l.Shown(picture));
-            size_t clicks = l.Clicks();
+            int clicks = l.Clicks();
             l.PutAway(i);
             EXPECT_FALSE(copy->ActiveSelf());
             EXPECT_TRUE(l.Shown(picture));
@@ -144,13 +141,13 @@ struct MissCase {
 TEST(Level10Test, AWrongDropSendsTheCopyBackToWhereItWasPickedUpSilently) {
     const MissCase cases[] = {
         {"onto the place of another size", true,
-         [](Level10& l, SceneObject& copy) { return l.PlaceNotFor(copy.Tag())->Position(); }},
+         [](Level10& l, SceneObject& copy) { return l.k.TargetNotOf(copy)->Position(); }},
         {"onto the floor, away from every place", true,
          [](Level10&, SceneObject&) {
              return Vec3{-7.5f, -1, 0};
          }},
         {"picked while sliding in and dropped on the wrong place", false,
-         [](Level10& l, SceneObject& copy) { return l.PlaceNotFor(copy.Tag())->Position(); }},
+         [](Level10& l, SceneObject& copy) { return l.k.TargetNotOf(copy)->Position(); }},
     };
     for (const MissCase& c : cases) {
         SCOPED_TRACE(c.name);
