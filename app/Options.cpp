@@ -7,7 +7,11 @@
 namespace lh {
 
 namespace {
-const char* const UsageRest =
+// The defaults (scene and screen size) are filled in from Options, where they are written.
+const char* const UsageFormat =
+    "Usage: littlehands [options]\n"
+    "  --scene NAME       start in scene NAME instead of %s\n"
+    "  --size WxH         screen size in pixels (default %dx%d)\n"
     "  --seed N           seed of the game's random draws (default 1)\n"
     "  --mute             start with the music muted (the mute button shows it)\n"
     "  --silent           no sound at all: no sound device is opened\n"
@@ -24,11 +28,9 @@ const char* const UsageRest =
 
 std::string UsageText() {
     Options defaults;
-    std::string size = std::to_string(defaults.width) + "x" + std::to_string(defaults.height);
-    std::string text = "Usage: littlehands [options]\n";
-    text += "  --scene NAME       start in scene NAME instead of " + defaults.scene + "\n";
-    text += "  --size WxH         screen size in pixels (default " + size + ")\n";
-    return text + UsageRest;
+    char text[2048];
+    std::snprintf(text, sizeof text, UsageFormat, defaults.scene.c_str(), defaults.width, defaults.height);
+    return text;
 }
 
 namespace {

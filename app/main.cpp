@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "Autoplay.h"
-#include "Monkey.h"
 #include "DiskAssets.h"
 #include "FrameLoop.h"
 #include "GameComponents.h"
 #include "GameEvents.h"
 #include "HeadlessLoop.h"
+#include "Monkey.h"
 #include "Options.h"
 #include "SystemLanguage.h"
 #include "World.h"
@@ -21,6 +21,20 @@
 using namespace lh;
 
 namespace {
+
+// What a run of the game holds. Natively it lives as long as main(); in a web page the page's frames go
+// on with the game after main() has returned, and the run is kept for as long as the page.
+struct Game {
+    explicit Game(const Options& o, const char* argv0) : options(o), assets(FindAssets(o.assets, argv0)) {}
+    Options options;
+    DiskAssets assets;
+    ComponentRegistry registry;
+    std::unique_ptr<AudioOut> audio;
+    std::unique_ptr<World> world;
+    std::unique_ptr<Autoplay> player;
+    std::unique_ptr<Monkey> monkey;
+    std::unique_ptr<FrameLoop> loop;
+};
 
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "littlehands: %s\n", message.c_str());
@@ -40,35 +54,34 @@ int main(int argc, char** argv) {
     std::string error;
     auto parsed = ParseOptions(argc, argv, error);
     if (!parsed) return Fail(2, error);
-    Options options = *parsed;
-    if (options.help) {
+    if (parsed->help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
 
-    DiskAssets assets(FindAssets(options.assets, argv[0]));
+    auto game = std::make_unique<Game>(*parsed, argv[0]);
+    const Options& options = game->options;
+    DiskAssets& assets = game->assets;
     if (!assets.Exists("project.json"))
         return Fail(1, (assets.Root() / "project.json").string() +
                            " is missing: no game assets there (build the game, or give --assets DIR)");
 
-    ComponentRegistry registry;
-    RegisterGameComponents(registry);
+    RegisterGameComponents(game->registry);
 
-    std::unique_ptr<AudioOut> audio;
 #ifdef LH_WITH_SDL
     SdlAudio* sdlAudio = nullptr;
     if (!options.headless && !options.silent) {
         auto a = std::make_unique<SdlAudio>(assets);
         sdlAudio = a.get();
-        audio = std::move(a);
+        game->audio = std::move(a);
     }
 #endif
-    if (!audio) audio = std::make_unique<SilentAudio>();
+    if (!game->audio) game->audio = std::make_unique<SilentAudio>();
 
     WorldConfig config;
     config.assets = &assets;
-    config.registry = &registry;
-    config.audio = audio.get();
+    config.registry = &game->registry;
+    config.audio = game->audio.get();
     config.seed = options.seed;
     config.screenWidth = options.width;
     config.screenHeight = options.height;
@@ -78,12 +91,13 @@ int main(int argc, char** argv) {
     config.systemLanguage = LanguageFromEnvironment();
 #endif
     Music::StartMuted = options.mute;
-    World world(config);
+    game->world = std::make_unique<World>(config);
+    World& world = *game->world;
 #ifdef LH_WITH_SDL
     if (sdlAudio) sdlAudio->SetSounds(&world.Sounds());
 #endif
-    world.SetTraceSink([&](double t, std::string_view event, std::string_view details) {
-        if (options.trace) {
+    world.SetTraceSink([trace = options.trace](double t, std::string_view event, std::string_view details) {
+        if (trace) {
             std::printf("%.3f %.*s %.*s\n", t, static_cast<int>(event.size()), event.data(),
                         static_cast<int>(details.size()), details.data());
             std::fflush(stdout);
@@ -108,15 +122,15 @@ int main(int argc, char** argv) {
         return Fail(1, e.what());
     }
 
-    std::unique_ptr<Autoplay> player;
-    if (options.autoplay) player = std::make_unique<Autoplay>(world);
-    std::unique_ptr<Monkey> monkey;
-    if (options.monkey) monkey = std::make_unique<Monkey>(world, *options.monkey, CommandLine(argc, argv));
+    if (options.autoplay) game->player = std::make_unique<Autoplay>(world);
+    if (options.monkey) game->monkey = std::make_unique<Monkey>(world, *options.monkey, CommandLine(argc, argv));
     FrameLoop::Settings settings;
     settings.seconds = options.seconds >= 0 ? options.seconds : options.headless ? HeadlessDefaultSeconds : -1;
-    if (player) settings.player = [&player] { return player->NextFrame(); };
-    if (monkey) settings.player = [&monkey] { return monkey->NextFrame(); };
-    FrameLoop loop(world, std::move(settings));
+    if (Autoplay* player = game->player.get()) settings.player = [player] { return player->NextFrame(); };
+    if (Monkey* monkey = game->monkey.get()) settings.player = [monkey] { return monkey->NextFrame(); };
+    game->loop = std::make_unique<FrameLoop>(world, std::move(settings));
+    FrameLoop& loop = *game->loop;
+    Monkey* monkey = game->monkey.get();
 
     int code = 0;
     try {
@@ -128,7 +142,12 @@ int main(int argc, char** argv) {
             w.width = options.width;
             w.height = options.height;
             w.fullscreen = options.fullscreen;
-            code = RunWindow(loop, assets, w, audio.get());
+            code = RunWindow(loop, assets, w, game->audio.get());
+#ifdef __EMSCRIPTEN__
+            // The page's frames carry the game on from here, with everything the run holds.
+            if (code == 0) game.release();
+            return code;
+#endif
         }
 #else
         if (windowed) return Fail(1, "this build has no window front end (use --headless)");

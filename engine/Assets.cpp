@@ -97,22 +97,35 @@ std::optional<std::string> WavProblem(const std::string& wav) {
     return format ? "no sound data (no data chunk)" : "no fmt chunk";
 }
 
+std::optional<std::string> OggProblem(const std::string& ogg) {
+    // The first page of an Ogg Vorbis stream: the capture pattern, then the identification packet.
+    constexpr size_t PageHeader = 27;
+    if (ogg.size() < PageHeader || ogg.compare(0, 4, "OggS") != 0) return "not an Ogg file (no OggS page)";
+    size_t segments = static_cast<unsigned char>(ogg[26]);
+    size_t packet = PageHeader + segments;
+    if (ogg.size() < packet + 7 || ogg.compare(packet, 7, "\x01vorbis") != 0)
+        return "not Ogg Vorbis sound (no Vorbis header on its first page)";
+    return std::nullopt;
+}
+
 SoundId SoundStore::Find(const std::string& name, std::string* problem) {
     if (auto it = byName.find(name); it != byName.end()) return it->second;
-    std::string path = "sounds/" + name + ".wav";
-    auto bytes = source.Read(path);
-    if (!bytes) {
-        if (problem) *problem = "the file is missing";
-        return {};
+    for (const char* extension : Extensions) {
+        std::string path = "sounds/" + name + extension;
+        auto bytes = source.Read(path);
+        if (!bytes) continue;
+        if (auto wrong = std::string_view(extension) == ".wav" ? WavProblem(*bytes) : OggProblem(*bytes)) {
+            if (problem) *problem = path + " cannot be played: " + *wrong;
+            return {};
+        }
+        SoundId id{static_cast<uint32_t>(names.size())};
+        names.push_back(name);
+        paths.push_back(std::move(path));
+        byName.emplace(name, id);
+        return id;
     }
-    if (auto wrong = WavProblem(*bytes)) {
-        if (problem) *problem = *wrong;
-        return {};
-    }
-    SoundId id{static_cast<uint32_t>(names.size())};
-    names.push_back(name);
-    byName.emplace(name, id);
-    return id;
+    if (problem) *problem = "neither sounds/" + name + ".wav nor sounds/" + name + ".ogg exists";
+    return {};
 }
 
 }  // namespace lh

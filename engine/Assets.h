@@ -1,6 +1,7 @@
 #pragma once
 // Sprites, sounds and the byte source they come from. The engine reads files only through AssetSource.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,21 +72,29 @@ private:
 // What is wrong with a WAV file's bytes, in a few words; nothing when it is a whole PCM (or float) WAV
 // whose sound data is all there.
 std::optional<std::string> WavProblem(const std::string& wav);
+// What is wrong with an Ogg Vorbis file's bytes, in a few words; nothing when it begins as one.
+std::optional<std::string> OggProblem(const std::string& ogg);
 
-// Sound clips by name ("click" is sounds/click.wav).
+// Sound clips by name: "click" is sounds/click.wav, or sounds/click.ogg (Ogg Vorbis, for long clips).
 class SoundStore {
 public:
-    explicit SoundStore(const AssetSource& source) : source(source) { names.emplace_back(); }
+    static constexpr std::array<const char*, 2> Extensions{".wav", ".ogg"};
+
+    explicit SoundStore(const AssetSource& source) : source(source) {
+        names.emplace_back();
+        paths.emplace_back();
+    }
     // The clip's id, or an empty id when the file is missing or damaged; then `problem` (if given) says
-    // which. Each file is read and checked once.
+    // which, naming the file. Each file is read and checked once.
     SoundId Find(const std::string& name, std::string* problem = nullptr);
     const std::string& Name(SoundId id) const { return names[id.value < names.size() ? id.value : 0]; }
-    std::string Path(SoundId id) const { return "sounds/" + Name(id) + ".wav"; }
+    // The clip's file in the assets; empty for an empty id.
+    const std::string& Path(SoundId id) const { return paths[id.value < paths.size() ? id.value : 0]; }
     size_t Count() const { return names.size(); }
 
 private:
     const AssetSource& source;
-    std::vector<std::string> names;
+    std::vector<std::string> names, paths;
     std::unordered_map<std::string, SoundId> byName;
 };
 

@@ -79,11 +79,11 @@ FieldResult FieldReader<SoundId>::Read(SoundId& out, const Json& v, LoadContext&
         out = {};
         return {};
     }
-    if (!v.is_string()) return FieldError{"", "a sound name (\"click\" is sounds/click.wav)"};
+    if (!v.is_string()) return FieldError{"", "a sound name (\"click\" is sounds/click.wav or sounds/click.ogg)"};
     std::string name = v.get<std::string>();
     std::string problem;
     out = ctx.GetWorld().Sounds().Find(name, &problem);
-    if (!out) return FieldError{"", "a sound, but sounds/" + name + ".wav cannot be played: " + problem};
+    if (!out) return FieldError{"", "a sound, but " + problem};
     return {};
 }
 

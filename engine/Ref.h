@@ -2,6 +2,7 @@
 // Handles to scene objects and components that read as empty once their object is destroyed.
 
 #include <cassert>
+#include <cstddef>
 #include <cstdint>
 
 namespace lh {

@@ -119,7 +119,7 @@ bool SetByOverride(const Json* override, const std::string& id, const std::strin
     const Json& block = (*override)[id];
     if (!block.is_object()) return false;
     auto dot = field.find('.');
-    if (dot == std::string::npos) return block.contains(field);
+    if (dot == std::string::npos) return OverrideKeys.count(field) && block.contains(field);
     std::string type = field.substr(0, dot);
     std::string key = field.substr(dot + 1, field.find_first_of(".[", dot + 1) - dot - 1);
     return block.contains(type) && block[type].is_object() && block[type].contains(key);

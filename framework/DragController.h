@@ -50,6 +50,7 @@ public:
 
 protected:
     explicit DragController(Rules rules);
+    // The level's definition, a constant that outlives the controller.
     const LevelDefinition& Level() const { return *level; }
 
     // Called after the item is picked and before its home is read (a level may resize it here).

@@ -28,9 +28,11 @@ public:
 protected:
     struct IdleRules {
         const LevelDefinition& level;  // gives the park position; a constant of the level
-        int& waitHint;                 // the idle flag; it must outlive the controller (a static or a member)
-        double firstWait = 0;          // seconds before the first cycle
-        bool endsWhenWon = false;      // the timer ends at a cycle start that finds the victory counter at 0
+        // The idle flag; it must outlive the controller: a static, or a member of a controller that the
+        // scene holds (a clone of a template would share the original's member).
+        int& waitHint;
+        double firstWait = 0;      // seconds before the first cycle
+        bool endsWhenWon = false;  // the timer ends at a cycle start that finds the victory counter at 0
     };
     explicit HintController(IdleRules rules);
 
@@ -42,8 +44,9 @@ protected:
     // One step of the finger's run toward `end`. False when the run is over: the finger had arrived, or
     // a press raised the idle flag; either way the finger is parked. Wait FingerWait between steps.
     bool FingerStep(Vec3 end);
+    // Puts the finger at the park position.
     void ParkFinger();
-    static constexpr double FingerWait = 0.01;
+    static constexpr double FingerWait = 0.01;  // seconds between two steps of the finger
     // Puts the finger where a run starts: on the item's x and y, in front of the play objects.
     void PlaceFinger(Vec3 item);
     // The run most levels show: the finger is placed on the first active item of `slots` and travels to
@@ -52,6 +55,7 @@ protected:
     Routine LeadFirstWaiting(List<ObjectRef> slots, List<ObjectRef> targets);
     // The finger's resting place, where a run that finds nothing to show "starts" and ends.
     Vec3 ParkPosition() const { return level->park; }
+    // The level's definition, a constant that outlives the controller.
     const LevelDefinition& Level() const { return *level; }
 
 private:

@@ -25,8 +25,10 @@ struct LevelDefinition {
     std::string_view targetLayer = "Targets";  // the layer whose objects a drop lands on
     MatchBy match = MatchBy::Name;             // what an item and its target share
     Vec3 park{0, 10, 0};                       // the hint finger's resting place, outside the play area
-    Home home = Home::StartPosition;           // a failed drop's return: the MoveItem home, or where it was picked
-    bool pressStopsItem = true;                // a press sets the picked item's MoveItem.State to 0
+    // Where a failed drop sends the item: its MoveItem home (where it was picked, for an item without
+    // MoveItem), or where it was picked.
+    Home home = Home::StartPosition;
+    bool pressStopsItem = true;  // a press sets the picked item's MoveItem.State to 0
 
     // Layer numbers from the world's project file; -1 when the project names no such layer.
     int ItemLayer(const World& world) const;

@@ -17,10 +17,6 @@ void Level1Global::OnCreate() {
     StartQueue(AllAnimals, AllAimalsStatic, ShuffleDraws::AllButLast, GetWorld().Rng());
 }
 
-void Level1Global::OnStart() {
-    StartIdleTimer();
-}
-
 // Shows the first animal still standing in a slot, in slot order, moving onto its shadow.
 Routine Level1Global::Hint() {
     Vec3 start = ParkPosition();

@@ -25,7 +25,7 @@ public:
     static ObjectRef Level1Spawn;  // the object that carries the spawner
 
     void OnCreate() override;
-    void OnStart() override;
+    void OnStart() override { StartIdleTimer(); }
 
 protected:
     Routine Hint() override;

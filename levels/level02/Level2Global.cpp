@@ -25,10 +25,6 @@ void Level2Global::OnCreate() {
     TargetBoat = BoatLeavesTo;
 }
 
-void Level2Global::OnStart() {
-    StartIdleTimer();
-}
-
 void Level2Global::OnFrame() {
     if (WinBobbles::Victory == 0 && Stop == 0) {
         Stop = 1;

@@ -34,7 +34,7 @@ public:
     static constexpr std::string_view Flag = "Flag";
 
     void OnCreate() override;
-    void OnStart() override;
+    void OnStart() override { StartIdleTimer(); }
     void OnFrame() override;
     // The boat's departure: steps toward TargetBoat until it is there.
     Routine Win2();

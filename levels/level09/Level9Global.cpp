@@ -26,10 +26,6 @@ void Level9Global::OnCreate() {
     EndTarget = {};
 }
 
-void Level9Global::OnStart() {
-    StartIdleTimer();
-}
-
 void Level9Global::OnFrame() {
     if (WinBobbles::Victory == 0 && Stop == 0) Stop = 1;
 }

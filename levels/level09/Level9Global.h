@@ -32,7 +32,7 @@ public:
     static ObjectRef _level9Spawn;  // the object that carries the spawner
 
     void OnCreate() override;
-    void OnStart() override;
+    void OnStart() override { StartIdleTimer(); }
     void OnFrame() override;
 
 protected:

@@ -19,11 +19,12 @@ int Level11::count = 0;
 int Level11::WaitHint = 0;
 
 namespace {
+// The chests' names, which the taps and the hint compare.
+const char* const Found = "FishChest";
+const char* const Vacant = "EmptyChest";
 constexpr double FirstWait = 4.0;
 constexpr double BeforeChests = 1.0;
 constexpr double BetweenChests = 0.01;
-const char* const Found = "FishChest";
-const char* const Vacant = "EmptyChest";
 
 float FlatDistance(Vec3 a, Vec3 b) {
     return (Vec3{a.x, a.y, 0} - Vec3{b.x, b.y, 0}).Length();

@@ -4,7 +4,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string_view>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "World.h"
 
@@ -200,6 +204,11 @@ void GameWindow::DrawIfChanged() {
         SDL_GetRendererInfo(renderer, &info);
         world.Trace("frame", "first " + std::string(info.name ? info.name : "?") + " " + std::to_string(pixelWidth) +
                                  "x" + std::to_string(pixelHeight));
+#ifdef __EMSCRIPTEN__
+        EM_ASM({
+            if (Module.onFirstFrame) Module.onFirstFrame();
+        });
+#endif
     }
     anyShown = true;
 }
@@ -255,5 +264,28 @@ bool GameWindow::Run(std::string& error) {
     }
     return true;
 }
+
+#ifdef __EMSCRIPTEN__
+void GameWindow::RunInBrowser() {
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* window = static_cast<GameWindow*>(self);
+            bool goesOn = false;
+            try {
+                goesOn = window->Frame();
+            } catch (const std::exception& e) {
+                SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", e.what());
+            }
+            if (goesOn) return;
+            // The game has stopped (its time is up, or content failed): the page hears of it, as a native
+            // run would end its process.
+            emscripten_cancel_main_loop();
+            EM_ASM({
+                if (Module.onGameEnd) Module.onGameEnd();
+            });
+        },
+        this, 0, 0);
+}
+#endif
 
 }  // namespace lh

@@ -35,6 +35,11 @@ public:
     // One pass of the loop: the events so far, the game steps that real time calls for, and the picture
     // when it changed. False once the window closed or the game time is up.
     bool Frame();
+#ifdef __EMSCRIPTEN__
+    // Hands the loop to the browser, which calls Frame once per display frame from then on; returns at
+    // once. The window must live as long as the page.
+    void RunInBrowser();
+#endif
 
 private:
     // Connects to the display and picks the window's size: the asked one, shrunk to fit the screen.

@@ -75,9 +75,12 @@ Mix_Chunk* SdlAudio::State::Load(const std::string& path) const {
 }
 
 void SdlAudio::State::StartPreload() {
+    // Where there are no threads (a browser build) the task runs here and now.
     preloader = std::make_unique<SdlTask>([this] {
-        for (const std::string& name : assets.List("sounds", ".wav"))
-            if (Mix_Chunk* chunk = Load("sounds/" + name + ".wav")) preloaded.emplace(name, chunk);
+        for (const char* extension : SoundStore::Extensions)
+            for (const std::string& name : assets.List("sounds", extension))
+                if (!preloaded.count(name))
+                    if (Mix_Chunk* chunk = Load("sounds/" + name + extension)) preloaded.emplace(name, chunk);
     });
 }
 

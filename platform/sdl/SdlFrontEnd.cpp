@@ -39,6 +39,18 @@ int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& o
     mallopt(M_MMAP_THRESHOLD, 1024 * 1024);
     mallopt(M_ARENA_MAX, 1);
 #endif
+#ifdef __EMSCRIPTEN__
+    // In a web page the browser runs the loop after main() has returned: the window stays for the page.
+    auto* browserWindow = new GameWindow(loop, assets, options, audio);
+    std::string failure;
+    if (!browserWindow->Open(failure)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", failure.c_str());
+        delete browserWindow;
+        return 1;
+    }
+    browserWindow->RunInBrowser();
+    return 0;
+#endif
     GameWindow window(loop, assets, options, audio);
     std::string error;
     bool ran = window.Run(error);

@@ -19,7 +19,8 @@ struct WindowOptions {
 };
 
 // Runs the loop's world in a window until it closes or the loop's game time is up. Returns the process
-// exit code.
+// exit code. In a web page it returns at once and the page's frames run the loop: the loop, the assets
+// and the audio must then live as long as the page.
 int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio);
 
 // Draws a frame in software at width x height and writes it as a PNG. False with a message on failure.

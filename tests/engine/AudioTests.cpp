@@ -51,6 +51,44 @@ TEST(Audio, ASourcePlaysItsClipOnStartAndOneShotsOverlapAtItsVolumeTimesTheirOwn
     EXPECT_EQ(sounds, (std::vector<std::string>{"pop", "click", "click"}));
 }
 
+// The first page of an Ogg Vorbis stream, as far as the check reads it: one segment, the Vorbis header.
+std::string TinyOgg() {
+    using namespace std::string_literals;
+    return "OggS"s + std::string(22, '\0') + "\x01\x1e\x01vorbis"s + std::string(23, '\0');
+}
+
+TEST(Audio, AClipIsAWavOrAnOggFileCheckedAtLoadAndAMissingOneIsNamedWithBoth) {
+    MemoryAssets files{{"sounds/click.wav", TinyWav()},        {"sounds/music.ogg", TinyOgg()},
+                       {"sounds/both.wav", TinyWav()},         {"sounds/both.ogg", TinyOgg()},
+                       {"sounds/noise.ogg", "OggS" + std::string(40, '\0')}, {"sounds/fake.ogg", TinyWav()}};
+    SoundStore sounds(files);
+    struct Case {
+        const char* name;
+        const char* path;     // empty: no clip
+        const char* problem;  // what Find says when there is no clip
+    };
+    for (Case c : {Case{"click", "sounds/click.wav", ""}, Case{"music", "sounds/music.ogg", ""},
+                   Case{"both", "sounds/both.wav", ""},
+                   Case{"noise", "", "sounds/noise.ogg cannot be played: not Ogg Vorbis sound"},
+                   Case{"fake", "", "sounds/fake.ogg cannot be played: not an Ogg file"},
+                   Case{"none", "", "neither sounds/none.wav nor sounds/none.ogg exists"}}) {
+        std::string problem;
+        SoundId id = sounds.Find(c.name, &problem);
+        EXPECT_EQ(static_cast<bool>(id), *c.path != 0) << c.name;
+        EXPECT_EQ(sounds.Path(id), c.path) << c.name;
+        EXPECT_EQ(problem.find(c.problem), 0u) << c.name << ": " << problem;
+    }
+
+    EngineRig rig{MemoryAssets{{"sounds/click.wav", TinyWav()}, {"scenes/Quiet.json", R"({"objects": [
+            {"id": "bell", "name": "Bell", "components": [{"type": "AudioSource", "clip": "chime"}]}]})"}}};
+    try {
+        rig.world().LoadSceneNow("Quiet");
+        ADD_FAILURE() << "a missing clip was accepted";
+    } catch (const ContentError& e) {
+        EXPECT_NE(std::string(e.what()).find("sounds/chime.wav nor sounds/chime.ogg"), std::string::npos) << e.what();
+    }
+}
+
 TEST(Audio, MuteSilencesThatSourceOnly) {
     EngineRig rig{Sounds()};
     World& w = rig.world();

@@ -103,6 +103,23 @@ std::ostream& operator<<(std::ostream& os, const IncludeCase& c) {
 
 class BadInclude : public testing::TestWithParam<IncludeCase> {};
 
+// A component whose content check reports the component as a whole (no field) when it sits on the
+// wrong side.
+class Lever : public Component {
+public:
+    int value = 0;
+    int side = 0;
+};
+
+void RegisterLever(ComponentRegistry& r) {
+    r.Add<Lever>("Lever")
+        .Field("value", &Lever::value)
+        .Field("side", &Lever::side)
+        .Check([](const Lever& l, ContentCheck& check) {
+            if (l.side < 0) check.Fail("", "a lever on side 0 or above");
+        });
+}
+
 TEST_P(BadInclude, StopsTheLoadWithOneMessageNamingTheRightFile) {
     const IncludeCase& c = GetParam();
     MemoryAssets files{{"sprites/dot.svg", Svg(100, 100)},
@@ -110,7 +127,7 @@ TEST_P(BadInclude, StopsTheLoadWithOneMessageNamingTheRightFile) {
                        {"scenes/Good.json", R"({"objects": [{"id": "keeper", "name": "Keeper"}]})"},
                        {"scenes/S.json", "{\"objects\": [" + c.objects + "]}"}};
     for (auto& [path, text] : c.moreFiles) files.files[path] = text;
-    EngineRig rig{std::move(files)};
+    EngineRig rig{std::move(files), {.extraComponents = RegisterLever}};
     World& w = rig.world();
     w.LoadSceneNow("Good");
     std::string message;
@@ -196,6 +213,14 @@ INSTANTIATE_TEST_SUITE_P(
               R"({"objects": [{"id": "bell", "name": "Bell", "components": [{"type": "Sprite", "sprite": "ghost"}]}]})"}},
             "includes/Bell.json (included by scenes/S.json): object \"Bell\" (#bell), field Sprite.sprite",
             {"sprites/ghost.svg"}},
+        // A fault of a component as a whole is the included file's, even when the scene sets some of its fields.
+        IncludeCase{
+            "ComponentAsAWholeWhileTheSceneSetsAField",
+            R"({"include": "One", "override": {"lever": {"Lever": {"value": 2}}}})",
+            {{"includes/One.json",
+              R"({"objects": [{"id": "lever", "name": "Lever", "components": [{"type": "Lever", "side": -1}]}]})"}},
+            "includes/One.json (included by scenes/S.json): object \"Lever\" (#lever), field Lever",
+            {"a lever on side 0 or above"}},
         IncludeCase{"IncludeInsideAnIncludedFile",
                     R"({"include": "Nest"})",
                     {{"includes/Nest.json", R"({"objects": [{"include": "Pair"}]})"}},

@@ -18,7 +18,7 @@ TEST(DragTest, APressOnEmptySpaceHoldsNothingAndNeitherStopsTheFingerNorRestarts
     DragLevel l;
     l.d->Step();
     l.d->Tap(Empty);
-    EXPECT_EQ(IdleFlag, 0);
+    EXPECT_EQ(FixtureFlag, 0);
     ASSERT_TRUE(l.d->RunUntil([&] { return l.FingerOut(); }, 6));
     EXPECT_NEAR(l.d->world().Time(), 4.0 + Frame, 0.5 * Frame) << "the count went on";
     Vec3 before = l.FingerAt();
@@ -29,7 +29,7 @@ TEST(DragTest, APressOnEmptySpaceHoldsNothingAndNeitherStopsTheFingerNorRestarts
     EXPECT_FALSE(l.d->Find("Mouse")->Get<TestMouse<ByName>>()->_gameObject);
     l.d->Release();
     l.d->Step();
-    EXPECT_EQ(IdleFlag, 0);
+    EXPECT_EQ(FixtureFlag, 0);
 }
 
 // The timer does not wait for a running finger: after starting it, it pauses a second and counts
@@ -43,10 +43,10 @@ TEST(DragTest, APressDuringTheFingersRunParksItAtOnceAndRestartsTheCountAtTheNex
     l.d->Press(l.Item("Dog").Position());
     l.d->Step();
     EXPECT_FALSE(l.FingerOut()) << "parked in the frame of the press";
-    EXPECT_EQ(IdleFlag, 1);
+    EXPECT_EQ(FixtureFlag, 1);
     l.d->Release();
     l.d->Step();
-    ASSERT_TRUE(l.d->RunUntil([&] { return IdleFlag == 0; }, 3));
+    ASSERT_TRUE(l.d->RunUntil([&] { return FixtureFlag == 0; }, 3));
     EXPECT_NEAR(l.d->world().Time() - shown, 2.0, 1.5 * Frame);
     ASSERT_TRUE(l.d->RunUntil([&] { return l.FingerOut(); }, 8));
     EXPECT_NEAR(l.d->world().Time() - shown, 7.0, 3.5 * Frame);
@@ -54,10 +54,10 @@ TEST(DragTest, APressDuringTheFingersRunParksItAtOnceAndRestartsTheCountAtTheNex
 
 TEST(DragTest, ALeftoverIdleFlagCostsTheFirstCountTwoSecondsAndIsCleared) {
     DragLevel l;
-    IdleFlag = 1;  // left by an earlier visit: the start step has not run yet
+    FixtureFlag = 1;  // left by an earlier visit: the start step has not run yet
     ASSERT_TRUE(l.d->RunUntil([&] { return l.FingerOut(); }, 8));
     EXPECT_NEAR(l.d->world().Time(), 6.0 + Frame, 0.5 * Frame);
-    EXPECT_EQ(IdleFlag, 0);
+    EXPECT_EQ(FixtureFlag, 0);
 }
 
 TEST(DragTest, AMatchingDropRunsTheLevelsEffectsOnce) {
@@ -114,7 +114,7 @@ TEST(DragTest, ATapDuringTheSlideInStopsItAndTheItemJumpsHome) {
     l.d->Tap(dog.Position());
     EXPECT_EQ(l.Move("Dog").State, 0);
     EXPECT_TRUE(PositionsEqual(dog.Position(), home));
-    EXPECT_EQ(IdleFlag, 1);
+    EXPECT_EQ(FixtureFlag, 1);
     l.d->RunSeconds(1);
     EXPECT_TRUE(PositionsEqual(dog.Position(), home));
 }
@@ -145,7 +145,7 @@ TEST(DragTest, APressRaisesTheIdleFlagOfThePickedItemsOwnController) {
     l.d->Step();
     EXPECT_EQ(b.WaitHint, 1);
     EXPECT_EQ(a.WaitHint, 0);
-    EXPECT_EQ(IdleFlag, 0);
+    EXPECT_EQ(FixtureFlag, 0);
     l.d->Release();
     l.d->RunSeconds(1.1);
     EXPECT_EQ(b.WaitHint, 0) << "its own timer took it";

@@ -23,13 +23,13 @@ inline constexpr LevelDefinition ByName{};
 inline constexpr LevelDefinition ByTagFromWherePicked{
     .match = LevelDefinition::MatchBy::Tag, .home = LevelDefinition::Home::CurrentPosition, .pressStopsItem = false};
 
-inline int IdleFlag = 0;  // the fixture level's one idle flag, a static as in the levels
+inline int FixtureFlag = 0;  // the fixture level's one idle flag, a static as in the levels
 inline std::vector<std::string> Drops;
 
 // Shows the first active item moving onto its target, the way the drag levels do.
 class TestHint : public HintController {
 public:
-    TestHint() : TestHint(IdleFlag) {}
+    TestHint() : TestHint(FixtureFlag) {}
     List<ObjectRef> Items, Targets;
     int StartLater = 0;  // 1: the start step leaves the idle timer to the test
     int runs = 0;
@@ -49,7 +49,7 @@ protected:
 template <const LevelDefinition& Definition>
 class TestMouse : public DragController {
 public:
-    TestMouse() : DragController({.level = Definition, .waitHint = IdleFlag}) {}
+    TestMouse() : DragController({.level = Definition, .waitHint = FixtureFlag}) {}
 
 protected:
     bool Accepts(SceneObject&, SceneObject& target) override { return target.Tag() != "Full"; }
@@ -100,7 +100,7 @@ inline const Vec3 Empty{0, -4.5f, 0};  // on no item and no target
 
 struct DragLevel {
     explicit DragLevel(const char* scene = "Drag") {
-        IdleFlag = 0;
+        FixtureFlag = 0;
         Drops.clear();
         WinBobbles::Victory = 3;
         d = std::make_unique<SceneDriver>(scene,

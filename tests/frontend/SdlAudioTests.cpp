@@ -133,6 +133,20 @@ TEST(SdlAudio, PlaysAreHeardUnlessTheirSourceIsMuted) {
     }
 }
 
+TEST(SdlAudio, TheMusicShipsAsOggVorbisAndIsHeard) {
+    Recording recording;
+    SoundId music = recording.sounds.Find("music");
+    ASSERT_TRUE(music);
+    EXPECT_EQ(recording.sounds.Path(music), "sounds/music.ogg");
+    EXPECT_FALSE(recording.assets.Exists("sounds/music.wav")) << "the uncompressed music must not ship";
+    auto samples = recording.Record([&](SdlAudio& audio) {
+        audio.PlayOwn(1, music, 1, true, false);
+        Wait(1500);
+    });
+    ASSERT_GT(samples.size(), static_cast<size_t>(Rate));
+    EXPECT_GT(Peak(samples), Audible);
+}
+
 TEST(SdlAudio, ChangesReachTheLoopAlreadyPlaying) {
     struct Case {
         const char* name;

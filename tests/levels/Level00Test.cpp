@@ -77,7 +77,7 @@ TEST(Level0Test, BadContentIsRejectedAtLoadNamingTheField) {
         const char* expected;
     };
     for (const Case& c : {Case{"Level0DeepMarker", "Level0Spawn.SpawnPositionVector[1]", "depth 0"},
-                          Case{"Level0KindWithoutPlace", "Level0Global.AllItem[4]", "tag \"Yard\""}}) {
+                          Case{"Level0KindWithoutPlace", "Level0Global.AllItem[4]", "tag \"Sky\""}}) {
         SCOPED_TRACE(c.scene);
         ExpectContentError(c.scene, {.fixture = "level00"}, {c.field, c.expected});
     }
