@@ -1,7 +1,7 @@
 #include "WinHops.h"
 
-#include "SceneObject.h"
 #include "InTurn.h"
+#include "SceneObject.h"
 #include "WinBobbles.h"
 
 namespace lh {
@@ -13,15 +13,22 @@ constexpr double HopGap = 0.05;
 WinHopsController::WinHopsController(IdleRules rules, List<ObjectRef>& list)
     : HintController(rules), collected(&list) {}
 
-void WinHopsController::OnStart() { StartIdleTimer(); }
-
-void WinHopsController::OnFrame() {
-    if (WinBobbles::Victory == 0 && Stop == 0) {
-        Stop = 1;
-        StartRoutine(Win2());
-    }
+void WinHopsController::OnStart() {
+    StartIdleTimer();
 }
 
-Routine WinHopsController::Win2() { return HopInTurn(*this, *collected, HopGap); }
+bool FirstSeenWon(int& once) {
+    if (WinBobbles::Victory != 0 || once != 0) return false;
+    once = 1;
+    return true;
+}
+
+void WinHopsController::OnFrame() {
+    if (FirstSeenWon(Stop)) StartRoutine(Win2());
+}
+
+Routine WinHopsController::Win2() {
+    return HopInTurn(*this, *collected, HopGap);
+}
 
 }  // namespace lh

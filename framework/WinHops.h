@@ -9,6 +9,10 @@
 
 namespace lh {
 
+// True once: at the first call that finds the victory counter at 0 while `once` is 0, which it then sets
+// to 1. A level's frame step starts its end sequence with it.
+bool FirstSeenWon(int& once);
+
 // A level controller with the idle hint, whose idle timer starts at its start step, and whose collected
 // pieces hop in turn, 0.05 s apart, from the first frame step that finds the victory counter at 0.
 class WinHopsController : public HintController {

@@ -10,9 +10,9 @@
 #include "World.h"
 #include "framework/ActiveTree.h"
 #include "framework/LevelContent.h"
+#include "framework/LevelRegistry.h"
 #include "framework/SoundClickItem.h"
 #include "framework/WinUp.h"
-#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -51,8 +51,6 @@ void CheckSlots(const Level4Global& g, ContentCheck& check) {
 }
 
 void CheckGlobal(const Level4Global& g, ContentCheck& check) {
-    const LevelDefinition& level = Level4Global::Definition;
-    RequireDraggables(check, level, g.AllAnimals, "AllAnimals");
     RequireAtLeast(
         check, g.AllAnimals, "AllAnimals", Level4Global::ShuffleBound,
         "animals (the shuffle swaps with entries up to index " + std::to_string(Level4Global::ShuffleBound - 1) + ")");
@@ -61,17 +59,13 @@ void CheckGlobal(const Level4Global& g, ContentCheck& check) {
     for (int i = 0; i < g.AllAnimals.Count(); ++i)
         if (const SceneObject* animal = g.AllAnimals[i].Get(); animal && !names.insert(animal->Name()).second)
             check.Fail(At("AllAnimals", i), "an animal whose name \"" + animal->Name() + "\" no other entry has");
-    RequireTargets(check, level, g.AllZone, "AllZone", {.click = false});
-    RequireKeysCovered(check, level, g.AllAnimals, "AllAnimals", g.AllZone, "AllZone");
     CheckSlots(g, check);
-    RequireFinger(check, g.Finger);
     RequireOnSameObject<Level4Spawn>(check, g, "Level4Spawn");
 }
 
 void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
     const std::string places = std::to_string(Level4Spawn::Places);
     RequireAtLeast(check, s.SpawnPositionVector, "SpawnPositionVector", Level4Spawn::Places, "place markers");
-    RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(), "SpawnPosition");
     RequireAtLeast(check, s.SpawnPosition, "SpawnPosition", Level4Spawn::Places, "entries, one per place");
     RequireSet(check, s._scale, "_scale", "the object whose scale the animals take");
     RequireOnSameObject<Level4Global>(check, s, "Level4Global");
@@ -79,17 +73,9 @@ void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel4Components(ComponentRegistry& r) {
-    auto controller = r.Add<Level4Global>("Level4Global");
-    DeclareLevelPieces(controller, Pointer::Drags)
-        .Field("AllAnimals", &Level4Global::AllAnimals)
-        .Field("AllZone", &Level4Global::AllZone)
-        .Field("Finger", &Level4Global::Finger)
-        .Check(CheckGlobal);
-    r.Add<Level4Spawn>("Level4Spawn")
-        .Field("SpawnPositionVector", &Level4Spawn::SpawnPositionVector)
-        .Field("SpawnPosition", &Level4Spawn::SpawnPosition)
-        .Field("_scale", &Level4Spawn::_scale)
-        .Check(CheckSpawn);
+    AddLevelController<Level4Global>(r, "Level4Global", {"AllAnimals", &Level4Global::AllAnimals},
+                                     {"AllZone", &Level4Global::AllZone, {.click = false}}, CheckGlobal);
+    AddSlotSpawner<Level4Spawn>(r, "Level4Spawn", CheckSpawn).Field("_scale", &Level4Spawn::_scale);
     r.Add<Level4Mouse>("Level4Mouse");
 }
 

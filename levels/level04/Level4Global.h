@@ -16,7 +16,7 @@ public:
 
     Level4Global();
 
-    List<ObjectRef> AllAnimals;  // the animal templates, shuffled in place at creation; one move each
+    List<ObjectRef> AllAnimals;           // the animal templates, shuffled in place at creation; one move each
     static List<ObjectRef> AllCollected;  // the filled slots, in the order the animals were dropped
     // The animals not yet put on screen, next first: the very same list as AllAnimals.
     static List<ObjectRef> AllAimalsStatic;

@@ -3,11 +3,12 @@
 #include "Level4Global.h"
 #include "SceneObject.h"
 #include "World.h"
-#include "framework/QueueSpawn.h"
 
 namespace lh {
 
-void Level4Spawn::OnCreate() { Level4Global::_level4Spawn = &Object(); }
+void Level4Spawn::OnCreate() {
+    Level4Global::_level4Spawn = &Object();
+}
 
 // All creation steps have run, so the queue is already shuffled.
 void Level4Spawn::OnStart() {
@@ -15,11 +16,8 @@ void Level4Spawn::OnStart() {
 }
 
 void Level4Spawn::SpawnAnimal(int number) {
-    Vec3 at = SpawnPositionVector[number]->Position();
-    SceneObject* animal = CloneNextInQueue(Level4Global::AllAimalsStatic, at, Quat{});
-    if (!animal) return;
-    animal->SetLocalScale(_scale->WorldScale());
-    SpawnPosition[number] = animal;
+    if (SceneObject* animal = SpawnFrom(Level4Global::AllAimalsStatic, number))
+        animal->SetLocalScale(_scale->WorldScale());
 }
 
 void Level4Spawn::SearchFreeSpace(const std::string& nameAnimal) {

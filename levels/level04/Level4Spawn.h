@@ -4,17 +4,16 @@
 
 #include <string>
 
-#include "Component.h"
-#include "List.h"
 #include "Ref.h"
+#include "framework/SlotSpawner.h"
 
 namespace lh {
 
-class Level4Spawn : public Component {
+// SpawnPositionVector holds the place markers (places 0, 1 and 2 are used), SpawnPosition the animal
+// last put at each place.
+class Level4Spawn : public SlotSpawner {
 public:
-    List<ObjectRef> SpawnPositionVector;  // the place markers; places 0, 1 and 2 are used
-    List<ObjectRef> SpawnPosition;        // the animal last put at each place
-    ObjectRef _scale;                     // its world scale is every animal's scale
+    ObjectRef _scale;  // its world scale is every animal's scale
 
     static constexpr int Places = 3;
 

@@ -34,12 +34,13 @@ void CheckBlanksMatchFigures(const Level5Global& g, ContentCheck& check) {
     std::map<std::string, int> figures = CountByTag(g.ColarFigures), empties = CountByTag(g.EmptyFigures);
     for (const auto& [tag, n] : figures)
         if (empties[tag] != n)
-            check.Fail("EmptyFigures", std::to_string(n) + " blanks tagged \"" + tag + "\", one for each figure of ColarFigures with that tag, not " +
+            check.Fail("EmptyFigures", std::to_string(n) + " blanks tagged \"" + tag +
+                                           "\", one for each figure of ColarFigures with that tag, not " +
                                            std::to_string(empties[tag]));
     for (const auto& [tag, n] : empties)
         if (!figures.count(tag))
-            check.Fail("EmptyFigures", "only blanks whose tag some figure of ColarFigures has, not " + std::to_string(n) +
-                                           " tagged \"" + tag + "\"");
+            check.Fail("EmptyFigures", "only blanks whose tag some figure of ColarFigures has, not " +
+                                           std::to_string(n) + " tagged \"" + tag + "\"");
 }
 
 bool ActiveInFile(const SceneObject* o) {
@@ -62,12 +63,9 @@ void CheckSceneObjects(const Level5Global& g, ContentCheck& check) {
 }
 
 void CheckGlobal(const Level5Global& g, ContentCheck& check) {
-    const LevelDefinition& level = Level5Global::Definition;
-    const std::string bound = std::to_string(Level5Global::ShuffleBound);
-    const std::string why = " (the shuffle swaps with entries up to index " + std::to_string(Level5Global::ShuffleBound - 1) + ")";
-    RequireDraggables(check, level, g.ColarFigures, "ColarFigures", {.moveItem = false});
+    const std::string why =
+        " (the shuffle swaps with entries up to index " + std::to_string(Level5Global::ShuffleBound - 1) + ")";
     RequireAtLeast(check, g.ColarFigures, "ColarFigures", Level5Global::ShuffleBound, "figures" + why);
-    RequireTargets(check, level, g.EmptyFigures, "EmptyFigures", {.picture = true});
     RequireAtLeast(check, g.EmptyFigures, "EmptyFigures", Level5Global::ShuffleBound, "blanks" + why);
     CheckBlanksMatchFigures(g, check);
     if (g.StageOyster.size() < Level5Global::Stages)
@@ -82,22 +80,18 @@ void CheckGlobal(const Level5Global& g, ContentCheck& check) {
     RequireSet(check, g.OpenChest, "OpenChest", "the open chest, shown at the end");
     RequireSet(check, g._scale, "_scale", "the object whose scale the blanks take");
     if (!check.world.Template("Bubbles")) check.Fail("", "a template \"Bubbles\" for the filled blanks");
-    RequireFinger(check, g.Finger);
 }
 }  // namespace
 
 void RegisterLevel5Components(ComponentRegistry& r) {
-    auto controller = r.Add<Level5Global>("Level5Global");
-    DeclareLevelPieces(controller, Pointer::Drags)
-        .Field("EmptyFigures", &Level5Global::EmptyFigures)
-        .Field("ColarFigures", &Level5Global::ColarFigures)
+    AddLevelController<Level5Global>(r, "Level5Global",
+                                     {"ColarFigures", &Level5Global::ColarFigures, {.moveItem = false}},
+                                     {"EmptyFigures", &Level5Global::EmptyFigures, {.picture = true}}, CheckGlobal)
         .Field("EmptyFiguresPlaces", &Level5Global::EmptyFiguresPlaces)
         .Field("StageOyster", &Level5Global::StageOyster)
         .Field("Chest", &Level5Global::Chest)
         .Field("OpenChest", &Level5Global::OpenChest)
-        .Field("Finger", &Level5Global::Finger)
-        .Field("_scale", &Level5Global::_scale)
-        .Check(CheckGlobal);
+        .Field("_scale", &Level5Global::_scale);
     r.Add<Level5SpawnOyster>("Level5SpawnOyster").Check([](const Level5SpawnOyster& o, ContentCheck& check) {
         if (!o.Object().Get<SpriteRenderer>()) check.Fail("", "a Sprite on the oyster, which shows its stage");
     });

@@ -5,9 +5,11 @@
 #include "SpriteRenderer.h"
 #include "World.h"
 #include "framework/ActiveTree.h"
+#include "framework/InTurn.h"
 #include "framework/ShufflePass.h"
 #include "framework/Spawning.h"
 #include "framework/WinBobbles.h"
+#include "framework/WinHops.h"
 
 namespace lh {
 
@@ -22,6 +24,10 @@ namespace {
 constexpr double HideGap = 0.05;
 constexpr double ChestAnimation = 1.5;
 const char* const DeleteName = "Delete";
+
+void HideSprite(SceneObject& o) {
+    if (auto* picture = o.Get<SpriteRenderer>()) picture->visible = false;
+}
 }  // namespace
 
 // The idle timer runs until the scene is left; once every figure is placed no figure is on offer and
@@ -52,22 +58,16 @@ void Level5Global::OnStart() {
 }
 
 void Level5Global::OnFrame() {
-    if (WinBobbles::Victory == 0 && Test == 0) {
-        Test = 1;
-        StartRoutine(DestroyAll());
-    }
+    if (FirstSeenWon(Test)) StartRoutine(DestroyAll());
 }
 
 // The figures on the chest vanish one by one, the chest plays its animation, and the open chest takes
-// its place. An object under "Delete" that draws nothing has nothing to hide, and only waits its turn.
+// its place. An object under "Delete" that draws nothing has nothing to hide, and only takes its turn.
 Routine Level5Global::DestroyAll() {
     List<ObjectRef> figures;
     if (SceneObject* container = Delete.Get()) figures = ActiveTree(*container);
-    for (int i = 1; i < figures.Count(); ++i) {
-        if (SceneObject* figure = figures[i].Get())
-            if (auto* picture = figure->Get<SpriteRenderer>()) picture->visible = false;
-        co_await Wait(HideGap);
-    }
+    if (!figures.Empty()) figures.RemoveAt(0);  // the container itself
+    co_await EachInTurn(figures, HideGap, HideSprite);
     if (SceneObject* chest = Chest.Get())
         if (auto* animation = chest->Get<Animator>()) animation->enabled = true;
     co_await Wait(ChestAnimation);

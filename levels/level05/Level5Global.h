@@ -33,9 +33,9 @@ public:
     std::vector<SpriteId> StageOyster;            // the oyster: 0 closed, 1 half open, 2 open
     static std::vector<SpriteId> NewStageOyster;  // the same pictures, read by every oyster
     static ObjectRef Delete;                      // the scene object "Delete", parent of the blanks
-    ObjectRef Chest;      // the closed chest; its animation player is off until the end
-    ObjectRef OpenChest;  // the open chest, shown at the very end
-    int Test = 0;         // 1 once the closing sequence has started
+    ObjectRef Chest;                              // the closed chest; its animation player is off until the end
+    ObjectRef OpenChest;                          // the open chest, shown at the very end
+    int Test = 0;                                 // 1 once the closing sequence has started
     static int WaitHint;
     ObjectRef _scale;  // its own scale is every blank's scale
 

@@ -3,7 +3,7 @@
 #include "Level5Global.h"
 #include "SceneObject.h"
 #include "World.h"
-#include "framework/QueueSpawn.h"
+#include "framework/Spawning.h"
 
 namespace lh {
 
@@ -43,10 +43,10 @@ void Level5SpawnOyster::Offer() {
     if (queue.Empty()) return;
     ShowStage(Level5Global::Open);
     Vec3 at = Object().Position();
-    Quat turn = queue[0]->Rotation();
-    SceneObject* figure = CloneNextInQueue(queue, {at.x, at.y, FigureDepth}, turn, &Object());
-    ReadyFigure = figure;
-    Level5Global::ReadyFigures.Add(figure);
+    SceneObject& figure = CloneNamed(*queue[0], {at.x, at.y, FigureDepth}, queue[0]->Rotation(), &Object());
+    ReadyFigure = &figure;
+    Level5Global::ReadyFigures.Add(&figure);
+    queue.RemoveAt(0);
 }
 
 void Level5SpawnOyster::ShowStage(int stage) {

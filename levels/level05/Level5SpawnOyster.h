@@ -10,8 +10,8 @@ namespace lh {
 
 class Level5SpawnOyster : public Component {
 public:
-    ObjectRef ReadyFigure;                  // the coloured figure last offered by this oyster
-    Ref<SpriteRenderer> _SpriteDrawer;      // the oyster's picture, which shows its stage
+    ObjectRef ReadyFigure;              // the coloured figure last offered by this oyster
+    Ref<SpriteRenderer> _SpriteDrawer;  // the oyster's picture, which shows its stage
 
     void OnStart() override;
     // The first opening.

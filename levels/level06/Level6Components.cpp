@@ -9,8 +9,8 @@
 #include "Level6Spawn.h"
 #include "World.h"
 #include "framework/LevelContent.h"
-#include "framework/SoundClickItem.h"
 #include "framework/LevelRegistry.h"
+#include "framework/SoundClickItem.h"
 
 namespace lh {
 
@@ -40,17 +40,12 @@ void CheckChestsHoldTheirStars(const Level6Global& g, ContentCheck& check) {
 }
 
 void CheckGlobal(const Level6Global& g, ContentCheck& check) {
-    const LevelDefinition& level = Level6Global::Definition;
-    RequireDraggables(check, level, g.AllStars, "AllStars");
     RequireAtLeast(
         check, g.AllStars, "AllStars", Level6Global::ShuffleBound,
         "stars (the shuffle swaps with entries up to index " + std::to_string(Level6Global::ShuffleBound - 1) + ")");
-    RequireTargets(check, level, g.AllChest, "AllChest");
     check.RequireComponentInAll<Level6Chest>(g.AllChest, "AllChest", "Level6Chest");
-    RequireKeysCovered(check, level, g.AllStars, "AllStars", g.AllChest, "AllChest");
     CheckChestsHoldTheirStars(g, check);
     if (!check.world.Template("Bubbles")) check.Fail("", "a template \"Bubbles\" for the placed stars");
-    RequireFinger(check, g.Finger);
     // Every slot must hold a spawned star before the first refill looks at it.
     if (auto* spawner = RequireOnSameObject<Level6Spawn>(check, g, "Level6Spawn")) {
         int slots = spawner->SpawnPosition.Count();
@@ -62,23 +57,15 @@ void CheckGlobal(const Level6Global& g, ContentCheck& check) {
 // A star slides in at depth 0, so only a marker at depth 0 lets it come to rest at its start position,
 // which is what the hint waits for.
 void CheckSpawn(const Level6Spawn& s, ContentCheck& check) {
-    RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(), "SpawnPosition");
     RequireAtDepthZero(check, s.SpawnPositionVector, "SpawnPositionVector");
     RequireOnSameObject<Level6Global>(check, s, "Level6Global");
 }
 }  // namespace
 
 void RegisterLevel6Components(ComponentRegistry& r) {
-    auto controller = r.Add<Level6Global>("Level6Global");
-    DeclareLevelPieces(controller, Pointer::Drags)
-        .Field("AllStars", &Level6Global::AllStars)
-        .Field("AllChest", &Level6Global::AllChest)
-        .Field("Finger", &Level6Global::Finger)
-        .Check(CheckGlobal);
-    r.Add<Level6Spawn>("Level6Spawn")
-        .Field("SpawnPositionVector", &Level6Spawn::SpawnPositionVector)
-        .Field("SpawnPosition", &Level6Spawn::SpawnPosition)
-        .Check(CheckSpawn);
+    AddLevelController<Level6Global>(r, "Level6Global", {"AllStars", &Level6Global::AllStars},
+                                     {"AllChest", &Level6Global::AllChest}, CheckGlobal);
+    AddSlotSpawner<Level6Spawn>(r, "Level6Spawn", CheckSpawn);
     r.Add<Level6Mouse>("Level6Mouse");
     r.Add<Level6Chest>("Level6Chest")
         .Field("CollectedThings", &Level6Chest::CollectedThings)

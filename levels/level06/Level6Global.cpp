@@ -3,19 +3,18 @@
 #include "Level6Spawn.h"
 #include "SceneObject.h"
 #include "World.h"
-#include "framework/MoveItem.h"
 #include "framework/LevelQueue.h"
+#include "framework/MoveItem.h"
 
 namespace lh {
 
-List<ObjectRef> Level6Global::AllCollectedStars;
-List<ObjectRef> Level6Global::AllStarsStatic;
 int Level6Global::WaitHint = 0;
 ObjectRef Level6Global::_level6Spawn;
+List<ObjectRef> Level6Global::AllStarsStatic;
+List<ObjectRef> Level6Global::AllCollectedStars;
 
 // The idle timer runs until the scene is left; after the win the finger only drops in from above.
-Level6Global::Level6Global()
-    : WinHopsController({.level = Definition, .waitHint = WaitHint}, AllCollectedStars) {}
+Level6Global::Level6Global() : WinHopsController({.level = Definition, .waitHint = WaitHint}, AllCollectedStars) {}
 
 void Level6Global::OnCreate() {
     StartQueue(AllStars, AllStarsStatic, ShuffleBound, GetWorld().Rng());

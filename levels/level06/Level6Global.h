@@ -23,7 +23,7 @@ public:
     static List<ObjectRef> AllStarsStatic;
     List<ObjectRef> AllChest;  // the chests, in the order the hint looks for a star's chest
     static int WaitHint;
-    int WaitHintPublic = 0;  // the idle flag as it stood at this frame step
+    int WaitHintPublic = 0;         // the idle flag as it stood at this frame step
     static ObjectRef _level6Spawn;  // the object that carries the spawner
 
     // The shuffle draws indices below this fixed bound, so the pool needs at least this many stars.

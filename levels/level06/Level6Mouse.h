@@ -11,6 +11,7 @@ public:
     Level6Mouse();
 
 protected:
+    // A chest with no slot point left refuses the star.
     bool Accepts(SceneObject& star, SceneObject& chest) override;
     void Dropped(SceneObject& star, SceneObject& chest) override;
     void Missed(SceneObject& star) override;

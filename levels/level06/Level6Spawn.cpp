@@ -5,11 +5,12 @@
 #include "Level6Global.h"
 #include "SceneObject.h"
 #include "World.h"
-#include "framework/QueueSpawn.h"
 
 namespace lh {
 
-void Level6Spawn::OnCreate() { Level6Global::_level6Spawn = &Object(); }
+void Level6Spawn::OnCreate() {
+    Level6Global::_level6Spawn = &Object();
+}
 
 // All creation steps have run, so the pool is already shuffled.
 void Level6Spawn::OnStart() {
@@ -18,9 +19,7 @@ void Level6Spawn::OnStart() {
 
 // The star that stood in the slot before stays in the scene as it is.
 void Level6Spawn::SpawnStars(int number) {
-    Vec3 at = SpawnPositionVector[number]->Position();
-    if (SceneObject* star = CloneNextInQueue(Level6Global::AllStarsStatic, at, Quat{}))
-        SpawnPosition[number] = star;
+    SpawnFrom(Level6Global::AllStarsStatic, number);
 }
 
 void Level6Spawn::SearchFreeSpace() {

@@ -2,17 +2,14 @@
 // Level 6's spawner: fills every slot from the star pool at the start, and refills the first emptied
 // slot among the first five after each placement.
 
-#include "Component.h"
-#include "List.h"
-#include "Ref.h"
+#include "framework/SlotSpawner.h"
 
 namespace lh {
 
-class Level6Spawn : public Component {
+// SpawnPositionVector holds the slot markers, at depth 0; SpawnPosition the star in each slot, its
+// length the slot count.
+class Level6Spawn : public SlotSpawner {
 public:
-    List<ObjectRef> SpawnPositionVector;  // the slot markers, at depth 0
-    List<ObjectRef> SpawnPosition;        // the star in each slot; its length is the slot count
-
     // Only the first slots are ever refilled.
     static constexpr int RefilledSlots = 5;
 

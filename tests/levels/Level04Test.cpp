@@ -13,6 +13,7 @@
 #include "Random.h"
 #include "LevelDriver.h"
 #include "SceneDriver.h"
+#include "TouchTargets.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
 #include "framework/WinBobbles.h"
@@ -233,6 +234,19 @@ TEST(Level4Test, WithNoActiveAnimalTheFingerStaysParked) {
     }
 }
 
+TEST(Level4Test, TheAnimalsAndTheZonesAreBigEnoughAndApart) {
+    Level4 l;
+    l.d.Step();
+    std::vector<SceneObject*> presses, drops;
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(l.WaitUntilHome(*l.Place(i)));
+        presses.push_back(l.Place(i));
+    }
+    for (const ObjectRef& zone : l.Global().AllZone) drops.push_back(zone.Get());
+    ExpectTouchable(presses);
+    ExpectTouchable(drops);
+}
+
 struct BadContent {
     const char* scene;
     const char* field;
@@ -249,7 +263,7 @@ TEST(Level4Test, BadContentIsRejectedAtLoadNamingTheField) {
         {"Level4SlotWithoutWinUp", "Level4Global.AllZone[0]", "\"Pig\" that carries WinUp"},
         {"Level4SlotWithoutClick", "Level4Global.AllZone[2]", "\"Chick\" that carries SoundClickItem"},
         {"Level4ZoneOffLayer", "Level4Global.AllZone[2]", "layer 10"},
-        {"Level4TwoMarkers", "Level4Spawn.SpawnPositionVector", "at least 3 place markers"},
+        {"Level4TwoMarkers", "Level4Spawn.SpawnPositionVector", "a slot marker for each of the 3"},
         {"Level4TwoEntries", "Level4Spawn.SpawnPosition", "at least 3 entries"},
         {"Level4SpawnApart", "Level4Global", "Level4Spawn on the same object"},
     };

@@ -13,6 +13,7 @@
 #include "LevelDriver.h"
 #include "Random.h"
 #include "SceneDriver.h"
+#include "TouchTargets.h"
 #include "SpriteRenderer.h"
 #include "framework/ActiveTree.h"
 #include "framework/WinBobbles.h"
@@ -123,8 +124,7 @@ TEST(Level5Test, TheClosingSequenceHidesTheFiguresInTurnThenOpensTheChest) {
         SCOPED_TRACE(scene);
         Level5 l(Fixture(), scene);
         l.d.RunSeconds(1);
-        List<ObjectRef> walked = ActiveTree(*l.d.Find("Delete"));
-        std::vector<ObjectRef> tree(walked.begin(), walked.end());
+        std::vector<ObjectRef> tree = ActiveTree(*l.d.Find("Delete")).Items();
         WinBobbles::Victory = 0;
         std::vector<double> hidden(tree.size(), -1);
         SceneObject* chest = l.d.Find("Chest");
@@ -222,6 +222,17 @@ TEST(Level5Test, TheHintLeadsTheFirstFigureOnOfferToTheFirstUnfilledBlankOfItsTa
     // With nothing on offer the finger stays where it rests.
     for (const ObjectRef& f : Level5Global::ReadyFigures) f->SetActive(false);
     EXPECT_FALSE(l.RunFinger(6).shown);
+}
+
+TEST(Level5Test, TheFiguresAndTheBlanksAreBigEnoughAndApart) {
+    Level5 l;
+    l.d.RunSeconds(1);
+    std::vector<SceneObject*> presses, drops;
+    for (const ObjectRef& f : Level5Global::ReadyFigures) presses.push_back(f.Get());
+    for (const ObjectRef& b : Level5Global::ReadyEmptyFigures) drops.push_back(b.Get());
+    ASSERT_EQ(presses.size(), 4u);
+    ExpectTouchable(presses);
+    ExpectTouchable(drops);
 }
 
 struct BadContent {

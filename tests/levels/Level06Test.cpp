@@ -12,6 +12,7 @@
 #include "Random.h"
 #include "LevelDriver.h"
 #include "SceneDriver.h"
+#include "TouchTargets.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
 #include "framework/WinBobbles.h"
@@ -203,6 +204,16 @@ TEST(Level6Test, TheHintLeadsTheFirstRestingStarToTheFirstChestOfItsTag) {
             EXPECT_EQ(steps, 9);
         }
     }
+}
+
+TEST(Level6Test, TheStarsAndTheChestsAreBigEnoughAndApart) {
+    Level6 l;
+    l.d.RunSeconds(3.5);
+    std::vector<SceneObject*> presses, drops;
+    for (int i = 0; i < l.Slots(); ++i) presses.push_back(l.Slot(i));
+    for (const ObjectRef& chest : l.Global().AllChest) drops.push_back(chest.Get());
+    ExpectTouchable(presses);
+    ExpectTouchable(drops);
 }
 
 struct BadContent {
