@@ -1,15 +1,13 @@
 #include "SlotSpawner.h"
 
+#include "QueueSpawn.h"
 #include "SceneObject.h"
-#include "World.h"
 
 namespace lh {
 
 SceneObject* SlotSpawner::SpawnFrom(List<ObjectRef>& queue, int number) {
-    if (queue.Empty()) return nullptr;
-    SceneObject* clone = GetWorld().Clone(*queue[0], SpawnPositionVector[number]->Position(), Quat{});
-    SpawnPosition[number] = clone;
-    queue.RemoveAt(0);
+    SceneObject* clone = CloneNextInQueue(queue, SpawnPositionVector[number]->Position(), Quat{});
+    if (clone) SpawnPosition[number] = clone;
     return clone;
 }
 

@@ -15,8 +15,9 @@ public:
 
 protected:
     // Clones the queue's first template at slot `number`'s marker, without rotation and under the
-    // template's name, makes the clone the slot's item and takes the template off the queue. Null, and
-    // nothing changes, when the queue is empty. The slot's earlier item stays in the scene as it is.
+    // template's name, makes the clone the slot's item and takes the template off the queue. Null, with
+    // the slot unchanged, when the queue is empty (or its first entry is not set: that entry is still
+    // taken off). The slot's earlier item stays in the scene as it is.
     SceneObject* SpawnFrom(List<ObjectRef>& queue, int number);
 };
 

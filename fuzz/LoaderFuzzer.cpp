@@ -68,7 +68,7 @@ MemoryAssets ReadRealAssets() {
     DiskAssets disk(root ? root : LH_FUZZ_ASSETS);
     MemoryAssets memory;
     const std::pair<const char*, const char*> folders[] = {
-        {"templates", ".json"}, {"scenes", ".json"}, {"sprites", ".svg"}, {"sounds", ".wav"}};
+        {"templates", ".json"}, {"includes", ".json"}, {"scenes", ".json"}, {"sprites", ".svg"}, {"sounds", ".wav"}};
     for (auto [folder, extension] : folders)
         for (auto& name : disk.ListTree(folder, extension)) {
             std::string path = std::string(folder) + "/" + name + extension;
