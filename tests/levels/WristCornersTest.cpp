@@ -28,7 +28,8 @@ struct Scene {
 TEST(WristCorners, PlayPicturesStayOutOfTheBottomCorners) {
     const Scene scenes[] = {{"Level1Shadow", 13, 9}, {"Level2Boat", 13, 9}, {"Level9", 13, 9},
                             {"Level3Shapes", 13, 9}, {"Level4Animals", 13, 10}, {"Level6Chest", 7, 6},
-                            {"Level10", 13, 9}};
+                            {"Level10", 13, 9},       {"Level5Chest", 13, 9},   {"Level7Logics", 13, 9},
+                            {"Level8Puzzle", 13, 9}};
     for (Screen screen : {Screen{2048, 1536}, Screen{1920, 1080}}) {
         for (const Scene& scene : scenes) {
             SCOPED_TRACE(std::string(scene.name) + " at " + std::to_string(screen.width) + "x" +
