@@ -456,6 +456,9 @@ void World::LoadContent() {
     SceneLoader loader(*this);
     layerNames = loader.ReadProject();
     templates = loader.LoadTemplates();
+    // Templates never take a step, so their components stay out of the list every frame walks: with
+    // the stored templates of twelve levels that walk had grown several times longer than the scene's.
+    std::erase_if(steppers, [](const Component* c) { return c->owner->isTemplate; });
 }
 
 // ---------------------------------------------------------------- queries
