@@ -35,6 +35,7 @@ struct DrawnScene {
         renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
         if (!renderer) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
         painter = std::make_unique<SdlPainter>(renderer, world->Sprites(), assets);
+        painter->SetTargetFormat(target->format->format);
     }
     ~DrawnScene() {
         painter.reset();
@@ -48,7 +49,7 @@ struct DrawnScene {
     void Frame() {
         world->Step(1.0 / 60.0, InputFrame{});
         world->BuildDrawList(next);
-        if (anyShown && next == shown && !painter->Refining()) return;
+        if (anyShown && SdlPainter::LooksSame(shown, next, Width, Height) && !painter->Refining()) return;
         painter->Draw(next, Width, Height);
         SDL_RenderFlush(renderer);
         std::swap(shown, next);
