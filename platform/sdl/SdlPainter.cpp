@@ -32,7 +32,9 @@ size_t SameBack(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) 
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets)
-    : renderer(renderer), textures(renderer, sprites, assets) {}
+    : renderer(renderer), textures(renderer, sprites, assets) {
+    UpdateFormat();
+}
 
 SdlPainter::~SdlPainter() { DropLayer(); }
 
@@ -41,12 +43,33 @@ void SdlPainter::Attach(SDL_Renderer* r) {
     layerFailed = false;
     renderer = r;
     textures.Attach(r);
+    UpdateFormat();
 }
 
 void SdlPainter::SetTargetFormat(Uint32 format) {
     if (format == targetFormat) return;
     DropLayer();
     targetFormat = format;
+    UpdateFormat();
+}
+
+Uint32 SdlPainter::TextureFormatFor(Uint32 format) const {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return SDL_PIXELFORMAT_UNKNOWN;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return format;
+    return info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+}
+
+void SdlPainter::UpdateFormat() {
+    format = targetFormat;
+    if (format == SDL_PIXELFORMAT_UNKNOWN && renderer)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
+    // Solid pictures in the target's own format, when it has no alpha (a window's) and textures can
+    // take it: copied as rows, faded over what is under them without SDL's per-pixel blend.
+    bool solid = format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_ALPHA(format) &&
+                 SDL_BYTESPERPIXEL(format) == 4 && TextureFormatFor(format) == format;
+    textures.SetOpaqueFormat(solid ? format : Uint32{SDL_PIXELFORMAT_UNKNOWN});
 }
 
 bool SdlPainter::Place(const DrawItem& item, const DrawList& list, float w, float h, Placement& out) {
@@ -96,19 +119,13 @@ bool SdlPainter::MakeLayer(int width, int height) {
     if (layer && layerWidth == width && layerHeight == height) return true;
     DropLayer();
     if (layerFailed) return false;
-    SDL_RendererInfo info;
-    if (!SDL_RenderTargetSupported(renderer) || SDL_GetRendererInfo(renderer, &info) != 0) {
+    // The target's own format, so that copying the layer onto it is a plain copy of its rows.
+    Uint32 layerFormat = TextureFormatFor(format);
+    if (!SDL_RenderTargetSupported(renderer) || layerFormat == SDL_PIXELFORMAT_UNKNOWN) {
         layerFailed = true;
         return false;
     }
-    // The target's own format, so that copying the layer onto it is a plain copy of its rows.
-    Uint32 format = targetFormat;
-    if (format == SDL_PIXELFORMAT_UNKNOWN)
-        if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
-    bool known = false;
-    for (Uint32 i = 0; i < info.num_texture_formats; ++i) known = known || info.texture_formats[i] == format;
-    if (!known) format = info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_ARGB8888};
-    layer = SDL_CreateTexture(renderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    layer = SDL_CreateTexture(renderer, layerFormat, SDL_TEXTUREACCESS_TARGET, width, height);
     if (!layer) {
         layerFailed = true;
         return false;
@@ -124,9 +141,11 @@ void SdlPainter::DropLayer() {
     layer = nullptr;
     layerWidth = layerHeight = 0;
     layerItems.items.clear();
+    layerPictures.clear();
 }
 
-void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height) {
+void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
+                           std::vector<Shown>* drawn) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     // Where the picture goes: whole pixels when raster and shown size agree (no resampling, as sharp as
     // the picture gets), else the shown size.
@@ -168,6 +187,7 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         if (!Place(item, list, w, h, place)) continue;
         SpriteTextures::Picture picture = textures.Get(item.sprite, place.width, place.height);
         if (!picture.texture) continue;
+        if (drawn) drawn->push_back({item.sprite, place.width, place.height});
         SDL_Texture* texture = picture.texture;
         SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
         Uint8 alpha = Channel(item.color.a);
@@ -191,16 +211,24 @@ void SdlPainter::Draw(const DrawList& list, int width, int height) {
     textures.SetBudget(std::max(MinCacheBytes, CacheScreens * static_cast<size_t>(std::max(width, 1)) *
                                                    static_cast<size_t>(std::max(height, 1)) * 4));
     // A layer drawn while previews stood in for pictures holds the previews: it is drawn again.
-    if (textures.Refining() || width != layerWidth || height != layerHeight) layerItems.items.clear();
+    if (textures.Refining() || width != layerWidth || height != layerHeight) {
+        layerItems.items.clear();
+        layerPictures.clear();
+    }
     const size_t count = list.items.size();
     size_t held = SameView(list, layerItems) ? SameBack(list.items, layerItems.items) : 0;
-    if (held < layerItems.items.size()) held = 0;  // the layer shows something this list no longer has
+    if (held < layerItems.items.size()) {  // the layer shows something this list no longer has
+        held = 0;
+        layerItems.items.clear();
+        layerPictures.clear();
+    }
+    for (const Shown& picture : layerPictures) textures.Get(picture.sprite, picture.width, picture.height);
     // What stayed since the last frame is likely to stay a while longer: it goes into the layer, on top
     // of what the layer holds already.
     size_t still = width == lastWidth && height == lastHeight && SameView(list, last) ? SameBack(list.items, last.items)
                                                                                         : 0;
     if (still > held && MakeLayer(width, height) && SDL_SetRenderTarget(renderer, layer) == 0) {
-        DrawItems(list, held, still, held == 0, width, height);
+        DrawItems(list, held, still, held == 0, width, height, &layerPictures);
         SDL_SetRenderTarget(renderer, nullptr);
         layerItems.items.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(still));
         layerItems.cameraCenter = list.cameraCenter;

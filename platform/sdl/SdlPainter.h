@@ -6,6 +6,8 @@
 
 #include <SDL_render.h>
 
+#include <vector>
+
 #include "Platform.h"
 #include "SpriteTextures.h"
 
@@ -21,7 +23,8 @@ public:
 
     void Attach(SDL_Renderer* renderer);
     // The pixel format of what the renderer draws on, when it draws on a surface rather than a window
-    // (a window's own format is found without it). Copies in this format are plain copies.
+    // (a window's own format is found without it). Copies in this format are plain copies, and solid
+    // pictures are kept in it when it has no alpha.
     void SetTargetFormat(Uint32 format);
     // Starts rasterising the pictures a Draw of this list at width x height px will need; with
     // `preview`, big ones may first be drawn from a quick half-size picture (see Refining).
@@ -42,23 +45,36 @@ private:
     };
     // False when the item would not show (too small, not a number, or off the target).
     static bool Place(const DrawItem& item, const DrawList& list, float width, float height, Placement& out);
+    // A picture as it was asked for: sprite and shown size in px.
+    struct Shown {
+        SpriteId sprite;
+        float width, height;
+    };
     // Items [from, to) of the list, on the clear colour when `clear`; pictures under an opaque one that
-    // covers the whole target are left out, and so is the clear.
-    void DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height);
+    // covers the whole target are left out, and so is the clear. The pictures drawn go to `drawn`.
+    void DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
+                   std::vector<Shown>* drawn = nullptr);
     // The layer for a width x height px target, made when missing or of another size; false when the
     // renderer cannot draw into a texture.
     bool MakeLayer(int width, int height);
     void DropLayer();
+    // The format the target is in (given, or the window's), and the one solid pictures are kept in.
+    void UpdateFormat();
+    // `format` when the renderer makes textures in it, else the first one it makes; unknown without one.
+    Uint32 TextureFormatFor(Uint32 format) const;
 
     SDL_Renderer* renderer;
     SpriteTextures textures;
-    Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;
+    Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;  // as given
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;        // as found
     // The items [0, layerItems.size()) of the last frames, drawn on the clear colour, as `layer` holds them;
     // the view (camera and clear) they were drawn with is layerItems' own.
     SDL_Texture* layer = nullptr;
     int layerWidth = 0, layerHeight = 0;
     bool layerFailed = false;
     DrawList layerItems;
+    // The pictures the layer was drawn from: still shown, so the picture cache keeps them while it is.
+    std::vector<Shown> layerPictures;
     DrawList last;  // the list the last Draw drew, to see what stayed
     int lastWidth = 0, lastHeight = 0;
 };

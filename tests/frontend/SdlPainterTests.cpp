@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -169,6 +171,67 @@ TEST_F(PainterTest, WhatIsUnderAPictureShowsUnlessItIsCoveredWhole) {
         uint32_t seen = target.At(c.x, c.y);
         bool reddish = ((seen >> 16) & 0xFF) > ((seen >> 8) & 0xFF) + 40;
         EXPECT_EQ(reddish, c.ballShows) << c.what << ": " << std::hex << seen;
+    }
+}
+
+// A picture only the layer shows is not drawn in the frames that copy the layer, but the cache must keep
+// it: the layer is drawn again whenever what lies on the picture moves. A backdrop of 1500 x 1500 px
+// takes more than the cache keeps of pictures a frame did not use.
+TEST_F(PainterTest, PicturesInTheLayerStayRasterisedWhileItShowsThem) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(target);
+    DrawItem huge = Backdrop();
+    huge.size = {1500.0f / 9, 1500.0f / 9};
+    uint64_t first = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        // One ball hops every other frame, one every frame: the layer is drawn again, then grown.
+        painter->Draw(Frame({huge, BallAt(-3, 0.1f * static_cast<float>(frame / 2)), BallAt(3, 0.1f * frame)}),
+                      Width, Height);
+        if (frame == 0) first = painter->Textures().Rasterised();
+    }
+    EXPECT_EQ(painter->Textures().Rasterised(), first);
+}
+
+// Solid pictures are kept in the window's format, without alpha: however they are drawn (copied,
+// faded, turned, flipped, stretched) they must come out as they do from a picture with alpha.
+TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {
+    ASSERT_EQ(ids.size(), 4u);
+    DrawItem faded = Backdrop();
+    faded.color = {1, 0.5f, 1, 0.5f};
+    DrawItem turned = BarTurned(30);
+    DrawItem flipped = Backdrop();
+    flipped.size.x = -flipped.size.x;
+    DrawItem stretched = BarTurned(0);
+    stretched.size = {9, 4};
+    const struct Case {
+        const char* what;
+        DrawItem item;
+    } cases[] = {{"copied", Backdrop()}, {"faded and tinted", faded}, {"turned", turned},
+                 {"flipped", flipped},   {"stretched", stretched}};
+    for (const Case& c : cases) {
+        Target solid, withAlpha;
+        ASSERT_NE(solid.renderer, nullptr) << SDL_GetError();
+        ASSERT_NE(withAlpha.renderer, nullptr) << SDL_GetError();
+        auto painter = Painter(solid);
+        painter->Draw(Frame({BallAt(-4, 0), c.item}), Width, Height);
+        SpriteTextures::Picture picture =
+            painter->Textures().Get(c.item.sprite, std::abs(c.item.size.x) * 9, std::abs(c.item.size.y) * 9);
+        Uint32 format = 0;
+        ASSERT_NE(picture.texture, nullptr);
+        SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr);
+        EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)) << c.what;
+        SdlPainter plain(withAlpha.renderer, sprites, assets);
+        plain.SetTargetFormat(SDL_PIXELFORMAT_ARGB8888);  // solid pictures keep their alpha
+        plain.Draw(Frame({BallAt(-4, 0), c.item}), Width, Height);
+        int largest = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                for (int shift : {0, 8, 16})
+                    largest = std::max(largest, std::abs(static_cast<int>((solid.At(x, y) >> shift) & 0xFF) -
+                                                         static_cast<int>((withAlpha.At(x, y) >> shift) & 0xFF)));
+        EXPECT_LE(largest, 2) << c.what;
     }
 }
 
