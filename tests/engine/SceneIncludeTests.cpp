@@ -8,12 +8,6 @@
 namespace lh::test {
 namespace {
 
-SceneObject* Named(World& w, const std::string& name) {
-    for (SceneObject* o : w.Objects())
-        if (o->Name() == name) return o;
-    return nullptr;
-}
-
 // Each object as "Name<-Parent", in scene order.
 std::vector<std::string> Tree(World& w) {
     std::vector<std::string> out;

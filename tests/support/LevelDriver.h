@@ -24,18 +24,22 @@ struct LevelShape {
     std::function<List<ObjectRef>&(World&)> targets;
 };
 
+// The list `member` of the `Owner` component on the active object named `object`, read afresh from the
+// world at every call.
+template <class Owner>
+std::function<List<ObjectRef>&(World&)> ListOn(std::string object, List<ObjectRef> Owner::*member) {
+    return [object = std::move(object), member](World& w) -> List<ObjectRef>& {
+        return w.FindActive(object)->template Get<Owner>()->*member;
+    };
+}
+
 // The shape of a level whose controller (with its `Definition` and its targets) and spawner (with its
 // slots) sit on the object named `controllerObject`.
 template <class Controller, class Spawner>
 LevelShape ShapeOf(std::string scene, std::string controllerObject, List<ObjectRef> Controller::*targets,
                    List<ObjectRef> Spawner::*slots) {
-    return {std::move(scene), Controller::Definition,
-            [controllerObject, slots](World& w) -> List<ObjectRef>& {
-                return w.FindActive(controllerObject)->template Get<Spawner>()->*slots;
-            },
-            [controllerObject, targets](World& w) -> List<ObjectRef>& {
-                return w.FindActive(controllerObject)->template Get<Controller>()->*targets;
-            }};
+    return {std::move(scene), Controller::Definition, ListOn(controllerObject, slots),
+            ListOn(controllerObject, targets)};
 }
 
 // One run of the hint finger, from the frame it left the park position to the last frame before it

@@ -44,6 +44,12 @@ struct DriverOptions {
     std::function<void(ComponentRegistry&)> extraComponents;
 };
 
+// A world for tests on `assets` with the component types of `registry`, its sounds recorded into `audio`
+// and its trace events appended to `trace`, with the seed and screen size given. Its content is not read
+// yet.
+std::unique_ptr<World> MakeTestWorld(AssetSource& assets, ComponentRegistry& registry, RecordingAudio& audio,
+                                     std::vector<TraceLine>& trace, uint64_t seed, int width, int height);
+
 class SceneDriver {
 public:
     static constexpr double Frame = 1.0 / 60.0;
