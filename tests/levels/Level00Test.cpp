@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "LevelDriver.h"
 #include "Autoplay.h"
+#include "LevelDriver.h"
 #include "framework/MoveItem.h"
 #include "framework/WinBobbles.h"
 #include "levels/level00/Level0Global.h"

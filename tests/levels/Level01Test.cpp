@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "LevelDriver.h"
 #include "Autoplay.h"
+#include "LevelDriver.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"

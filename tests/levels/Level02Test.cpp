@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Animator.h"
-#include "LevelDriver.h"
 #include "Autoplay.h"
+#include "LevelDriver.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"

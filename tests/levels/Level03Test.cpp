@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "LevelDriver.h"
 #include "Autoplay.h"
+#include "LevelDriver.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/Direction.h"
@@ -226,12 +226,7 @@ TEST(Level3Test, TheHintStartsFromWhereTheWantedShapeLiesWhenTheFingerRuns) {
     EXPECT_NEAR(finger.x, wanted->Position().x, 0.15f);
     EXPECT_NEAR(finger.y, wanted->Position().y, 0.15f);
     EXPECT_FLOAT_EQ(finger.z, -1);
-    Vec3 last;
-    while (!PositionsEqual(l.FingerAt(), Park)) {
-        last = l.FingerAt();
-        l.d.Step();
-    }
-    EXPECT_TRUE(PositionsEqual(last, {0, 0, -1}));
+    EXPECT_TRUE(PositionsEqual(l.LastBeforePark(Park), {0, 0, -1}));
 }
 
 TEST(Level3Test, TheLastAnimalsExitWinsAndNoHintShowsAfterwards) {
@@ -252,10 +247,7 @@ TEST(Level3Test, TheLastAnimalsExitWinsAndNoHintShowsAfterwards) {
     l.d.Step();
     EXPECT_EQ(l.Global().Stop, 1);
     EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level3OneAnimal"});
-    for (int frame = 0; frame < 8 * 60; ++frame) {
-        l.d.Step();
-        ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << frame;
-    }
+    l.ExpectFingerStaysAt(Park, 8 * 60);
 
     Level3 none("Level3NoAnimals", Fixture());
     ASSERT_TRUE(none.d.RunUntil([&] { return WinBobbles::Victory == 0; }, 2));

@@ -118,11 +118,7 @@ TEST(Level4Test, EveryAnimalGlidesIntoItsSlotAndTheSlotsHopInTurnAtTheEnd) {
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(PositionsEqual(slots[i]->Position(), rest[i])) << "back after the hop";
 }
 
-struct MissCase {
-    const char* name;
-    bool waitForSlide;
-    std::function<Vec3(Level4&, SceneObject&)> dropAt;
-};
+using MissCase = MissedDrop<Level4>;
 
 TEST(Level4Test, AMissedDropSendsTheAnimalHomeAtOnceSilently) {
     const MissCase cases[] = {
@@ -211,12 +207,7 @@ TEST(Level4Test, TheHintLeadsTheFirstActiveAnimalInPlaceOrderToTheMiddleOfItsZon
         Vec3 end = l.TargetOf(*animal)->Position();
         Vec3 start{animal->Position().x, animal->Position().y, -1};
         EXPECT_NEAR((l.FingerAt() - start).Length(), 0.1f, 1e-4f);
-        Vec3 last;
-        while (!l.FingerParked()) {
-            last = l.FingerAt();
-            l.d.Step();
-        }
-        EXPECT_TRUE(PositionsEqual(last, end));
+        EXPECT_TRUE(PositionsEqual(l.LastBeforePark(), end));
     }
 }
 
@@ -224,10 +215,7 @@ TEST(Level4Test, WithNoActiveAnimalTheFingerStaysParked) {
     Level4 l;
     l.d.Step();
     for (int i = 0; i < 3; ++i) l.Place(i)->SetActive(false);
-    for (int frame = 0; frame < 6 * 60; ++frame) {
-        l.d.Step();
-        ASSERT_TRUE(l.FingerParked()) << "frame " << frame;
-    }
+    l.ExpectFingerStaysParked(6 * 60);
 }
 
 TEST(Level4Test, TheAnimalsAndTheZonesAreBigEnoughAndApart) {

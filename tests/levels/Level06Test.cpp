@@ -106,11 +106,7 @@ TEST(Level6Test, EachStarLeavesACopyAtItsChestsNextPointAndTheCopiesHopInTurnAtT
     EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level6Chest"});
 }
 
-struct MissCase {
-    const char* name;
-    bool waitForSlide;
-    std::function<Vec3(Level6&, SceneObject&)> dropAt;
-};
+using MissCase = MissedDrop<Level6>;
 
 // A full chest refuses its own kind like any other miss: the star jumps back, spins again, and nothing
 // is counted or heard.

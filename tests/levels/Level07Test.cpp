@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "LevelDriver.h"
 #include "Autoplay.h"
+#include "LevelDriver.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
@@ -172,12 +172,7 @@ TEST(Level7Test, TheHintLeadsFromTheRightItemToTheFifthTargetEvenDuringThePause)
     ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 8));
     EXPECT_EQ(l.Global().StartPosition, (Vec3{right->Position().x, right->Position().y, -1}));
     EXPECT_EQ(l.Global().EndPosition, end);
-    Vec3 last;
-    while (!PositionsEqual(l.FingerAt(), Park)) {
-        last = l.FingerAt();
-        l.d.Step();
-    }
-    EXPECT_TRUE(PositionsEqual(last, end));
+    EXPECT_TRUE(PositionsEqual(l.LastBeforePark(Park), end));
 }
 
 // A hint that falls in the pause after an answer runs from the answered (now inactive) item.
@@ -215,10 +210,7 @@ TEST(Level7Test, FiveSolvedTasksSwitchTheItemsOffAndWinAndHintsEndAtOnceAfterwar
     l.d.Step();
     EXPECT_EQ(l.Global().Stop, 1);
     EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level7Logics"});
-    for (int frame = 0; frame < 8 * 60; ++frame) {
-        l.d.Step();
-        ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << frame;
-    }
+    l.ExpectFingerStaysAt(Park, 8 * 60);
 }
 
 TEST(Level7Test, BadContentIsRejectedAtLoadNamingTheField) {

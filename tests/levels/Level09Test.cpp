@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "Autoplay.h"
 #include "LevelDriver.h"
 #include "Random.h"
-#include "Autoplay.h"
 #include "SceneDriver.h"
 #include "framework/Direction.h"
 #include "framework/MoveItem.h"
@@ -37,12 +37,6 @@ struct Level9 : LevelDriver {
     Level9Global& Global() { return *d.Find("Level9")->Get<Level9Global>(); }
     Level9Spawn& Spawner() { return *d.Find("Level9")->Get<Level9Spawn>(); }
 };
-
-std::vector<std::string> Names(const List<ObjectRef>& list) {
-    std::vector<std::string> out;
-    for (const ObjectRef& o : list) out.push_back(o->Name());
-    return out;
-}
 
 TEST(Level9Test, ThePoolIsShuffledWithDrawsThatReachTheLastIndex) {
     // With the last index drawable, the entry authored last can end up last again (about one seed in
@@ -114,11 +108,7 @@ TEST(Level9Test, SlotsFromTheFourthOnAreNeverRefilled) {
     EXPECT_TRUE(Level9Global::AllItemStatic.Empty());
 }
 
-struct MissCase {
-    const char* name;
-    bool waitForSlide;
-    std::function<Vec3(Level9&, SceneObject&)> dropAt;
-};
+using MissCase = MissedDrop<Level9>;
 
 TEST(Level9Test, AMissedDropSendsTheItemHomeAtOnceSilentlyAndCountsNothing) {
     const MissCase cases[] = {
@@ -240,10 +230,7 @@ TEST(Level9Test, OnceTheCounterIsZeroOrBelowEveryHintEndsAtOnce) {
         l.d.Step();
         c.win(l);
         // Long enough for the idle timer to reach at least one more hint.
-        for (int frame = 0; frame < 8 * 60; ++frame) {
-            l.d.Step();
-            ASSERT_TRUE(l.FingerParked()) << "frame " << frame;
-        }
+        l.ExpectFingerStaysParked(8 * 60);
         EXPECT_EQ(l.Global().Stop, WinBobbles::Victory == 0 ? 1 : 0);
     }
 }

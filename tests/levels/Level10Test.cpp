@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "LevelDriver.h"
 #include "Autoplay.h"
+#include "LevelDriver.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
@@ -28,8 +28,8 @@ DriverOptions Fixture() {
 }
 
 // The copies of the current stage are the slots; the drop places are the targets.
-const LevelShape Shape = ShapeOf<Level10Global, Level10Global>("Level10", "Level10", &Level10Global::AllTarget,
-                                                               &Level10Global::AllPlace);
+const LevelShape Shape =
+    ShapeOf<Level10Global, Level10Global>("Level10", "Level10", &Level10Global::AllTarget, &Level10Global::AllPlace);
 
 struct Level10 : LevelDriver {
     explicit Level10(const std::string& scene = "Level10", DriverOptions o = {})
@@ -121,11 +121,7 @@ TEST(Level10Test, ACorrectDropShowsThePictureOfItsNameClicksAndTheNextStageFollo
     EXPECT_EQ(WinBobbles::Victory, 1) << "the show starts without the counter";
 }
 
-struct MissCase {
-    const char* name;
-    bool waitForSlide;
-    std::function<Vec3(Level10&, SceneObject&)> dropAt;
-};
+using MissCase = MissedDrop<Level10>;
 
 TEST(Level10Test, AWrongDropSendsTheCopyBackToWhereItWasPickedUpSilently) {
     const MissCase cases[] = {
@@ -230,12 +226,7 @@ TEST(Level10Test, TheHintLeadsTheFirstCopyStillToPlaceToThePlaceOfItsSize) {
         Vec3 end = l.PlaceFor(copy->Tag())->Position();
         EXPECT_EQ(l.Global().StartPosition, copy->Position());
         EXPECT_EQ(l.Global().EndPosition, end);
-        Vec3 last;
-        while (!PositionsEqual(l.FingerAt(), Park)) {
-            last = l.FingerAt();
-            l.d.Step();
-        }
-        EXPECT_TRUE(PositionsEqual(last, end));
+        EXPECT_TRUE(PositionsEqual(l.LastBeforePark(Park), end));
     }
 }
 

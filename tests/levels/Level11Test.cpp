@@ -32,8 +32,7 @@ float FlatDistance(Vec3 a, Vec3 b) {
 }
 
 // A tap level seen as slots and targets: the objects to tap, and where they fly.
-const LevelShape Shape =
-    ShapeOf<Level11, Level11>("Level11", "Level11", &Level11::AllTarget, &Level11::AllFishChest);
+const LevelShape Shape = ShapeOf<Level11, Level11>("Level11", "Level11", &Level11::AllTarget, &Level11::AllFishChest);
 
 struct Level11Play : LevelDriver {
     explicit Level11Play(DriverOptions o = {}) : LevelDriver(Shape, std::move(o)) {}
@@ -260,12 +259,10 @@ TEST(Level11Test, DisableAnimationStillsItsObjectAndDoesNothingWhenThereIsNothin
 TEST(Level11Test, TappingAnywhereAtRandomNeverBreaksTheLevel) {
     Level11Play l;
     l.d.Step();
-    Random taps(11);
-    while (WinBobbles::Victory != 0 && l.d.world().Time() < 300) {
-        l.d.Tap({taps.Range(-8.5f, 8.5f), taps.Range(-4.8f, 4.8f), 0});
+    l.TapEverywhereUntilWon(11, 300, [] {
         ASSERT_GE(WinBobbles::Victory, 0);
         ASSERT_LE(Level11::count, 8);
-    }
+    });
     EXPECT_EQ(WinBobbles::Victory, 0);
     EXPECT_EQ(l.Clicks(), 8) << "one click per fish found, however many taps";
     EXPECT_EQ(l.d.world().RoutineFailures(), 0);

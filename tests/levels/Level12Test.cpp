@@ -57,12 +57,6 @@ struct Level12Play : LevelDriver {
     size_t Sparkles() { return d.All("ParticleSrarsLevel11").size(); }
 };
 
-std::vector<std::string> Names(const List<ObjectRef>& list) {
-    std::vector<std::string> out;
-    for (const ObjectRef& o : list) out.push_back(o->Name());
-    return out;
-}
-
 const std::string& PlayingState(SceneObject& o) {
     return o.Get<Animator>()->state;
 }
@@ -195,10 +189,7 @@ TEST(Level12Test, TheHintLeadsTheFingerFromWhereItRestsToTheCalledFigure) {
     EXPECT_TRUE(PositionsEqual(run.last, figure));
     // A hint once no target is left to call, while the final pops wait, ends at once.
     Level12::count = 8;
-    for (int frame = 0; frame < 6 * 60; ++frame) {
-        l.d.Step();
-        ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << "frame " << frame;
-    }
+    l.ExpectFingerStaysAt(Park, 6 * 60);
 }
 
 TEST(Level12Test, FiveVisitsInOneProcessEachStartAfreshWithNothingGrowing) {
@@ -228,12 +219,10 @@ TEST(Level12Test, FiveVisitsInOneProcessEachStartAfreshWithNothingGrowing) {
 TEST(Level12Test, TappingAnywhereAtRandomNeverBreaksTheLevel) {
     Level12Play l;
     l.d.Step();
-    Random taps(7);
-    while (WinBobbles::Victory != 0 && l.d.world().Time() < 300) {
-        l.d.Tap({taps.Range(-8.5f, 8.5f), taps.Range(-4.8f, 4.8f), 0});
+    l.TapEverywhereUntilWon(7, 300, [] {
         ASSERT_GE(WinBobbles::Victory, 0);
         ASSERT_LE(Level12::count, 8);
-    }
+    });
     EXPECT_EQ(WinBobbles::Victory, 0);
     EXPECT_EQ(l.Clicks(), 8) << "one click per figure sent, however many taps";
     EXPECT_EQ(l.d.world().RoutineFailures(), 0);

@@ -23,8 +23,7 @@ void ExpectAutoplayWins(const std::string& scene, int seed, int seconds, int cli
     }
 }
 
-void ExpectAutoplayWinsWithClicks(const std::string& scene, int seed, int moves, int seconds,
-                                  bool counterReachesZero) {
+void ExpectAutoplayWinsWithClicks(const std::string& scene, int seed, int moves, int seconds, bool counterReachesZero) {
     GameRun run = RunAutoplay(scene, seed, seconds);
     EXPECT_EQ(run.exitCode, 0);
     int clicks = 0;

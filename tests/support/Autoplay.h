@@ -20,9 +20,9 @@ inline auto AutoplaySeeds() {
 
 // A test run once for each seed of `seeds` (a ::testing::Values list), each run a test of its own
 // named Seeds/Suite.Name/0, /1, ...; the body that follows reads its seed as GetParam().
-#define LH_TEST_SEEDS(Suite, Name, seeds)                     \
-    class Suite : public ::testing::TestWithParam<int> {};   \
-    INSTANTIATE_TEST_SUITE_P(Seeds, Suite, seeds);           \
+#define LH_TEST_SEEDS(Suite, Name, seeds)                  \
+    class Suite : public ::testing::TestWithParam<int> {}; \
+    INSTANTIATE_TEST_SUITE_P(Seeds, Suite, seeds);         \
     TEST_P(Suite, Name)
 
 // Autoplay started in `scene` wins it and comes back to level select within `seconds`: somewhere in the
