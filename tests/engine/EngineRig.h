@@ -139,12 +139,7 @@ public:
     }
     void ClearTrace() { trace.clear(); }
     // The details of every trace event of that kind so far, in order.
-    std::vector<std::string> Events(const std::string& event) const {
-        std::vector<std::string> out;
-        for (auto& l : trace)
-            if (l.event == event) out.push_back(l.details);
-        return out;
-    }
+    std::vector<std::string> Events(const std::string& event) const { return EventsOf(trace, event); }
     std::vector<std::string> Logs() const { return Events("log"); }
 
     // Creates a scene object at a world position with a fresh component of type T.

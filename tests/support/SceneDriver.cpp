@@ -125,11 +125,15 @@ std::vector<SceneObject*> SceneDriver::All(const std::string& name) const {
     return out;
 }
 
-std::vector<std::string> SceneDriver::Events(const std::string& event) const {
+std::vector<std::string> EventsOf(const std::vector<TraceLine>& trace, const std::string& event) {
     std::vector<std::string> out;
     for (auto& l : trace)
         if (l.event == event) out.push_back(l.details);
     return out;
+}
+
+std::vector<std::string> SceneDriver::Events(const std::string& event) const {
+    return EventsOf(trace, event);
 }
 
 void ExpectContentError(const std::string& scene, const DriverOptions& options,

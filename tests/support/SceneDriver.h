@@ -44,6 +44,9 @@ struct DriverOptions {
     std::function<void(ComponentRegistry&)> extraComponents;
 };
 
+// The details of the trace's events of that kind, in order.
+std::vector<std::string> EventsOf(const std::vector<TraceLine>& trace, const std::string& event);
+
 // A world for tests on `assets` with the component types of `registry`, its sounds recorded into `audio`
 // and its trace events appended to `trace`, with the seed and screen size given. Its content is not read
 // yet.
