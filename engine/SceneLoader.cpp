@@ -178,7 +178,7 @@ std::string SceneLoader::IncludedBy(const FileBuild& file, const Included& in) c
 void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
                        const std::string& expected, const Json* got, const FieldError* inside) {
     std::string m = Origin(file, object, field);
-    if (object) {
+    if (object && !object->object->Name().empty()) {  // an entry that is no object has no name yet
         m += ": object \"" + object->object->Name() + "\"";
         if (!object->id.empty()) m += " (#" + object->id + ")";
     }
@@ -266,7 +266,8 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
         if (!parent) file.roots.push_back(o);
         file.objects.push_back({&j, o, "", including});
         ObjectDef& def = file.objects.back();
-        if (!j.is_object()) Fail(file, nullptr, "", "an object description { \"id\": ..., ... }", &j);
+        // (An entry of an included file is blamed on that file.)
+        if (!j.is_object()) Fail(file, &def, "", "an object description { \"id\": ..., ... }", &j);
         if (j.contains("name") && j["name"].is_string()) o->name = j["name"].get<std::string>();
         if (!j.contains("id") || !j["id"].is_string() || j["id"].get<std::string>().empty())
             Fail(file, &def, "id", "a unique string id (\"id\": \"cat\")", j.contains("id") ? &j["id"] : nullptr);

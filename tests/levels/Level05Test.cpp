@@ -250,10 +250,10 @@ TEST(Level5Test, BadContentIsRejectedAtLoadNamingTheField) {
         Fixture());
 }
 
-// A figure template tagged as another kind that has blanks: the counts no longer agree, and the message
-// names the template's file, the object and the tag it should bear; where either of two templates
-// could be the wrong one, it names both.
-TEST(Level5Test, AFigureTemplateTaggedAsAnotherKindIsNamedWithItsFileAndTag) {
+// A template tagged as another kind: the counts no longer agree, and the message names the template's
+// file, the object and the tag it should bear; where either of two templates could be the wrong one, it
+// names both.
+TEST(Level5Test, ATemplateTaggedAsAnotherKindIsNamedWithItsFileAndTag) {
     const struct {
         const char* scene;
         std::vector<std::string> mentions;
@@ -266,6 +266,10 @@ TEST(Level5Test, AFigureTemplateTaggedAsAnotherKindIsNamedWithItsFileAndTag) {
          {"field Level5Global.ColarFigures[3]: expected \"tag\": \"Square\" on \"SquareTaggedTriangle\"",
           "or \"tag\": \"Square\" on \"TriangleFigure\"",
           "templates/SquareTaggedTriangle.json, object \"SquareTaggedTriangle\")"}},
+        // A blank template of a kind no figure has: the figure or the blank may be the one at fault.
+        {"Level5BlankTemplateTaggedUnknown",
+         {"field Level5Global.ColarFigures[3]: expected \"tag\": \"Box\" on \"SquareFigure\", not \"Square\"",
+          "or \"tag\": \"Square\" on \"BlankSquareTaggedBox\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
