@@ -208,8 +208,10 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
 
 void SdlPainter::Draw(const DrawList& list, int width, int height) {
     if (!renderer) return;
-    textures.SetBudget(std::max(MinCacheBytes, CacheScreens * static_cast<size_t>(std::max(width, 1)) *
-                                                   static_cast<size_t>(std::max(height, 1)) * 4));
+    const size_t screen = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4;
+    const size_t kept = std::max(MinCacheBytes, CacheScreens * screen);
+    // The layer is one of the screens kept.
+    textures.SetBudget(layer ? kept - std::min(kept, screen) : kept);
     // A layer drawn while previews stood in for pictures holds the previews: it is drawn again.
     if (textures.Refining() || width != layerWidth || height != layerHeight) {
         layerItems.items.clear();
