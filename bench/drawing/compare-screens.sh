@@ -5,9 +5,10 @@
 #               the shows of Level1Shadow and Level9 (autoplay) 1.5 s and 3 s after they start: the painter
 #               drawing one frame into a plain picture
 #   window      the window itself under Xvfb with SDL's software renderer, read from the X server's screen
-#               2.5 s after each scene's first frame and 2 s into each show: the frames as the window draws
-#               them one after another, with what it keeps from frame to frame. The two runs are stopped
-#               at nearly but not exactly the same moment, so what moves differs a little.
+#               3.5 s after each scene's first frame (things have slid in, the hint has not come) and 2 s
+#               into each show: the frames as the window draws them one after another, with what it keeps
+#               from frame to frame. The two runs are stopped at nearly but not exactly the same moment,
+#               so what moves differs a little.
 # Each line: scene, moment, mean difference in % of full scale, % of pixels that differ, largest channel
 # difference; a line ends in FAIL when the mean difference is 1% or more, and the script then exits 1.
 # Usage: bench/drawing/compare-screens.sh OLD_BINARY NEW_BINARY [OUT_DIR]
@@ -115,9 +116,9 @@ capture() {  # binary file scene mark wait [more options]
     game_pid=
 }
 for scene in $scenes; do
-    capture "$old" "$out/$scene-window-old.xwd" "$scene" "frame first" 2.5
-    capture "$new" "$out/$scene-window-new.xwd" "$scene" "frame first" 2.5
-    report "$scene" "window 2.5s" "$out/$scene-window-old.xwd" "$out/$scene-window-new.xwd"
+    capture "$old" "$out/$scene-window-old.xwd" "$scene" "frame first" 3.5
+    capture "$new" "$out/$scene-window-new.xwd" "$scene" "frame first" 3.5
+    report "$scene" "window 3.5s" "$out/$scene-window-old.xwd" "$out/$scene-window-new.xwd"
 done
 for scene in $show_scenes; do
     capture "$old" "$out/$scene-window-show-old.xwd" "$scene" "show $scene" 2 --autoplay
