@@ -155,6 +155,32 @@ TEST_F(TexturesTest, APreviewStandsInUntilTheSharpPictureIsReady) {
     EXPECT_EQ(textures.Bytes(), 1200u * 600 * 4) << "the preview is freed";
 }
 
+TEST_F(TexturesTest, ASwitchMakesTheNextScenesPicturesAheadAndFreesTheLastScenesButTheShared) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteId twotone = sprites.Find("twotone"), holey = sprites.Find("holey");
+    // The last scene showed both pictures.
+    textures.Get(twotone, 400, 200);
+    textures.Get(holey, 50, 50);
+    textures.EndFrame();
+    ASSERT_EQ(textures.Count(), 2u);
+    // The next one shows the two-tone picture at the same size and the holey one much bigger.
+    textures.Prefetch(twotone, 400, 200, false);
+    textures.Prefetch(holey, 800, 800, false);
+    textures.FreeUnused();
+    EXPECT_EQ(textures.Count(), 1u) << "the small holey picture is gone with its scene";
+    EXPECT_EQ(textures.Bytes(), 400u * 200 * 4) << "the shared picture stays";
+    for (int i = 0; i < 5000 && !textures.PrefetchReady(); ++i)
+        if (!textures.HelpRasterise()) SDL_Delay(1);
+    ASSERT_TRUE(textures.PrefetchReady());
+    uint64_t before = textures.Rasterised();
+    EXPECT_EQ(textures.Get(holey, 800, 800).width, 800);
+    EXPECT_EQ(textures.Get(twotone, 400, 200).width, 400);
+    textures.EndFrame();
+    EXPECT_EQ(textures.Rasterised(), before + 1) << "the first frame only takes up what was made ahead";
+    EXPECT_FALSE(textures.Refining());
+    EXPECT_EQ(textures.Bytes(), 400u * 200 * 4 + 800u * 800 * 4);
+}
+
 TEST_F(TexturesTest, PicturesStillBeingMadeAreFreedWithTheTextures) {
     SpriteTextures textures(renderer, sprites, assets);
     textures.Prefetch(sprites.Find("twotone"), 1400, 700, true);
