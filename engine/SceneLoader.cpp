@@ -13,41 +13,30 @@ namespace {
 // recursive walks over objects and values would run out of stack.
 constexpr int MaxNesting = 64;
 
-// Builds the parsed value like the library's own reader, and stops at MaxNesting and at a key written
+// Builds the parsed value as the library's own reader does, and stops at MaxNesting and at a key written
 // twice in one object, which the library would otherwise keep silently as its last value. (The
 // library's callback reader does the same checks in time that grows with the square of a list's length.)
+// A key written twice is found where it is put into its object, so checking costs nothing extra.
 class GuardedReader : public nlohmann::json_sax<Json> {
 public:
-    explicit GuardedReader(Json& out) : dom(out, true) {}
-    bool null() override { return dom.null(); }
-    bool boolean(bool v) override { return dom.boolean(v); }
-    bool number_integer(number_integer_t v) override { return dom.number_integer(v); }
-    bool number_unsigned(number_unsigned_t v) override { return dom.number_unsigned(v); }
-    bool number_float(number_float_t v, const string_t& s) override { return dom.number_float(v, s); }
-    bool string(string_t& v) override { return dom.string(v); }
-    bool binary(binary_t& v) override { return dom.binary(v); }
-    bool start_object(std::size_t n) override {
-        Deeper();
-        keys.emplace_back();
-        return dom.start_object(n);
-    }
+    explicit GuardedReader(Json& out) : root(out) {}
+    bool null() override { return Put(nullptr); }
+    bool boolean(bool v) override { return Put(v); }
+    bool number_integer(number_integer_t v) override { return Put(v); }
+    bool number_unsigned(number_unsigned_t v) override { return Put(v); }
+    bool number_float(number_float_t v, const string_t&) override { return Put(v); }
+    bool string(string_t& v) override { return Put(v); }
+    bool binary(binary_t& v) override { return Put(std::move(v)); }
+    bool start_object(std::size_t) override { return Open(Json::value_t::object); }
     bool key(string_t& k) override {
-        if (!keys.back().insert(k).second) throw ContentError("the key \"" + k + "\" is written twice in one object");
-        return dom.key(k);
+        auto [it, added] = open.back()->get_ref<Json::object_t&>().try_emplace(k);
+        if (!added) throw ContentError("the key \"" + k + "\" is written twice in one object");
+        slot = &it->second;
+        return true;
     }
-    bool end_object() override {
-        keys.pop_back();
-        --depth;
-        return dom.end_object();
-    }
-    bool start_array(std::size_t n) override {
-        Deeper();
-        return dom.start_array(n);
-    }
-    bool end_array() override {
-        --depth;
-        return dom.end_array();
-    }
+    bool end_object() override { return Close(); }
+    bool start_array(std::size_t) override { return Open(Json::value_t::array); }
+    bool end_array() override { return Close(); }
     // Raised as its own kind again (the library hands it over as the base class).
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) override {
         if (auto* syntax = dynamic_cast<const Json::parse_error*>(&e)) throw *syntax;
@@ -56,12 +45,40 @@ public:
     }
 
 private:
-    void Deeper() {
-        if (++depth > MaxNesting) throw ContentError("nested deeper than " + std::to_string(MaxNesting) + " levels");
+    // Puts a value where the text has got to: the whole file, the next element of the open list, or the
+    // value of the key just read.
+    template <class V>
+    Json* Place(V&& v) {
+        if (open.empty()) {
+            root = Json(std::forward<V>(v));
+            return &root;
+        }
+        if (open.back()->is_array()) {
+            auto& list = open.back()->get_ref<Json::array_t&>();
+            list.emplace_back(std::forward<V>(v));
+            return &list.back();
+        }
+        *slot = Json(std::forward<V>(v));
+        return slot;
     }
-    nlohmann::detail::json_sax_dom_parser<Json> dom;
-    std::vector<std::set<std::string>> keys;
-    int depth = 0;
+    template <class V>
+    bool Put(V&& v) {
+        Place(std::forward<V>(v));
+        return true;
+    }
+    bool Open(Json::value_t kind) {
+        if (static_cast<int>(open.size()) >= MaxNesting)
+            throw ContentError("nested deeper than " + std::to_string(MaxNesting) + " levels");
+        open.push_back(Place(kind));
+        return true;
+    }
+    bool Close() {
+        open.pop_back();
+        return true;
+    }
+    Json& root;
+    std::vector<Json*> open;  // the objects and lists not closed yet, outermost first
+    Json* slot = nullptr;     // where the value of the key just read goes
 };
 
 // The name of the template a template object belongs to, for messages about a scene's field that names
@@ -473,10 +490,10 @@ void SceneLoader::CheckPieces(FileBuild& file) {
             if (same > 1) Fail(file, def, type->Name(), "one " + type->Name() + " on an object, not " + std::to_string(same));
         }
         if (!type->OnePerScene() || file.asTemplate) {
-            first.emplace(type, def);
+            first.try_emplace(type, def);
             continue;
         }
-        auto [at, fresh] = first.emplace(type, def);
+        auto [at, fresh] = first.try_emplace(type, def);
         if (!fresh)
             Fail(file, def, type->Name(),
                  "one " + type->Name() + " in the scene, but object \"" + at->second->object->Name() +

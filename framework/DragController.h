@@ -70,4 +70,12 @@ private:
     IdleFlag waitHint;
 };
 
+// The pointer controller of a level whose controller G holds the level's `Definition` and its one idle
+// flag `WaitHint`: `class Level1Mouse : public LevelDragController<Level1Global>`.
+template <class G>
+class LevelDragController : public DragController {
+protected:
+    LevelDragController() : DragController({.level = G::Definition, .waitHint = G::WaitHint}) {}
+};
+
 }  // namespace lh

@@ -19,6 +19,9 @@ struct ItemNeeds {
 struct TargetNeeds {
     bool click = true;     // a SoundClickItem, where a correct drop clicks on the target
     bool picture = false;  // a Sprite, where the target shows the dropped item's picture
+    // The targets carry the items' match keys as authored; false where the level hands out the keys as
+    // it runs (a target renamed for each task, copies tagged for each stage).
+    bool authoredKeys = true;
 };
 
 // Every entry set, carrying a Sprite, a collider and (by `needs`) MoveItem, on the definition's item layer.

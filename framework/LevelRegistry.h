@@ -39,24 +39,38 @@ using ItemList = NeedsList<C, ItemNeeds>;  // the items a press picks
 template <class C>
 using TargetList = NeedsList<C, TargetNeeds>;  // the targets the items are dropped on
 
-// Registers the controller C (a HintController with a static `Definition`) with its two lists and
-// "Finger", checked against the definition: pickable items, targets, every item's key carried by a
-// target, the finger set. Then `more`, the level's own checks, runs.
+// Registers the controller C of a level (a HintController) under `name`, with the pieces its scene holds
+// once and its "Finger" field. The level's own checks in `check` run first; then Finger must be the
+// scene's only hint finger.
+template <class C>
+TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name, Pointer pointer,
+                                  std::function<void(const C&, ContentCheck&)> check) {
+    TypeBuilder<C> type = r.Add<C>(name);
+    DeclareLevelPieces(type, pointer).Field("Finger", &C::Finger);
+    type.Check([check](const C& c, ContentCheck& cc) {
+        if (check) check(c, cc);
+        RequireFinger(cc, c.Finger);
+    });
+    return type;
+}
+
+// Registers the controller C of a drag level (with a static `Definition`) as above, with its two lists
+// checked against the definition: pickable items, targets and, where the keys are authored, every item's
+// key carried by a target. Then `more`, the level's own checks, runs.
 template <class C>
 TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name, ItemList<C> items,
                                   TargetList<C> targets, std::function<void(const C&, ContentCheck&)> more = {}) {
-    TypeBuilder<C> type = r.Add<C>(name);
-    DeclareLevelPieces(type, Pointer::Drags);
-    type.Field(items.field, items.list).Field(targets.field, targets.list).Field("Finger", &C::Finger);
-    type.Check([items, targets, more](const C& c, ContentCheck& check) {
+    auto lists = [items, targets, more](const C& c, ContentCheck& check) {
         const LevelDefinition& level = C::Definition;
         RequireDraggables(check, level, c.*items.list, items.field, items.needs);
         RequireTargets(check, level, c.*targets.list, targets.field, targets.needs);
-        RequireKeysCovered(check, level, c.*items.list, items.field, c.*targets.list, targets.field);
-        RequireFinger(check, c.Finger);
+        if (targets.needs.authoredKeys)
+            RequireKeysCovered(check, level, c.*items.list, items.field, c.*targets.list, targets.field);
         if (more) more(c, check);
-    });
-    return type;
+    };
+    return AddLevelController<C>(r, name, Pointer::Drags, lists)
+        .Field(items.field, items.list)
+        .Field(targets.field, targets.list);
 }
 
 // Registers the slot spawner S with its authored SpawnPositionVector and SpawnPosition, checked for a

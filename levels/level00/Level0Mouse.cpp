@@ -8,8 +8,6 @@
 
 namespace lh {
 
-Level0Mouse::Level0Mouse() : DragController({.level = Level0Global::Definition, .waitHint = Level0Global::WaitHint}) {}
-
 // The spawner sits on the same object. The refill looks for the slot that held the item, so the item is switched off only afterwards.
 void Level0Mouse::Dropped(SceneObject& item, SceneObject& place) {
     if (auto* click = place.Get<SoundClickItem>()) click->Play();

@@ -11,7 +11,7 @@ class Level0Spawn : public SlotSpawner {
 public:
     ObjectRef _scale;  // its world scale is every spawned item's local scale
 
-    void OnStart() override;
+    Level0Spawn();
     // Puts the queue's next item into slot `number`; nothing when the queue is empty.
     void SpawnItem(int number);
 };

@@ -15,8 +15,6 @@ constexpr float BubblesDepth = 0.5f;
 constexpr float BubblesTiltX = -90.0f, BubblesTiltY = -40.0f;
 }  // namespace
 
-Level1Mouse::Level1Mouse() : DragController({.level = Level1Global::Definition, .waitHint = Level1Global::WaitHint}) {}
-
 void Level1Mouse::Dropped(SceneObject& animal, SceneObject& shadow) {
     World& world = GetWorld();
     if (SceneObject* bubbles = world.Template("BubblesLevel1"))

@@ -5,14 +5,7 @@
 
 namespace lh {
 
-void Level1Spawn::OnCreate() {
-    Level1Global::Level1Spawn = &Object();
-}
-
-// All creation steps have run, so the queue is already shuffled.
-void Level1Spawn::OnStart() {
-    for (int i = 0; i < SpawnPosition.Count(); ++i) SpawnAnimal(i);
-}
+Level1Spawn::Level1Spawn() : SlotSpawner(&Level1Spawn::SpawnAnimal, &Level1Global::Level1Spawn) {}
 
 void Level1Spawn::SpawnAnimal(int number) {
     if (SceneObject* animal = SpawnFrom(Level1Global::AllAimalsStatic, number))

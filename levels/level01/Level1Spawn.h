@@ -10,8 +10,7 @@ class Level1Spawn : public SlotSpawner {
 public:
     ObjectRef _scale;  // its world scale is every spawned animal's local scale
 
-    void OnCreate() override;
-    void OnStart() override;
+    Level1Spawn();
     // Clones the queue's next animal into slot `number`; nothing when the queue is empty.
     void SpawnAnimal(int number);
 };

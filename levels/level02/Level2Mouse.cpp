@@ -9,8 +9,6 @@
 
 namespace lh {
 
-Level2Mouse::Level2Mouse() : DragController({.level = Level2Global::Definition, .waitHint = Level2Global::WaitHint}) {}
-
 // Pieces sit larger in their slots; held, a piece shows the size it will have in its place.
 void Level2Mouse::Picked(SceneObject& piece) {
     _bigScale = piece.LocalScale();

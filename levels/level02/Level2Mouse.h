@@ -4,16 +4,15 @@
 
 #include <string>
 
+#include "Level2Global.h"
 #include "Math.h"
 #include "Ref.h"
 #include "framework/DragController.h"
 
 namespace lh {
 
-class Level2Mouse : public DragController {
+class Level2Mouse : public LevelDragController<Level2Global> {
 public:
-    Level2Mouse();
-
     ObjectRef _normalScale;          // its world scale is the size of an ordinary piece while it is held
     ObjectRef _normalScaleWindows3;  // the same for "Window3"
     ObjectRef _normalScaleWindows1;  // the same for "Window1"

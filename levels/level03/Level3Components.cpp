@@ -21,11 +21,8 @@ void RequireSprite(ContentCheck& check, const ObjectRef& o, const std::string& f
 void CheckGlobal(const Level3Global& g, ContentCheck& check) {
     constexpr int Shapes = Level3Global::Shapes;
     constexpr int Slots = Level3Global::Slots;
-    const LevelDefinition& level = Level3Global::Definition;
-    RequireDraggables(check, level, g.AllItem, "AllItem");
     RequireAtLeast(check, g.AllItem, "AllItem", Shapes, "shapes (the number cloned for each animal)");
     RequireDistinctNames(check, g.AllItem, "AllItem");
-    RequireTargets(check, level, g.AllAnimals, "AllAnimals");
     // An animal still walking in keeps its own name; a shape of that name would count on it.
     for (int i = 0; i < g.AllAnimals.Count(); ++i)
         for (const ObjectRef& shape : g.AllItem)
@@ -36,7 +33,6 @@ void CheckGlobal(const Level3Global& g, ContentCheck& check) {
         RequireSprite(check, g.ThreeFigures[i], "ThreeFigures[" + std::to_string(i) + "]");
     RequireSprite(check, g.Task, "Task");
     RequireSprite(check, g.Figure, "Figure");
-    RequireFinger(check, g.Finger);
     RequireOnSameObject<Level3Spawn>(check, g, "Level3Spawn");
 }
 
@@ -50,15 +46,12 @@ void CheckSpawn(const Level3Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel3Components(ComponentRegistry& r) {
-    auto controller = r.Add<Level3Global>("Level3Global");
-    DeclareLevelPieces(controller, Pointer::Drags)
+    // The animal in the middle takes the name of the shape it asks for.
+    AddLevelController<Level3Global>(r, "Level3Global", {"AllItem", &Level3Global::AllItem},
+                                     {"AllAnimals", &Level3Global::AllAnimals, {.authoredKeys = false}}, CheckGlobal)
         .Field("ThreeFigures", &Level3Global::ThreeFigures)
-        .Field("AllAnimals", &Level3Global::AllAnimals)
-        .Field("AllItem", &Level3Global::AllItem)
-        .Field("Finger", &Level3Global::Finger)
         .Field("Task", &Level3Global::Task)
-        .Field("Figure", &Level3Global::Figure)
-        .Check(CheckGlobal);
+        .Field("Figure", &Level3Global::Figure);
     r.Add<Level3Spawn>("Level3Spawn").Field("SpawnPositionVector", &Level3Spawn::SpawnPositionVector).Check(CheckSpawn);
     r.Add<Level3Mouse>("Level3Mouse");
 }

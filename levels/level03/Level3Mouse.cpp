@@ -6,8 +6,6 @@
 
 namespace lh {
 
-Level3Mouse::Level3Mouse() : DragController({.level = Level3Global::Definition, .waitHint = Level3Global::WaitHint}) {}
-
 // The controller fills the slot and chooses the next shape at its next frame step.
 void Level3Mouse::Dropped(SceneObject& shape, SceneObject& animal) {
     if (auto* click = animal.Get<SoundClickItem>()) click->Play();

@@ -27,8 +27,6 @@ void ShowSprite(SceneObject& o) {
 }
 }  // namespace
 
-Level4Mouse::Level4Mouse() : DragController({.level = Level4Global::Definition, .waitHint = Level4Global::WaitHint}) {}
-
 // A zone of the right kind without a slot of the animal's name leaves the animal where it was dropped,
 // free to be picked up again.
 void Level4Mouse::Dropped(SceneObject& animal, SceneObject& zone) {

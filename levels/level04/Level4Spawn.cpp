@@ -6,9 +6,7 @@
 
 namespace lh {
 
-void Level4Spawn::OnCreate() {
-    Level4Global::_level4Spawn = &Object();
-}
+Level4Spawn::Level4Spawn() : SlotSpawner(&Level4Global::_level4Spawn) {}
 
 // All creation steps have run, so the queue is already shuffled.
 void Level4Spawn::OnStart() {

@@ -17,7 +17,7 @@ public:
 
     static constexpr int Places = 3;
 
-    void OnCreate() override;
+    Level4Spawn();
     void OnStart() override;
     // Clones the queue's next animal at place `number`; nothing when the queue is empty.
     void SpawnAnimal(int number);

@@ -1,7 +1,10 @@
 #include "Level5Components.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Animator.h"
 #include "Level5Global.h"
@@ -15,11 +18,97 @@
 namespace lh {
 
 namespace {
-std::map<std::string, int> CountByTag(const List<ObjectRef>& list) {
-    std::map<std::string, int> count;
+using Kinds = std::map<std::string, int>;  // entries by tag
+
+Kinds CountByTag(const List<ObjectRef>& list) {
+    Kinds count;
     for (const ObjectRef& o : list)
         if (o) count[o->Tag()] += 1;
     return count;
+}
+
+bool SameCounts(const Kinds& a, const Kinds& b) {
+    auto covered = [](const Kinds& x, const Kinds& y) {
+        for (const auto& [tag, n] : x)
+            if (auto it = y.find(tag); n != (it == y.end() ? 0 : it->second)) return false;
+        return true;
+    };
+    return covered(a, b) && covered(b, a);
+}
+
+// The entries of a list that name one object (a template, as a rule): all of them bear its tag.
+struct Source {
+    const SceneObject* object;
+    int first;  // the index of its first entry
+    int count;
+};
+
+std::vector<Source> SourcesOf(const List<ObjectRef>& list) {
+    std::vector<Source> sources;
+    for (int i = 0; i < list.Count(); ++i) {
+        const SceneObject* o = list[i].Get();
+        if (!o) continue;
+        auto same = std::find_if(sources.begin(), sources.end(), [o](const Source& s) { return s.object == o; });
+        if (same == sources.end())
+            sources.push_back({o, i, 1});
+        else
+            same->count += 1;
+    }
+    return sources;
+}
+
+// The kind that every entry of `source` would have to bear for the counts of `mine` to match `other`;
+// empty when no kind would do.
+std::string KindThatMatches(const Source& source, Kinds mine, const Kinds& other) {
+    const std::string& tag = source.object->Tag();
+    mine[tag] -= source.count;
+    for (const auto& [kind, n] : other) {
+        if (kind == tag) continue;
+        Kinds moved = mine;
+        moved[kind] += source.count;
+        if (SameCounts(moved, other)) return kind;
+    }
+    return {};
+}
+
+// When the counts differ only because one object's entries bear the wrong tag, that object's tag is what
+// is wrong, and it lies in the object's own file (a template's, as a rule), not in the scene's list.
+// Figures are tried first: a figure's tag says which blank it needs. Two figures may each be the one;
+// the message then names the others too.
+bool FailOnWrongTag(const Level5Global& g, ContentCheck& check, const Kinds& figures, const Kinds& empties) {
+    struct Side {
+        const List<ObjectRef>& list;
+        const char* field;
+        const char* entries;
+        const Kinds& mine;
+        const Kinds& other;
+        const char* others;
+    };
+    const Side sides[] = {{g.ColarFigures, "ColarFigures", "figures", figures, empties, "blanks"},
+                          {g.EmptyFigures, "EmptyFigures", "blanks", empties, figures, "figures"}};
+    for (const Side& side : sides) {
+        std::vector<std::pair<Source, std::string>> wrong;
+        for (const Source& source : SourcesOf(side.list))
+            if (std::string kind = KindThatMatches(source, side.mine, side.other); !kind.empty())
+                wrong.push_back({source, kind});
+        if (wrong.empty()) continue;
+        const auto& [source, kind] = wrong.front();
+        const std::string& tag = source.object->Tag();
+        auto count = [](const Kinds& k, const std::string& of) {
+            auto it = k.find(of);
+            return std::to_string(it == k.end() ? 0 : it->second);
+        };
+        std::string expected = "\"tag\": \"" + kind + "\" on \"" + source.object->Name() + "\", not \"" + tag +
+                               "\", which gives " + count(side.mine, tag) + " " + side.entries + " for the " +
+                               count(side.other, tag) + " " + side.others + " tagged \"" + tag + "\" and " +
+                               count(side.mine, kind) + " for the " + count(side.other, kind) + " tagged \"" + kind +
+                               "\"";
+        for (size_t i = 1; i < wrong.size(); ++i)
+            expected += "; or \"tag\": \"" + wrong[i].second + "\" on \"" + wrong[i].first.object->Name() + "\"";
+        check.Fail(std::string(side.field) + "[" + std::to_string(source.first) + "]", expected, source.object);
+        return true;
+    }
+    return false;
 }
 
 // Every blank goes on the chest, and each tag has exactly as many blanks as figures: otherwise, for some
@@ -31,7 +120,8 @@ void CheckBlanksMatchFigures(const Level5Global& g, ContentCheck& check) {
         check.Fail("EmptyFiguresPlaces", "a marker for each of the " + std::to_string(blanks) +
                                              " EmptyFigures, so that every blank goes on the chest, not " +
                                              std::to_string(g.EmptyFiguresPlaces.Count()));
-    std::map<std::string, int> figures = CountByTag(g.ColarFigures), empties = CountByTag(g.EmptyFigures);
+    Kinds figures = CountByTag(g.ColarFigures), empties = CountByTag(g.EmptyFigures);
+    if (SameCounts(figures, empties) || FailOnWrongTag(g, check, figures, empties)) return;
     for (const auto& [tag, n] : figures)
         if (empties[tag] != n)
             check.Fail("EmptyFigures", std::to_string(n) + " blanks tagged \"" + tag +

@@ -18,8 +18,6 @@ constexpr float BubblesTiltX = -90.0f, BubblesTiltY = -40.0f;
 const char* const FilledTag = "Untagged";
 }  // namespace
 
-Level5Mouse::Level5Mouse() : DragController({.level = Level5Global::Definition, .waitHint = Level5Global::WaitHint}) {}
-
 void Level5Mouse::Dropped(SceneObject& figure, SceneObject& blank) {
     if (auto* click = blank.Get<SoundClickItem>()) click->Play();
     SpawnEffect(GetWorld(), "Bubbles", blank.Position() + Vec3{0, 0, BubblesDepth},

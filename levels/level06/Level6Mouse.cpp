@@ -20,8 +20,6 @@ constexpr float BubblesDepth = 2.5f;
 constexpr float BubblesTiltX = -90.0f, BubblesTiltY = -40.0f;
 }  // namespace
 
-Level6Mouse::Level6Mouse() : DragController({.level = Level6Global::Definition, .waitHint = Level6Global::WaitHint}) {}
-
 // The refused star goes back as after a miss.
 bool Level6Mouse::Accepts(SceneObject&, SceneObject& chest) {
     auto* box = chest.Get<Level6Chest>();

@@ -8,14 +8,7 @@
 
 namespace lh {
 
-void Level6Spawn::OnCreate() {
-    Level6Global::_level6Spawn = &Object();
-}
-
-// All creation steps have run, so the pool is already shuffled.
-void Level6Spawn::OnStart() {
-    for (int number = 0; number < SpawnPosition.Count(); ++number) SpawnStars(number);
-}
+Level6Spawn::Level6Spawn() : SlotSpawner(&Level6Spawn::SpawnStars, &Level6Global::_level6Spawn) {}
 
 // The star that stood in the slot before stays in the scene as it is.
 void Level6Spawn::SpawnStars(int number) {

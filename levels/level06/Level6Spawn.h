@@ -13,8 +13,7 @@ public:
     // Only the first slots are ever refilled.
     static constexpr int RefilledSlots = 5;
 
-    void OnCreate() override;
-    void OnStart() override;
+    Level6Spawn();
     // Clones the pool's next star into slot `number`; nothing when the pool is empty.
     void SpawnStars(int number);
     // Refills the first slot among the first five whose star is no longer active.

@@ -11,7 +11,6 @@
 #include "framework/LevelContent.h"
 #include "framework/LevelRegistry.h"
 #include "framework/SoundClickItem.h"
-#include "framework/LevelRegistry.h"
 
 namespace lh {
 
@@ -19,7 +18,6 @@ namespace {
 void CheckGlobal(const Level7Global& g, ContentCheck& check) {
     RequireDraggables(check, Level7Global::Definition, g.AllItem, "AllItem");
     RequireDistinctNames(check, g.AllItem, "AllItem");
-    RequireFinger(check, g.Finger);
     // Every slot clones the pool entry of its own index.
     if (auto* spawner = RequireOnSameObject<Level7Spawn>(check, g, "Level7Spawn"))
         RequireAtLeast(check, g.AllItem, "AllItem", spawner->SpawnPosition.Count(),
@@ -50,11 +48,8 @@ void CheckSpawn(const Level7Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel7Components(ComponentRegistry& r) {
-    auto controller = r.Add<Level7Global>("Level7Global");
-    DeclareLevelPieces(controller, Pointer::Drags)
-        .Field("AllItem", &Level7Global::AllItem)
-        .Field("Finger", &Level7Global::Finger)
-        .Check(CheckGlobal);
+    AddLevelController<Level7Global>(r, "Level7Global", Pointer::Drags, CheckGlobal)
+        .Field("AllItem", &Level7Global::AllItem);
     AddSlotSpawner<Level7Spawn>(r, "Level7Spawn", CheckSpawn).Field("TargetPosition", &Level7Spawn::TargetPosition);
     r.Add<Level7Mause>("Level7Mause");
 }

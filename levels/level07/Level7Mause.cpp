@@ -7,8 +7,6 @@
 
 namespace lh {
 
-Level7Mause::Level7Mause() : DragController({.level = Level7Global::Definition, .waitHint = Level7Global::WaitHint}) {}
-
 // A pattern target that happens to bear an item's name is still no place to drop it: only the fifth
 // target completes the pattern.
 bool Level7Mause::Accepts(SceneObject&, SceneObject& target) {

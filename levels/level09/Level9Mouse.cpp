@@ -8,8 +8,6 @@
 
 namespace lh {
 
-Level9Mouse::Level9Mouse() : DragController({.level = Level9Global::Definition, .waitHint = Level9Global::WaitHint}) {}
-
 // The item is switched off before the refill, so its own slot counts as free.
 void Level9Mouse::Dropped(SceneObject& item, SceneObject& place) {
     if (auto* click = place.Get<SoundClickItem>()) click->Play();

@@ -7,9 +7,7 @@ namespace lh {
 
 int Level9Spawn::Next = 0;
 
-void Level9Spawn::OnCreate() {
-    Level9Global::_level9Spawn = &Object();
-}
+Level9Spawn::Level9Spawn() : SlotSpawner(&Level9Global::_level9Spawn) {}
 
 // All creation steps have run, so the pool is already shuffled. An authored entry that holds an object
 // keeps it.

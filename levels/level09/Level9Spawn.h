@@ -15,7 +15,7 @@ public:
     // Only these first slots are ever refilled, so the scene must have at least this many.
     static constexpr int RefilledSlots = 3;
 
-    void OnCreate() override;
+    Level9Spawn();
     void OnStart() override;
     // Clones the pool's next item into slot `number`; nothing when the pool is empty.
     void SpawnItem(int number);

@@ -36,8 +36,6 @@ void CheckPictures(const Level10Global& g, ContentCheck& check, const SceneObjec
 
 void CheckGlobal(const Level10Global& g, ContentCheck& check) {
     constexpr int Copies = Level10Global::Copies;
-    RequireDraggables(check, Level10Global::Definition, g.AllItem, "AllItem");
-    RequireTargets(check, Level10Global::Definition, g.AllTarget, "AllTarget");
     check.RequireAllSet(g.AllSpawn, "AllSpawn");
     RequireAtLeast(check, g.AllSpawn, "AllSpawn", Copies, "spawn points (one per copy of a stage)");
     RequireAtDepthZero(check, g.AllSpawn, "AllSpawn");
@@ -58,20 +56,16 @@ void CheckGlobal(const Level10Global& g, ContentCheck& check) {
     }
     for (int i = 0; i < g.AllTarget.Count(); ++i)
         if (const ObjectRef& place = g.AllTarget[i]) CheckPictures(g, check, *place, At("AllTarget", i));
-    RequireFinger(check, g.Finger);
 }
 }  // namespace
 
 void RegisterLevel10Components(ComponentRegistry& r) {
-    auto controller = r.Add<Level10Global>("Level10Global");
-    DeclareLevelPieces(controller, Pointer::Drags)
-        .Field("AllItem", &Level10Global::AllItem)
-        .Field("AllTarget", &Level10Global::AllTarget)
+    // Each stage's copies are tagged with their sizes as they are cloned.
+    AddLevelController<Level10Global>(r, "Level10Global", {"AllItem", &Level10Global::AllItem},
+                                      {"AllTarget", &Level10Global::AllTarget, {.authoredKeys = false}}, CheckGlobal)
         .Field("AllSpawn", &Level10Global::AllSpawn)
         .Field("AllScale", &Level10Global::AllScale)
-        .Field("AllSize", &Level10Global::AllSize)
-        .Field("Finger", &Level10Global::Finger)
-        .Check(CheckGlobal);
+        .Field("AllSize", &Level10Global::AllSize);
     r.Add<Level10Mouse>("Level10Mouse");
 }
 

@@ -8,9 +8,6 @@
 
 namespace lh {
 
-Level10Mouse::Level10Mouse()
-    : DragController({.level = Level10Global::Definition, .waitHint = Level10Global::WaitHint}) {}
-
 // The place is searched first, then its active descendants. A place without a picture of the copy's
 // name still takes the copy; nothing shows.
 void Level10Mouse::Dropped(SceneObject& copy, SceneObject& place) {

@@ -53,22 +53,18 @@ void CheckLevel(const Level11& g, ContentCheck& check) {
     check.RequireComponentInAll<SpriteRenderer>(g.AllTarget, "AllTarget", "a Sprite");
     RequireSet(check, g.TargetDistans, "TargetDistans", "the point the chests spread out from");
     RequireSet(check, g._scale, "_scale", "the object whose world scale the chests take");
-    RequireFinger(check, g.Finger);
 }
 }  // namespace
 
 void RegisterLevel11Components(ComponentRegistry& r) {
-    auto controller = r.Add<Level11>("Level11");
-    DeclareLevelPieces(controller, Pointer::Taps)
+    AddLevelController<Level11>(r, "Level11", Pointer::Taps, CheckLevel)
         .Field("AllItem", &Level11::AllItem)
         .Field("AllSpawn", &Level11::AllSpawn)
         .Field("AllTarget", &Level11::AllTarget)
         .Field("EmptyChest", &Level11::EmptyChest)
         .Field("FishChest", &Level11::FishChest)
         .Field("TargetDistans", &Level11::TargetDistans)
-        .Field("Finger", &Level11::Finger)
-        .Field("_scale", &Level11::_scale)
-        .Check(CheckLevel);
+        .Field("_scale", &Level11::_scale);
     r.Add<Level11Mouse>("Level11Mouse").Field("_fish", &Level11Mouse::_fish);
     r.Add<DisableAnimation>("DisableAnimation");
 }

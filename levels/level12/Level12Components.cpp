@@ -67,18 +67,14 @@ void CheckLevel(const Level12& g, ContentCheck& check) {
     CheckFigures(g, check);
     if (!g.Target || !g.Target->Get<Animator>())
         check.Fail("Target", "\"#id\" of the object that carries the opening's Animator");
-    RequireFinger(check, g.Finger);
 }
 }  // namespace
 
 void RegisterLevel12Components(ComponentRegistry& r) {
-    auto controller = r.Add<Level12>("Level12");
-    DeclareLevelPieces(controller, Pointer::Taps)
-        .Check(CheckLevel)
+    AddLevelController<Level12>(r, "Level12", Pointer::Taps, CheckLevel)
         .Field("AllTarget", &Level12::AllTarget)
         .Field("AllItem", &Level12::AllItem)
-        .Field("Target", &Level12::Target)
-        .Field("Finger", &Level12::Finger);
+        .Field("Target", &Level12::Target);
     r.Add<Level12Item>("Level12Item");
     r.Add<Level12Mouse>("Level12Mouse");
 }

@@ -262,6 +262,29 @@ TEST(Level5Test, BadContentIsRejectedAtLoadNamingTheField) {
     }
 }
 
+// A figure template tagged as another kind that has blanks: the counts no longer agree, and the message
+// names the template's file, the object and the tag it should bear; where either of two templates
+// could be the wrong one, it names both.
+TEST(Level5Test, AFigureTemplateTaggedAsAnotherKindIsNamedWithItsFileAndTag) {
+    const struct {
+        const char* scene;
+        std::vector<std::string> mentions;
+    } cases[] = {
+        {"Level5FigureTemplateTaggedCircle",
+         {"field Level5Global.ColarFigures[9]: expected \"tag\": \"Heart\" on \"HeartTaggedCircle\", not \"Circle\"",
+          "5 figures for the 3 blanks tagged \"Circle\"",
+          "templates/HeartTaggedCircle.json, object \"HeartTaggedCircle\")"}},
+        {"Level5TwoFigureTemplatesTaggedTriangle",
+         {"field Level5Global.ColarFigures[3]: expected \"tag\": \"Square\" on \"SquareTaggedTriangle\"",
+          "or \"tag\": \"Square\" on \"TriangleFigure\"",
+          "templates/SquareTaggedTriangle.json, object \"SquareTaggedTriangle\")"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        ExpectContentError(c.scene, Fixture(), c.mentions);
+    }
+}
+
 class Level5Autoplay : public ::testing::TestWithParam<int> {};
 
 TEST_P(Level5Autoplay, WinsWithElevenClicksAndReturnsToLevelSelect) {
