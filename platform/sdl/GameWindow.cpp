@@ -211,6 +211,7 @@ void GameWindow::Handle(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             // Textures may be gone with the device: start the cache afresh and draw everything again.
             painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
+            painter->Textures().WaitForPictures(false);
             mustDraw = true;
             break;
         default:
@@ -261,6 +262,7 @@ bool GameWindow::Open(std::string& error) {
     windowHeight = std::max(options.height, 1);
     auto prefetch = [this] {
         painter = std::make_unique<SdlPainter>(nullptr, world.Sprites(), assets);
+        painter->Textures().WaitForPictures(false);
         world.SetScreenSize(windowWidth, windowHeight);
         if (!running) return;
         loop.ReadyToDraw();

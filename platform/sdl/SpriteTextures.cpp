@@ -197,9 +197,9 @@ void SpriteTextures::Finish(uint64_t key) {
     if (Adopt(sprite, surface, entry)) textures.emplace(key, entry);
 }
 
-SpriteTextures::Picture SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
+std::optional<SpriteTextures::Picture> SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
     auto sharp = prefetched.find(plan.key);
-    if (sharp == prefetched.end()) return {};
+    if (sharp == prefetched.end()) return std::nullopt;
     if (!sharp->second->Done()) {
         // Not ready yet: a quick preview (ready, or nearly) stands in for it meanwhile.
         if (auto quick = previewing.find(plan.key); quick != previewing.end()) {
@@ -211,15 +211,28 @@ SpriteTextures::Picture SpriteTextures::CollectPrefetched(SpriteId sprite, const
             previewInThisFrame = true;
             return shown->second.picture;
         }
+        if (sharp->second->late && !waitForPictures) {
+            previewInThisFrame = true;
+            return StandIn(sprite);
+        }
     }
     Finish(plan.key);
-    return {};
+    return std::nullopt;
+}
+
+SpriteTextures::Picture SpriteTextures::StandIn(SpriteId sprite) {
+    Entry* best = nullptr;
+    for (auto& [key, entry] : textures)
+        if (key >> 32 == sprite.value && (!best || entry.picture.width > best->picture.width)) best = &entry;
+    if (!best) return {};
+    best->lastUsed = frame;
+    return best->picture;
 }
 
 SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, float shownHeight) {
     Plan plan;
     if (!renderer || !MakePlan(sprite, shownWidth, shownHeight, plan)) return {};
-    if (Picture stand = CollectPrefetched(sprite, plan); stand.texture) return stand;
+    if (auto stand = CollectPrefetched(sprite, plan)) return *stand;
     const SpriteInfo& info = sprites.Info(sprite);
     const int wantW = plan.width, wantH = plan.height, stepX = plan.stepX, stepY = plan.stepY;
 
@@ -246,6 +259,20 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
             it->second.lastUsed = frame;
             return it->second.picture;
         }
+    if (!waitForPictures && wantW * wantH >= PreviewPixels && Svg(sprite)) {
+        // A big picture first shown in the middle of a scene (the show's dark screen): rasterising it
+        // here would hold the frame up for longer than a frame, which is seen; a frame or two without
+        // it is not.
+        auto late = std::make_unique<Pending>();
+        late->sprite = sprite;
+        late->width = wantW;
+        late->height = wantH;
+        late->late = true;
+        Start(*late);
+        prefetched.emplace(plan.key, std::move(late));
+        previewInThisFrame = true;
+        return StandIn(sprite);
+    }
     Entry entry;
     if (!Rasterise(sprite, wantW, wantH, entry)) return {};
     entry.lastUsed = frame;
@@ -260,6 +287,8 @@ bool SpriteTextures::PrefetchReady() const {
 }
 
 void SpriteTextures::FreeUnused() {
+    // Pictures the last scene's frames were making for themselves are not needed any more either.
+    std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
     // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.lastUsed < frame) {

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -52,6 +53,10 @@ public:
     bool PrefetchReady() const;
     // Rasterises a waiting part of the prefetched pictures on this thread: false when none is waiting.
     bool HelpRasterise() { return rasteriser.HelpOnce(); }
+    // Whether Get may wait for a big picture no prefetch asked for (yes by default). A window says no:
+    // such a picture is then made on other cores while frames go on without it (or with another size of
+    // it), and Refining holds until it is shown.
+    void WaitForPictures(bool wait) { waitForPictures = wait; }
     // Frees the pictures no prefetch has asked for since the last frame was drawn. Called once the next
     // scene's pictures are prefetched, it frees those of the scene that is gone but the ones they share.
     void FreeUnused();
@@ -96,8 +101,11 @@ private:
     // Makes the texture of a rasterised picture (and frees the surface); false when there is none.
     bool Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry);
     // Makes a texture of a prefetched picture that is ready (waiting for it unless a preview can stand
-    // in); the preview's picture when one stands in, else an empty one.
-    Picture CollectPrefetched(SpriteId sprite, const Plan& plan);
+    // in, or it is one that Get does not wait for). What stands in, if anything does; nothing when the
+    // texture is made, or there was no such picture.
+    std::optional<Picture> CollectPrefetched(SpriteId sprite, const Plan& plan);
+    // Another size of the sprite already made (the biggest), or an empty picture.
+    Picture StandIn(SpriteId sprite);
     // Makes the texture of the prefetched picture of `key` (waiting for it) in place of its preview.
     void Finish(uint64_t key);
     void Free(Entry& entry);
@@ -120,6 +128,7 @@ private:
         SpriteId sprite;
         int width = 0, height = 0;
         SvgRasteriser::Handle job;  // none yet: not started
+        bool late = false;          // asked for by a frame that did not wait for it
         bool Done() const { return SvgRasteriser::Done(job); }
     };
     void Start(Pending& pending);
@@ -130,6 +139,7 @@ private:
     std::unordered_map<uint64_t, std::unique_ptr<Pending>> prefetched, previewing;
     std::unordered_map<uint64_t, Entry> previews;  // shown while the sharp picture of that key is made
     bool previewInThisFrame = false, previewInLastFrame = false;
+    bool waitForPictures = true;
     std::unordered_map<uint32_t, std::string> svgs;
     std::unordered_set<uint32_t> broken;  // sprites already reported as undrawable
 };
