@@ -88,18 +88,7 @@ bool SpriteTextures::Rasterise(SpriteId sprite, int width, int height, Entry& en
 }
 
 bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry) {
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (!texture) {
-        if (broken.insert(sprite.value).second)
-            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s cannot be drawn: %s",
-                        assets.Describe(sprites.Info(sprite).path).c_str(), SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
-        return false;
-    }
-    ++rasterised;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    bool opaque = surface->format->Amask != 0;
+    bool opaque = surface && surface->format->Amask != 0;
     if (opaque && SDL_LockSurface(surface) == 0) {
         const Uint32 mask = surface->format->Amask;
         for (int y = 0; y < surface->h && opaque; ++y) {
@@ -113,6 +102,23 @@ bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry) 
         }
         SDL_UnlockSurface(surface);
     }
+    if (opaque && opaqueFormat != SDL_PIXELFORMAT_UNKNOWN) {
+        if (SDL_Surface* solid = SDL_ConvertSurfaceFormat(surface, opaqueFormat, 0)) {
+            SDL_FreeSurface(surface);
+            surface = solid;
+        }
+    }
+    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
+    if (!texture) {
+        if (broken.insert(sprite.value).second)
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s cannot be drawn: %s",
+                        assets.Describe(sprites.Info(sprite).path).c_str(), SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    ++rasterised;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     entry.picture = {texture, surface->w, surface->h, opaque};
     entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
     bytes += entry.bytes;
