@@ -23,6 +23,7 @@ const char* const UsageFormat =
     "  --trace            print one line per game event: <seconds> <event> <details>\n"
     "  --screenshot FILE  save the last frame as a PNG, drawn in software (also headless)\n"
     "  --assets DIR       read content from DIR instead of the assets folder beside the binary\n"
+    "  --pass-log FILE    write the time of each pass of the window loop, for measuring\n"
     "  --help             show this text\n";
 }  // namespace
 
@@ -75,6 +76,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.assets = v;
+        } else if (a == "--pass-log") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            o.passLog = v;
         } else if (a == "--screenshot") {
             const char* v = value();
             if (!v) return std::nullopt;

@@ -24,6 +24,7 @@ struct Options {
     std::optional<uint64_t> monkey;  // the seed of the monkey's input
     bool trace = false;
     std::string screenshot;
+    std::string passLog;  // a line per pass of the window loop: milliseconds since it opened, and the scene
     std::string assets;
     bool help = false;
 };

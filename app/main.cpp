@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
 #ifdef LH_WITH_SDL
     SdlAudio* sdlAudio = nullptr;
     if (!options.headless && !options.silent) {
-        auto a = std::make_unique<SdlAudio>(assets);
+        // The window opens the device once the display is up, on another core.
+        auto a = std::make_unique<SdlAudio>(assets, SdlAudio::Open::OnWorker);
         sdlAudio = a.get();
         game->audio = std::move(a);
     }
@@ -137,15 +138,15 @@ int main(int argc, char** argv) {
     try {
         bool windowed = !options.headless;
 #ifdef LH_WITH_SDL
-        if (windowed && !DisplayAvailable()) return Fail(1, "no display to open a window on (try --headless)");
         if (windowed) {
             WindowOptions w;
             w.width = options.width;
             w.height = options.height;
             w.fullscreen = options.fullscreen;
+            w.passLog = options.passLog;
             // The back key is the game's to answer; the world lives as long as the run.
             w.back = [target = game->world.get()] { BackKey(*target); };
-            code = RunWindow(loop, assets, w, game->audio.get());
+            code = RunWindow(loop, assets, w, sdlAudio);
 #ifdef __EMSCRIPTEN__
             // The page's frames carry the game on from here, with everything the run holds.
             if (code == 0) game.release();

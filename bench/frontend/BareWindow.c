@@ -1,7 +1,8 @@
 /* The baseline the game's window figures are compared with: a bare SDL2 window with the renderer the
  * game would get, cleared and presented at 60 Hz for a given time, with nothing else. It prints
  * "frame first" on standard output once its first frame is presented, as the game's trace does.
- * Usage: bare-window [seconds] [WIDTHxHEIGHT] */
+ * With a log file, it writes there the milliseconds since its start at each pass of its loop.
+ * Usage: bare-window [seconds] [WIDTHxHEIGHT] [log] */
 #include <SDL.h>
 
 #include <stdio.h>
@@ -10,7 +11,8 @@
 int main(int argc, char** argv) {
     double seconds = argc > 1 ? atof(argv[1]) : 10.0;
     int width = 1280, height = 720;
-    if (argc > 2 && sscanf(argv[2], "%dx%d", &width, &height) != 2) {
+    FILE* log = argc > 3 ? fopen(argv[3], "w") : NULL;
+    if (argc > 2 && argv[2][0] && sscanf(argv[2], "%dx%d", &width, &height) != 2) {
         fprintf(stderr, "bare-window: the size is WIDTHxHEIGHT, got %s\n", argv[2]);
         return 2;
     }
@@ -48,6 +50,7 @@ int main(int argc, char** argv) {
         }
         due += step;
         Uint64 now = SDL_GetPerformanceCounter();
+        if (log) fprintf(log, "%.3f\n", (double)(now - start) * 1000.0 / (double)frequency);
         if ((double)(now - start) / (double)frequency >= seconds) break;
         if (due > now) {
             /* Sleeps in the event queue until the next frame is due, as the game's loop does. */
@@ -58,6 +61,7 @@ int main(int argc, char** argv) {
         }
     }
 done:
+    if (log) fclose(log);
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();

@@ -16,6 +16,10 @@
 #   pss         peak proportional set size, from /proc/PID/smaps_rollup every 0.2 s, over a whole autoplay
 #               run from boot through all twelve levels and back to level select (about 18 minutes); the
 #               bare window's over its own run
+#   switch gap  in that run (--pass-log), the longest time between two passes of the window loop within
+#               a second of a scene switch (the window takes no input and shows nothing new meanwhile),
+#               the longest anywhere, and the longest wait of a switch for its pictures, while the last
+#               scene stayed on screen; the bare window's longest time between two frames
 #   binary      size of the stripped binary
 # Each CPU and start figure is the median of RUNS runs (SHOW_RUNS for the show); game and bare window
 # runs alternate so both see the same machine.
@@ -193,7 +197,7 @@ fi
 peak=0
 if want autoplay; then
     # The whole run ends by itself: the last show returns to level select just before this much game time.
-    launch "${game[@]}" --scene MainMenu --autoplay --seconds 1080
+    launch "${game[@]}" --scene MainMenu --autoplay --seconds 1080 --pass-log "$work/passes.txt"
     wait_line " frame first" 20 >/dev/null
     while kill -0 "$pid" 2>/dev/null; do
         p=$(pss_kb)
@@ -203,13 +207,32 @@ if want autoplay; then
     wait "$pid" || { echo "the autoplay run failed:" >&2; cat "$work/stderr" >&2; exit 1; }
     pid=
     grep -q " won Level12" "$log" || { echo "the autoplay run did not win Level12" >&2; exit 1; }
-    if [ "$bare_peak" -eq 0 ]; then
-        launch "$bare" 6
-        wait_line " frame first" 20 >/dev/null
-        sleep 3
-        bare_peak=$(pss_kb)
-        stop
-    fi
+    # Lines "<ms> <scene>" for each pass, and "switch <scene> <ms waited>" once a switch has its pictures.
+    read -r switch_gap any_gap switch_wait switches < <(awk '
+        $1 == "switch" { if ($3 > wait) wait = $3; next }
+        { t[n] = $1; scene[n] = $2; n++ }
+        END {
+            for (i = 1; i < n; i++) {
+                g = t[i] - t[i - 1]
+                if (g > any) any = g
+                if (scene[i] != scene[i - 1]) { switches++; at[switches] = t[i] }
+            }
+            for (i = 1; i < n; i++) {
+                g = t[i] - t[i - 1]
+                for (k = 1; k <= switches; k++)
+                    if (t[i] > at[k] - 1000 && t[i - 1] < at[k] + 1000 && g > near) near = g
+            }
+            printf "%.1f %.1f %.1f %d\n", near, any, wait, switches
+        }' "$work/passes.txt")
+    launch "$bare" 6 "" "$work/bare-passes.txt"
+    wait_line " frame first" 20 >/dev/null
+    sleep 3
+    p=$(pss_kb)
+    [ "$p" -gt "$bare_peak" ] && bare_peak=$p
+    wait "$pid" || true
+    pid=
+    bare_gap=$(awk 'NR > 1 && $1 - last > gap { gap = $1 - last } { last = $1 } END { printf "%.1f", gap }' \
+        "$work/bare-passes.txt")
 fi
 
 strip -o "$work/stripped" "$bin"
@@ -235,6 +258,9 @@ want show && row "victory show" "$(med show)" "$(med bare_show)" % "<= 15 %"
 if want autoplay; then
     row "peak pss, autoplay" "$(awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}')" \
         "$(awk -v k="$bare_peak" 'BEGIN {printf "%.1f", k / 1024}')" MB "<= 32 MB"
+    row "loop gap at $switches switches" "$switch_gap" "$bare_gap" ms "<= 33 ms"
+    row "loop gap anywhere" "$any_gap" "$bare_gap" ms ""
+    row "longest switch wait" "$switch_wait" "-" ms "(last scene on screen)"
 fi
 printf '%-28s %9s KB\n' "binary (stripped)" "$((binary / 1024))"
 echo "runs:"

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string_view>
 #ifdef __EMSCRIPTEN__
@@ -20,6 +21,9 @@
 namespace lh {
 
 namespace {
+// How long, at most, a pass of the loop rasterises the next scene's pictures itself.
+constexpr double HelpSeconds = 0.008;
+
 // The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
 // exit: the blocks its globals still held would be reported as leaks of an unknown module that no
 // suppression can name. In the sanitizer build it stays loaded, its blocks stay reachable, and a clean
@@ -38,14 +42,18 @@ void KeepGlDriverLoaded() {
 }
 }  // namespace
 
-GameWindow::GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio)
+GameWindow::GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio)
     : loop(loop), world(loop.GetWorld()), assets(assets), options(options), audio(audio) {}
 
 GameWindow::~GameWindow() {
+    if (passLog) std::fclose(passLog);
     painter.reset();
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);
-    if (videoStarted) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoStarted) {
+        std::lock_guard hold(SdlSubsystemLock());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
 }
 
 bool GameWindow::StartVideo(std::string& error) {
@@ -60,11 +68,21 @@ bool GameWindow::StartVideo(std::string& error) {
     // When the picture is drawn in software (no GPU, or asked for), it goes to the screen as shared
     // memory: passing it through a software OpenGL as a texture costs a whole core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
-        return false;
+    {
+        std::lock_guard hold(SdlSubsystemLock());
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("no display to open a window on (try --headless): ") + SDL_GetError();
+            return false;
+        }
     }
     videoStarted = true;
+    // SDL's stand-ins for a display draw nowhere: a window there would show nothing to anyone.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+        error = std::string("no display to open a window on (try --headless): SDL's video driver is ") +
+                (driver ? driver : "none");
+        return false;
+    }
 
     windowWidth = std::max(options.width, 1);
     windowHeight = std::max(options.height, 1);
@@ -193,6 +211,7 @@ void GameWindow::Handle(const SDL_Event& e) {
         case SDL_RENDER_DEVICE_RESET:
             // Textures may be gone with the device: start the cache afresh and draw everything again.
             painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
+            painter->Textures().WaitForPictures(false);
             mustDraw = true;
             break;
         default:
@@ -230,40 +249,110 @@ void GameWindow::DrawIfChanged() {
 
 void GameWindow::WaitForNextStep() {
     // Vsync is not relied on for pacing (many drivers claim it and do not wait): the loop sleeps in the
-    // event queue until the next step is due, and wakes early only for input.
-    int ms = static_cast<int>(std::ceil(clock.UntilNextStep() * 1000.0));
+    // event queue until the next step is due, and wakes early only for input. While a switch waits for
+    // its pictures it looks again every millisecond.
+    int ms = switching ? 1 : static_cast<int>(std::ceil(clock.UntilNextStep() * 1000.0));
     SDL_Event e;
     if (ms > 0 && SDL_WaitEventTimeout(&e, ms)) Handle(e);
 }
 
 bool GameWindow::Open(std::string& error) {
-    if (!StartVideo(error)) return false;
     // The first frame's start steps run before the window opens, so the first picture shows the scene
-    // as started (laid out for the screen), and its pictures are rasterised on other cores while the
-    // window is made.
-    painter = std::make_unique<SdlPainter>(nullptr, world.Sprites(), assets);
-    world.SetScreenSize(windowWidth, windowHeight);
-    running = !loop.TimeUp();
-    if (running) {
+    // as started (laid out for the screen), and its pictures are rasterised on other cores while SDL
+    // connects to the display and the window is made.
+    windowWidth = std::max(options.width, 1);
+    windowHeight = std::max(options.height, 1);
+    auto prefetch = [this] {
+        painter = std::make_unique<SdlPainter>(nullptr, world.Sprites(), assets);
+        painter->Textures().WaitForPictures(false);
+        world.SetScreenSize(windowWidth, windowHeight);
+        if (!running) return;
         loop.ReadyToDraw();
         world.BuildDrawList(next);
         painter->Prefetch(next, windowWidth, windowHeight, true);
+    };
+    running = !loop.TimeUp();
+    // Full screen, the size is the display's, known only once SDL is connected to it.
+    const bool early = !options.fullscreen;
+    if (early) prefetch();
+    const int askedWidth = windowWidth, askedHeight = windowHeight;
+    if (!StartVideo(error)) return false;
+    // The sound device opens on another core meanwhile: without a sound card, finding that out (and
+    // shutting the sound subsystem down again) takes longer than the whole start.
+    if (audio) audio->StartOpening();
+    // A screen smaller than the window asked for: the pictures are made again for the size it gets.
+    if (!early || windowWidth != askedWidth || windowHeight != askedHeight) prefetch();
+    drawnScene = world.SceneName();
+    if (!options.passLog.empty() && !(passLog = std::fopen(options.passLog.c_str(), "w"))) {
+        error = "cannot write " + options.passLog;
+        return false;
     }
     if (!OpenWindow(error)) return false;
-    lastTick = SDL_GetPerformanceCounter();
+    lastTick = opened = SDL_GetPerformanceCounter();
     return true;
+}
+
+void GameWindow::StartSwitch() {
+    DrawList coming;
+    world.BuildDrawList(coming);
+    painter->Prefetch(coming, pixelWidth, pixelHeight, false);
+    painter->Textures().FreeUnused();
+    drawnScene = world.SceneName();
+    switching = true;
+    switchStart = SDL_GetPerformanceCounter();
+}
+
+bool GameWindow::SwitchDone() {
+    if (!switching) return true;
+    SpriteTextures& textures = painter->Textures();
+    // This thread lends a hand for a few milliseconds a pass, then handles what came in meanwhile.
+    const uint64_t until =
+        SDL_GetPerformanceCounter() + static_cast<uint64_t>(static_cast<double>(SDL_GetPerformanceFrequency()) * HelpSeconds);
+    while (!textures.PrefetchReady())
+        if (SDL_GetPerformanceCounter() > until || !textures.HelpRasterise()) return false;
+    switching = false;
+    // The wait was no game time: the new scene starts from its first step, as the trace has it.
+    lastTick = SDL_GetPerformanceCounter();
+    clock.Reset();
+    mustDraw = true;
+    if (passLog)
+        std::fprintf(passLog, "switch %s %.3f\n", drawnScene.c_str(),
+                     static_cast<double>(lastTick - switchStart) * 1000.0 /
+                         static_cast<double>(SDL_GetPerformanceFrequency()));
+    return true;
+}
+
+void GameWindow::LogPass() {
+    if (!passLog) return;
+    std::fprintf(passLog, "%.3f %s\n",
+                 static_cast<double>(SDL_GetPerformanceCounter() - opened) * 1000.0 /
+                     static_cast<double>(SDL_GetPerformanceFrequency()),
+                 world.SceneName().c_str());
 }
 
 bool GameWindow::Frame() {
     SDL_Event e;
     while (running && SDL_PollEvent(&e)) Handle(e);
+    if (audio) audio->Poll();
     if (!running || paused) return running;
+    if (!SwitchDone()) {
+        LogPass();
+        return running;
+    }
     uint64_t now = SDL_GetPerformanceCounter();
     int steps = clock.Advance(static_cast<double>(now - lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
     lastTick = now;
     running = loop.RunFrame(steps, [this] { return input.TakeFrame(); });
     if (running) Act(exits.Tick(static_cast<double>(SDL_GetTicks64()) / 1000.0));
+    if (running && world.SceneName() != drawnScene) {
+        StartSwitch();
+        if (!SwitchDone()) {
+            LogPass();
+            return running;
+        }
+    }
     if (running && (steps > 0 || mustDraw)) DrawIfChanged();
+    LogPass();
     return running;
 }
 

@@ -8,6 +8,7 @@
 #include <SDL_render.h>
 #include <SDL_video.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -23,7 +24,7 @@ namespace lh {
 
 class GameWindow {
 public:
-    GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio);
+    GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio);
     ~GameWindow();
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
@@ -55,12 +56,18 @@ private:
     void UpdatePaused();
     void DrawIfChanged();
     void WaitForNextStep();
+    // A new scene has loaded: its pictures are rasterised on other cores while the old scene stays on
+    // screen, and the old scene's pictures are freed. Game time stands still until they are ready.
+    void StartSwitch();
+    // True when no switch waits for its pictures (any more).
+    bool SwitchDone();
+    void LogPass();
 
     FrameLoop& loop;
     World& world;
     const AssetSource& assets;
     WindowOptions options;
-    AudioOut* audio;
+    SdlAudio* audio;
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
@@ -76,6 +83,11 @@ private:
     int windowWidth = 1, windowHeight = 1;  // asked for, in points
     int pixelWidth = 1, pixelHeight = 1;
     uint64_t lastTick = 0;
+    std::string drawnScene;  // the scene whose pictures the painter holds
+    bool switching = false;
+    uint64_t switchStart = 0;
+    std::FILE* passLog = nullptr;
+    uint64_t opened = 0;
 };
 
 }  // namespace lh

@@ -4,8 +4,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #if defined(__linux__) && !defined(__ANDROID__)
@@ -51,6 +53,11 @@ int MixVolume(float volume) {
 
 }  // namespace
 
+std::mutex& SdlSubsystemLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 struct SdlAudio::State {
     // What a mixer channel is playing for whom, so mute and release reach the right channels.
     struct Voice {
@@ -59,17 +66,32 @@ struct SdlAudio::State {
         int volume = 0;
         uint64_t started = 0;
     };
+    // An own clip asked for before the device and the sounds were ready.
+    struct Waiting {
+        SoundId clip;
+        float volume = 1;
+        bool loop = false;
+    };
 
     explicit State(const AssetSource& assets) : assets(assets) {}
 
-    // Decodes every sound of the assets on another core while the game loads, so the first play (the
-    // music, in the first frame) does not wait for it.
+    // Opens the device; on a failure shuts the subsystem down again, off the game's thread (SDL's ALSA
+    // hotplug thread takes about 100 ms to stop). Runs on the opener.
+    void OpenDevice();
+    void TakeUpDevice();
+    // Decodes every short sound of the assets on another core while the game loads, so the first play
+    // does not wait for it. Ogg files (the music) are streamed when they loop, and decoded when played.
     void StartPreload();
+    bool Preloading() const { return preloader && !preloader->Done(); }
     void FinishPreload();
     Mix_Chunk* Load(const std::string& path) const;
     Mix_Chunk* Clip(SoundId id);
     int FreeChannel();
     void Start(uint64_t source, SoundId clip, float volume, bool own, bool loop);
+    // The source's looping Ogg clip, streamed; false when it cannot be (another source streams already).
+    bool StartMusic(uint64_t source, SoundId clip, float volume);
+    void StopMusic();
+    void StopOwn(uint64_t source);
     bool Muted(uint64_t source) const {
         auto it = muted.find(source);
         return it != muted.end() && it->second;
@@ -77,16 +99,56 @@ struct SdlAudio::State {
 
     const AssetSource& assets;
     const SoundStore* sounds = nullptr;
+    std::unique_ptr<SdlTask> opener;
+    std::atomic<bool> opened{false};  // written by the opener before it ends
+    bool settled = false;             // the opener's outcome has been taken up
     bool device = false;
     bool paused = false;
     std::unordered_map<uint32_t, Mix_Chunk*> clips;  // null for a clip that failed to load
     // On a thread of SDL's own, which frees SDL's per-thread error text that a damaged file leaves.
     std::unique_ptr<SdlTask> preloader;
     std::unordered_map<std::string, Mix_Chunk*> preloaded;  // by sound name, until a play asks for them
+    std::unordered_map<uint64_t, Waiting> waiting;           // by source
     std::vector<Voice> voices;
     std::unordered_map<uint64_t, bool> muted;
     uint64_t plays = 0;
+    // The streamed music: the file's bytes live as long as the stream reads them.
+    Mix_Music* music = nullptr;
+    std::string musicFile;
+    uint64_t musicSource = 0;
+    int musicVolume = 0;
 };
+
+void SdlAudio::State::OpenDevice() {
+    QuietAlsa();
+    {
+        std::lock_guard hold(SdlSubsystemLock());
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            SDL_Log("no sound device (%s): the game runs without sound", SDL_GetError());
+            return;
+        }
+    }
+    if (Mix_OpenAudio(SampleRate, AUDIO_S16SYS, OutputChannels, BufferSamples) != 0) {
+        SDL_Log("no sound device (%s): the game runs without sound", Mix_GetError());
+        std::lock_guard hold(SdlSubsystemLock());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return;
+    }
+    opened.store(true, std::memory_order_release);
+}
+
+void SdlAudio::State::TakeUpDevice() {
+    opener->Wait();
+    settled = true;
+    device = opened.load(std::memory_order_acquire);
+    if (!device) {
+        waiting.clear();
+        return;
+    }
+    voices.resize(static_cast<size_t>(Mix_AllocateChannels(MixerChannels)));
+    if (paused) Mix_Pause(-1);
+    StartPreload();
+}
 
 Mix_Chunk* SdlAudio::State::Load(const std::string& path) const {
     auto bytes = assets.Read(path);
@@ -99,10 +161,12 @@ Mix_Chunk* SdlAudio::State::Load(const std::string& path) const {
 void SdlAudio::State::StartPreload() {
     // Where there are no threads (a browser build) the task runs here and now.
     preloader = std::make_unique<SdlTask>([this] {
-        for (const char* extension : SoundStore::Extensions)
+        for (const char* extension : SoundStore::Extensions) {
+            if (std::string_view(extension) == ".ogg") continue;
             for (const std::string& name : assets.List("sounds", extension))
                 if (!preloaded.count(name))
                     if (Mix_Chunk* chunk = Load("sounds/" + name + extension)) preloaded.emplace(name, chunk);
+        }
     });
 }
 
@@ -112,9 +176,10 @@ void SdlAudio::State::FinishPreload() {
 
 Mix_Chunk* SdlAudio::State::Clip(SoundId id) {
     if (auto it = clips.find(id.value); it != clips.end()) return it->second;
-    FinishPreload();
     Mix_Chunk* chunk = nullptr;
-    if (auto it = preloaded.find(sounds->Name(id)); it != preloaded.end()) {
+    // While the preloader still runs its list is its own: the clip is read here instead of waited for.
+    auto it = Preloading() ? preloaded.end() : preloaded.find(sounds->Name(id));
+    if (it != preloaded.end()) {
         chunk = it->second;
         preloaded.erase(it);
     } else {
@@ -140,6 +205,7 @@ int SdlAudio::State::FreeChannel() {
 
 void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool own, bool loop) {
     if (!device || !sounds || !clip) return;
+    if (own && loop && StartMusic(source, clip, volume)) return;
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
     int channel = FreeChannel();
@@ -155,30 +221,93 @@ void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool ow
     if (paused) Mix_Pause(channel);
 }
 
-SdlAudio::SdlAudio(const AssetSource& assets) : state(std::make_unique<State>(assets)) {
-    QuietAlsa();
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        SDL_Log("no sound device (%s): the game runs without sound", SDL_GetError());
-        return;
+bool SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
+    const std::string& path = sounds->Path(clip);
+    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".ogg") != 0) return false;
+    if (music && musicSource != source) return false;
+    StopMusic();
+    auto bytes = assets.Read(path);
+    if (!bytes) return false;
+    musicFile = std::move(*bytes);
+    SDL_RWops* rw = SDL_RWFromConstMem(musicFile.data(), static_cast<int>(musicFile.size()));
+    music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    if (!music) {
+        musicFile.clear();
+        return false;
     }
-    if (Mix_OpenAudio(SampleRate, AUDIO_S16SYS, OutputChannels, BufferSamples) != 0) {
-        SDL_Log("no sound device (%s): the game runs without sound", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+    musicSource = source;
+    musicVolume = MixVolume(volume);
+    // As with a channel, the volume comes first so a muted start is silent from its first buffer.
+    Mix_VolumeMusic(Muted(source) ? 0 : musicVolume);
+    if (Mix_PlayMusic(music, -1) < 0) {
+        StopMusic();
+        return false;
     }
-    state->device = true;
-    state->voices.resize(static_cast<size_t>(Mix_AllocateChannels(MixerChannels)));
-    state->StartPreload();
+    if (paused) Mix_PauseMusic();
+    return true;
+}
+
+void SdlAudio::State::StopMusic() {
+    if (!music) return;
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    music = nullptr;
+    musicFile = {};
+    musicSource = 0;
+}
+
+void SdlAudio::State::StopOwn(uint64_t source) {
+    waiting.erase(source);
+    if (!device) return;
+    if (music && musicSource == source) StopMusic();
+    for (size_t c = 0; c < voices.size(); ++c) {
+        Voice& v = voices[c];
+        if (v.source == source && v.own) {
+            Mix_HaltChannel(static_cast<int>(c));
+            v = {};
+        }
+    }
+}
+
+SdlAudio::SdlAudio(const AssetSource& assets, Open when) : state(std::make_unique<State>(assets)) {
+    if (when == Open::Now) {
+        StartOpening();
+        WaitUntilReady();
+    }
+}
+
+void SdlAudio::StartOpening() {
+    if (state->opener) return;
+    state->opener = std::make_unique<SdlTask>([s = state.get()] { s->OpenDevice(); });
+}
+
+void SdlAudio::Poll() {
+    State& s = *state;
+    if (s.opener && !s.settled && s.opener->Done()) s.TakeUpDevice();
+    if (!s.device || s.waiting.empty() || s.Preloading()) return;
+    auto waiting = std::move(s.waiting);
+    s.waiting.clear();
+    for (auto& [source, w] : waiting) s.Start(source, w.clip, w.volume, true, w.loop);
+}
+
+void SdlAudio::WaitUntilReady() {
+    if (state->opener) state->opener->Wait();
+    Poll();
+    state->FinishPreload();
+    Poll();
 }
 
 SdlAudio::~SdlAudio() {
+    if (state->opener) state->opener->Wait();
     if (!state->device) return;
     state->FinishPreload();
     Mix_HaltChannel(-1);
+    state->StopMusic();
     for (auto& [id, chunk] : state->clips)
         if (chunk) Mix_FreeChunk(chunk);
     for (auto& [name, chunk] : state->preloaded) Mix_FreeChunk(chunk);
     Mix_CloseAudio();
+    std::lock_guard hold(SdlSubsystemLock());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -192,35 +321,38 @@ void SdlAudio::PlayOnce(uint64_t source, SoundId clip, float volume, bool muted)
 }
 
 void SdlAudio::PlayOwn(uint64_t source, SoundId clip, float volume, bool loop, bool muted) {
-    state->muted[source] = muted;
-    if (state->device) {
-        for (size_t c = 0; c < state->voices.size(); ++c) {
-            State::Voice& v = state->voices[c];
-            if (v.source == source && v.own) {
-                Mix_HaltChannel(static_cast<int>(c));
-                v = {};
-            }
-        }
+    State& s = *state;
+    s.muted[source] = muted;
+    s.StopOwn(source);
+    // Until the device is open (or found missing) and the short sounds are decoded, the clip waits.
+    if (!s.settled || (s.device && s.Preloading())) {
+        if (clip) s.waiting[source] = {clip, volume, loop};
+        return;
     }
-    state->Start(source, clip, volume, true, loop);
+    s.Start(source, clip, volume, true, loop);
 }
 
 void SdlAudio::SetMuted(uint64_t source, bool muted) {
-    state->muted[source] = muted;
-    if (!state->device) return;
+    State& s = *state;
+    s.muted[source] = muted;
+    if (!s.device) return;
     // A muted source keeps playing at volume 0, so unmuting the music picks it up where it is.
-    for (size_t c = 0; c < state->voices.size(); ++c) {
-        const State::Voice& v = state->voices[c];
+    if (s.music && s.musicSource == source) Mix_VolumeMusic(muted ? 0 : s.musicVolume);
+    for (size_t c = 0; c < s.voices.size(); ++c) {
+        const State::Voice& v = s.voices[c];
         if (v.source == source && Mix_Playing(static_cast<int>(c)))
             Mix_Volume(static_cast<int>(c), muted ? 0 : v.volume);
     }
 }
 
 void SdlAudio::Release(uint64_t source) {
-    state->muted.erase(source);
-    if (!state->device) return;
-    for (size_t c = 0; c < state->voices.size(); ++c) {
-        State::Voice& v = state->voices[c];
+    State& s = *state;
+    s.muted.erase(source);
+    s.waiting.erase(source);
+    if (!s.device) return;
+    if (s.music && s.musicSource == source) s.StopMusic();
+    for (size_t c = 0; c < s.voices.size(); ++c) {
+        State::Voice& v = s.voices[c];
         if (v.source != source) continue;
         if (v.own) Mix_HaltChannel(static_cast<int>(c));
         // A one-shot of a gone source plays out; it just belongs to nobody now.
@@ -233,14 +365,21 @@ void SdlAudio::SetPaused(bool paused) {
     if (state->paused == paused) return;
     state->paused = paused;
     if (!state->device) return;
-    if (paused)
+    if (paused) {
         Mix_Pause(-1);
-    else
+        Mix_PauseMusic();
+    } else {
         Mix_Resume(-1);
+        Mix_ResumeMusic();
+    }
 }
 
 bool SdlAudio::HasDevice() const {
     return state->device;
+}
+
+bool SdlAudio::Streaming() const {
+    return state->music != nullptr;
 }
 
 }  // namespace lh

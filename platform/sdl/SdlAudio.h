@@ -3,17 +3,36 @@
 // own clip (looping or not), and a source's mute flag silences only what that source plays.
 
 #include <memory>
+#include <mutex>
 
 #include "Assets.h"
 #include "Platform.h"
 
 namespace lh {
 
-// Sound through SDL2_mixer. Without an audio device it stays silent and never fails.
+// SDL's count of who uses which subsystem is not safe across threads, and the sound device is opened on
+// a thread of its own: every SDL_InitSubSystem and SDL_QuitSubSystem of the front end holds this lock.
+std::mutex& SdlSubsystemLock();
+
+// Sound through SDL2_mixer. Without an audio device it stays silent and never fails. A looping Ogg clip
+// (the music) is streamed from its file rather than held decoded in memory.
 class SdlAudio : public AudioOut {
 public:
-    explicit SdlAudio(const AssetSource& assets);
+    enum class Open {
+        Now,       // the device is opened and the sounds decoded before the constructor returns
+        OnWorker,  // nothing is opened until StartOpening; the game's thread never waits for the device
+    };
+    explicit SdlAudio(const AssetSource& assets, Open when = Open::Now);
     ~SdlAudio() override;
+    // Opens the device on another core (here and now where there are no threads), once the video
+    // subsystem is up. Own clips asked for until the device and the sounds are ready start then; one-shots
+    // asked for before the device is open are dropped, as a click heard late would be wrong.
+    void StartOpening();
+    // Takes the device up once it is open and starts the own clips that waited for it. Never waits; call
+    // it once a frame.
+    void Poll();
+    // Waits until the opening and the decoding of the sounds have ended, then polls.
+    void WaitUntilReady();
     // Where clip ids are looked up; set once the world exists. Plays before that are dropped.
     void SetSounds(const SoundStore* sounds);
     void PlayOnce(uint64_t source, SoundId clip, float volume, bool muted) override;
@@ -21,8 +40,10 @@ public:
     void SetMuted(uint64_t source, bool muted) override;
     void Release(uint64_t source) override;
     void SetPaused(bool paused) override;
-    // False when no audio device could be opened: every play is then silent.
+    // False when no audio device could be opened (or it is not open yet): every play is then silent.
     bool HasDevice() const;
+    // True while the music is streamed from its file.
+    bool Streaming() const;
 
     struct State;
 

@@ -18,18 +18,9 @@ namespace lh {
 namespace {
 // A screenshot bigger than this on a side would need gigabytes; it is refused with a message instead.
 constexpr int MaxScreenshotSide = 8192;
-// The video subsystem DisplayAvailable opened, kept for the window that usually follows: connecting to
-// the display twice would cost a noticeable part of the start.
-bool videoKept = false;
-
-void ReleaseKeptVideo() {
-    if (!videoKept) return;
-    videoKept = false;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-}
 }  // namespace
 
-int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio) {
+int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio) {
 #ifdef __GLIBC__
     // Blocks up to a megabyte (what drawing a scaled sprite in software needs each frame) are kept for
     // reuse instead of being mapped and unmapped every frame; bigger ones (pictures, sounds) go back to
@@ -54,8 +45,6 @@ int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& o
     GameWindow window(loop, assets, options, audio);
     std::string error;
     bool ran = window.Run(error);
-    // The window took a hold of its own on the video subsystem; the check's hold has served.
-    ReleaseKeptVideo();
     if (!ran) {
         SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error.c_str());
         return 1;
@@ -93,18 +82,6 @@ bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const Ass
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return saved;
-}
-
-bool DisplayAvailable() {
-    if (videoKept) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    bool real = driver && std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0;
-    if (real)
-        videoKept = true;
-    else
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return real;
 }
 
 std::string PreferredLanguage() {

@@ -18,20 +18,21 @@ struct WindowOptions {
     std::string title = "Little Hands";
     // The back key (Android's back button) was pressed; the game decides where that leads.
     std::function<void()> back;
+    // Where to write a line for each pass of the window loop, for measuring (none when empty).
+    std::string passLog;
 };
 
 // Runs the loop's world in a window until it closes or the loop's game time is up. Returns the process
-// exit code. In a web page it returns at once and the page's frames run the loop: the loop, the assets
-// and the audio must then live as long as the page.
-int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, AudioOut* audio);
+// exit code; without a display (no DISPLAY, or only SDL's "offscreen" or "dummy" driver) it says so and
+// returns 1. In a web page it returns at once and the page's frames run the loop: the loop, the assets
+// and the audio must then live as long as the page. The window opens the audio's device (it may be null)
+// once the display is up, without waiting for it.
+int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio);
 
 // Draws a frame in software at width x height and writes it as a PNG. False with a message on failure.
 // Needs no display and no video subsystem.
 bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const AssetSource& assets, int width, int height,
                     const std::string& file, std::string& error);
-
-// True when a display can be opened (a window is possible): a real video driver, not "offscreen" or "dummy".
-bool DisplayAvailable();
 
 // The device's preferred language as SDL reads it from the system (the browser's in a web page):
 // "en_US", or "en" when no country is given; the environment's when SDL knows none.

@@ -45,11 +45,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 SpriteTextures::~SpriteTextures() {
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
-    for (auto* tasks : {&prefetched, &previewing})
-        for (auto& [key, pending] : *tasks) {
-            if (pending->task) pending->task->Wait();
-            if (pending->surface) SDL_FreeSurface(pending->surface);
-        }
+    // Pictures still being made are freed by the rasteriser's jobs, which hold them.
 }
 
 void SpriteTextures::Attach(SDL_Renderer* r) {
@@ -97,7 +93,7 @@ const std::string* SpriteTextures::Svg(SpriteId sprite) {
 SDL_Surface* SpriteTextures::RasteriseNow(SpriteId sprite, int width, int height) {
     const SpriteInfo& info = sprites.Info(sprite);
     const std::string* svg = Svg(sprite);
-    return svg ? SvgRasteriser::Rasterise(*svg, info.widthPx, info.heightPx, width, height, format) : nullptr;
+    return svg ? rasteriser.Take(rasteriser.Start(*svg, info.widthPx, info.heightPx, width, height, format)) : nullptr;
 }
 
 bool SpriteTextures::Rasterise(SpriteId sprite, int width, int height, Entry& entry) {
@@ -166,17 +162,25 @@ bool SpriteTextures::MakePlan(SpriteId sprite, float shownWidth, float shownHeig
 void SpriteTextures::Start(Pending& pending) {
     const SpriteInfo& info = sprites.Info(pending.sprite);
     const std::string* file = Svg(pending.sprite);
-    // The task keeps its own copy of the file: nothing it reads changes while it runs.
-    pending.task = std::make_unique<SdlTask>([svg = file ? *file : std::string(), info = info, width = pending.width,
-                                              height = pending.height, format = format, out = &pending] {
-        out->surface = SvgRasteriser::Rasterise(svg, info.widthPx, info.heightPx, width, height, format);
-    });
+    // The job keeps its own copy of the file: nothing it reads changes while it runs.
+    pending.job = rasteriser.Start(file ? *file : std::string(), info.widthPx, info.heightPx, pending.width,
+                                   pending.height, format);
+}
+
+SDL_Surface* SpriteTextures::Collect(Pending& pending) {
+    if (!pending.job) Start(pending);
+    return rasteriser.Take(pending.job);
 }
 
 void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview) {
     Plan plan;
     if (!MakePlan(sprite, shownWidth, shownHeight, plan)) return;
-    if (textures.count(plan.key) || prefetched.count(plan.key) || !Svg(sprite)) return;
+    if (auto made = textures.find(plan.key); made != textures.end()) {
+        // Already made (a picture the last scene shared): kept for the frame that asks for it.
+        made->second.lastUsed = frame;
+        return;
+    }
+    if (prefetched.count(plan.key) || !Svg(sprite)) return;
     auto make = [&](int width, int height) {
         auto pending = std::make_unique<Pending>();
         pending->sprite = sprite;
@@ -195,22 +199,13 @@ void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeig
     prefetched.emplace(plan.key, std::move(sharp));
 }
 
-void SpriteTextures::Drop(std::unordered_map<uint64_t, std::unique_ptr<Pending>>& tasks, uint64_t key) {
-    auto it = tasks.find(key);
-    if (it == tasks.end()) return;
-    if (it->second->task) it->second->task->Wait();
-    if (it->second->surface) SDL_FreeSurface(it->second->surface);
-    tasks.erase(it);
-}
-
 void SpriteTextures::Finish(uint64_t key) {
     auto sharp = prefetched.find(key);
-    if (!sharp->second->task) Start(*sharp->second);
-    sharp->second->task->Wait();
     SpriteId sprite = sharp->second->sprite;
-    SDL_Surface* surface = sharp->second->surface;
+    SDL_Surface* surface = Collect(*sharp->second);
     prefetched.erase(sharp);
-    Drop(previewing, key);
+    // A preview not taken yet is not needed any more; its job frees it.
+    previewing.erase(key);
     if (auto shown = previews.find(key); shown != previews.end()) {
         Free(shown->second);
         previews.erase(shown);
@@ -220,30 +215,42 @@ void SpriteTextures::Finish(uint64_t key) {
     if (Adopt(sprite, surface, entry)) textures.emplace(key, entry);
 }
 
-SpriteTextures::Picture SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
+std::optional<SpriteTextures::Picture> SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
     auto sharp = prefetched.find(plan.key);
-    if (sharp == prefetched.end()) return {};
+    if (sharp == prefetched.end()) return std::nullopt;
     if (!sharp->second->Done()) {
         // Not ready yet: a quick preview (ready, or nearly) stands in for it meanwhile.
         if (auto quick = previewing.find(plan.key); quick != previewing.end()) {
-            quick->second->task->Wait();
             Entry entry;
-            if (Adopt(sprite, quick->second->surface, entry)) previews.emplace(plan.key, entry);
+            if (Adopt(sprite, Collect(*quick->second), entry)) previews.emplace(plan.key, entry);
             previewing.erase(quick);
         }
         if (auto shown = previews.find(plan.key); shown != previews.end()) {
             previewInThisFrame = true;
             return shown->second.picture;
         }
+        if (sharp->second->late && !waitForPictures) {
+            previewInThisFrame = true;
+            return StandIn(sprite);
+        }
     }
     Finish(plan.key);
-    return {};
+    return std::nullopt;
+}
+
+SpriteTextures::Picture SpriteTextures::StandIn(SpriteId sprite) {
+    Entry* best = nullptr;
+    for (auto& [key, entry] : textures)
+        if (key >> 32 == sprite.value && (!best || entry.picture.width > best->picture.width)) best = &entry;
+    if (!best) return {};
+    best->lastUsed = frame;
+    return best->picture;
 }
 
 SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, float shownHeight) {
     Plan plan;
     if (!renderer || !MakePlan(sprite, shownWidth, shownHeight, plan)) return {};
-    if (Picture stand = CollectPrefetched(sprite, plan); stand.texture) return stand;
+    if (auto stand = CollectPrefetched(sprite, plan)) return *stand;
     const SpriteInfo& info = sprites.Info(sprite);
     const int wantW = plan.width, wantH = plan.height, stepX = plan.stepX, stepY = plan.stepY;
 
@@ -270,6 +277,20 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
             it->second.lastUsed = frame;
             return it->second.picture;
         }
+    if (!waitForPictures && wantW * wantH >= PreviewPixels && Svg(sprite)) {
+        // A big picture first shown in the middle of a scene (the show's dark screen): rasterising it
+        // here would hold the frame up for longer than a frame, which is seen; a frame or two without
+        // it is not.
+        auto late = std::make_unique<Pending>();
+        late->sprite = sprite;
+        late->width = wantW;
+        late->height = wantH;
+        late->late = true;
+        Start(*late);
+        prefetched.emplace(plan.key, std::move(late));
+        previewInThisFrame = true;
+        return StandIn(sprite);
+    }
     Entry entry;
     if (!Rasterise(sprite, wantW, wantH, entry)) return {};
     entry.lastUsed = frame;
@@ -277,12 +298,32 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
     return entry.picture;
 }
 
+bool SpriteTextures::PrefetchReady() const {
+    for (auto& [key, pending] : prefetched)
+        if (!previewing.count(key) && !previews.count(key) && !pending->Done()) return false;
+    return true;
+}
+
+void SpriteTextures::FreeUnused() {
+    // Pictures the last scene's frames were making for themselves are not needed any more either.
+    std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
+    // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.lastUsed < frame) {
+            Free(it->second);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
 void SpriteTextures::EndFrame() {
     previewInLastFrame = previewInThisFrame;
     previewInThisFrame = false;
     // The frame that needed the previews is drawn: now the sharp pictures may have the cores.
     for (auto& [key, pending] : prefetched)
-        if (!pending->task) Start(*pending);
+        if (!pending->job) Start(*pending);
     // Sharp pictures that came in replace their previews, even where no frame asks for them any more.
     std::vector<uint64_t> ready;
     for (auto& [key, entry] : previews)

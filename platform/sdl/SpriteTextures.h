@@ -9,12 +9,13 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "Assets.h"
-#include "SdlTask.h"
+#include "SvgRasteriser.h"
 
 namespace lh {
 
@@ -48,6 +49,17 @@ public:
     // True when the last frame showed a preview in place of a picture: frames should go on being drawn,
     // even unchanged, until the sharp picture is shown.
     bool Refining() const { return previewInLastFrame; }
+    // True once every picture prefetched without a preview is rasterised, so a Get of it will not wait.
+    bool PrefetchReady() const;
+    // Rasterises a waiting part of the prefetched pictures on this thread: false when none is waiting.
+    bool HelpRasterise() { return rasteriser.HelpOnce(); }
+    // Whether Get may wait for a big picture no prefetch asked for (yes by default). A window says no:
+    // such a picture is then made on other cores while frames go on without it (or with another size of
+    // it), and Refining holds until it is shown.
+    void WaitForPictures(bool wait) { waitForPictures = wait; }
+    // Frees the pictures no prefetch has asked for since the last frame was drawn. Called once the next
+    // scene's pictures are prefetched, it frees those of the scene that is gone but the ones they share.
+    void FreeUnused();
     // The sprite rasterised at least at `shownWidth` x `shownHeight` px (both rounded), or an empty
     // picture when it cannot be drawn or there is no renderer yet. Valid until the next EndFrame.
     Picture Get(SpriteId sprite, float shownWidth, float shownHeight);
@@ -93,8 +105,11 @@ private:
     // Makes the texture of a rasterised picture (and frees the surface); false when there is none.
     bool Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry);
     // Makes a texture of a prefetched picture that is ready (waiting for it unless a preview can stand
-    // in); the preview's picture when one stands in, else an empty one.
-    Picture CollectPrefetched(SpriteId sprite, const Plan& plan);
+    // in, or it is one that Get does not wait for). What stands in, if anything does; nothing when the
+    // texture is made, or there was no such picture.
+    std::optional<Picture> CollectPrefetched(SpriteId sprite, const Plan& plan);
+    // Another size of the sprite already made (the biggest), or an empty picture.
+    Picture StandIn(SpriteId sprite);
     // Makes the texture of the prefetched picture of `key` (waiting for it) in place of its preview.
     void Finish(uint64_t key);
     void Free(Entry& entry);
@@ -112,22 +127,24 @@ private:
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN;
     std::unordered_map<uint64_t, Entry> textures;
-    // A picture being rasterised on another core; `surface` is its result once `task` has ended. A sharp
-    // picture that has a preview starts only after the first frame that shows the preview, so the two
-    // do not share the cores while the first frame waits.
+    // A picture being rasterised on other cores. A sharp picture that has a preview starts only after the
+    // first frame that shows the preview, so the two do not share the cores while the first frame waits.
     struct Pending {
         SpriteId sprite;
         int width = 0, height = 0;
-        SDL_Surface* surface = nullptr;
-        std::unique_ptr<SdlTask> task;  // none yet: not started
-        bool Done() const { return task && task->Done(); }
+        SvgRasteriser::Handle job;  // none yet: not started
+        bool late = false;          // asked for by a frame that did not wait for it
+        bool Done() const { return SvgRasteriser::Done(job); }
     };
     void Start(Pending& pending);
+    // The rasterised picture of `pending`, waiting for it (and starting it, if need be).
+    SDL_Surface* Collect(Pending& pending);
+    // Rasterises pictures for every Get and prefetch; it outlives the pending pictures below.
+    SvgRasteriser rasteriser;
     std::unordered_map<uint64_t, std::unique_ptr<Pending>> prefetched, previewing;
-    // Waits for the task of `key` in `tasks`, if any, and throws its picture away.
-    static void Drop(std::unordered_map<uint64_t, std::unique_ptr<Pending>>& tasks, uint64_t key);
     std::unordered_map<uint64_t, Entry> previews;  // shown while the sharp picture of that key is made
     bool previewInThisFrame = false, previewInLastFrame = false;
+    bool waitForPictures = true;
     std::unordered_map<uint32_t, std::string> svgs;
     std::unordered_set<uint32_t> broken;  // sprites already reported as undrawable
 };

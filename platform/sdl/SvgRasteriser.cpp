@@ -3,8 +3,10 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -16,8 +18,9 @@ namespace lh {
 
 namespace {
 
-// More bands than this gain little: each band parses the whole file again.
-constexpr int MaxBands = 8;
+// More bands than this gain nothing: each band parses and flattens the whole picture again, which costs
+// about as much as filling the pixels of a full-screen one.
+constexpr int MaxBands = 4;
 constexpr int MinBandRows = 32;
 
 std::string Number(double v) {
@@ -87,32 +90,35 @@ std::string SvgRasteriser::Stretched(const std::string& svg, float naturalWidth,
     return svg.substr(0, open) + tag + svg.substr(i);
 }
 
-SDL_Surface* SvgRasteriser::Rasterise(const std::string& svg, float naturalWidth, float naturalHeight, int width,
-                                      int height, Uint32 format) {
-    if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_RGBA32;
-    int cores = static_cast<int>(std::thread::hardware_concurrency());
-    int bands = std::clamp(std::min(cores, height / MinBandRows), 1, MaxBands);
-    if (width * static_cast<long>(height) < BandPixels || bands < 2)
-        return RasteriseWhole(Stretched(svg, naturalWidth, naturalHeight, width, height), width, height, format);
-
-    std::vector<SDL_Surface*> parts(static_cast<size_t>(bands), nullptr);
-    std::vector<std::unique_ptr<SdlTask>> workers;
-    int rowsEach = (height + bands - 1) / bands;
-    for (int b = 0; b < bands; ++b) {
-        int top = b * rowsEach, rows = std::min(rowsEach, height - top);
-        if (rows <= 0) break;
-        std::string part = Stretched(svg, naturalWidth, naturalHeight, width, height, top, rows);
-        workers.push_back(std::make_unique<SdlTask>(
-            [part = std::move(part), width, rows, format, &slot = parts[static_cast<size_t>(b)]] {
-                slot = RasteriseWhole(part, width, rows, format);
-            }));
+struct SvgRasteriser::Job {
+    ~Job() {
+        for (SDL_Surface* part : parts)
+            if (part) SDL_FreeSurface(part);
+        if (result) SDL_FreeSurface(result);
     }
-    for (auto& w : workers) w->Wait();
+    // Joins the bands into the whole picture, or rasterises it the plain way when a band went wrong.
+    void Assemble();
 
+    std::string svg;
+    float naturalWidth = 0, naturalHeight = 0;
+    int width = 0, height = 0, rowsEach = 0;
+    Uint32 format = SDL_PIXELFORMAT_RGBA32;
+    std::vector<SDL_Surface*> parts;  // one per band, until assembled
+    int left = 0;                     // bands not yet rasterised (under the rasteriser's lock)
+    SDL_Surface* result = nullptr;
+    std::atomic<bool> done{false};
+};
+
+void SvgRasteriser::Job::Assemble() {
+    if (parts.size() == 1) {
+        result = parts[0];
+        parts.clear();
+        return;
+    }
     SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
     bool complete = whole != nullptr;
     int row = 0;
-    for (SDL_Surface* part : parts) {
+    for (SDL_Surface*& part : parts) {
         complete = complete && part && part->w == width && part->format->format == format && row + part->h <= height;
         if (complete)
             for (int y = 0; y < part->h; ++y, ++row)
@@ -120,11 +126,144 @@ SDL_Surface* SvgRasteriser::Rasterise(const std::string& svg, float naturalWidth
                             static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch,
                             static_cast<size_t>(width) * 4);
         if (part) SDL_FreeSurface(part);
+        part = nullptr;
     }
-    if (complete && row == height) return whole;
+    parts.clear();
+    if (complete && row == height) {
+        result = whole;
+        return;
+    }
     if (whole) SDL_FreeSurface(whole);
     // Something went wrong with the bands (an unreadable file, a size SDL_image chose itself): the plain way.
-    return RasteriseWhole(Stretched(svg, naturalWidth, naturalHeight, width, height), width, height, format);
+    result = RasteriseWhole(Stretched(svg, naturalWidth, naturalHeight, width, height), width, height, format);
+}
+
+SvgRasteriser::SvgRasteriser(int threads)
+    : threads(threads > 0 ? threads : std::max(1, static_cast<int>(std::thread::hardware_concurrency()))) {}
+
+SvgRasteriser::~SvgRasteriser() {
+    {
+        std::lock_guard hold(lock);
+        queue.clear();
+    }
+    for (auto& w : workers) w->Wait();
+}
+
+SvgRasteriser::Handle SvgRasteriser::Start(std::string svg, float naturalWidth, float naturalHeight, int width,
+                                           int height, Uint32 format) {
+    if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_RGBA32;
+    auto job = std::make_shared<Job>();
+    job->svg = std::move(svg);
+    job->naturalWidth = naturalWidth;
+    job->naturalHeight = naturalHeight;
+    job->width = width;
+    job->height = height;
+    job->format = format;
+    int bands = std::clamp(std::min(threads, height / MinBandRows), 1, MaxBands);
+    if (width * static_cast<long>(height) < BandPixels) bands = 1;
+    job->rowsEach = (height + bands - 1) / bands;
+    // Rounding up may leave the last bands without rows: there are only as many as have some.
+    bands = std::max(1, (height + job->rowsEach - 1) / std::max(job->rowsEach, 1));
+    job->parts.assign(static_cast<size_t>(bands), nullptr);
+    job->left = bands;
+    int start = 0;
+    {
+        std::lock_guard hold(lock);
+        // The biggest pictures go first: the frame that waits for them all is ready the soonest.
+        auto at = std::find_if(queue.begin(), queue.end(), [&](const Band& queued) {
+            return static_cast<long>(queued.job->width) * queued.job->height < static_cast<long>(width) * height;
+        });
+        for (int b = 0; b < bands; ++b) at = std::next(queue.insert(at, {job, b}));
+        // The waiting caller counts as one of the threads.
+        int wanted = std::min(static_cast<int>(queue.size()), std::max(1, threads - 1));
+        start = std::max(0, wanted - working);
+        working += start;
+    }
+    if (start > 0) {
+        // Threads that have ended are joined before new ones are made.
+        std::erase_if(workers, [](const std::unique_ptr<SdlTask>& w) { return w->Done(); });
+        for (int i = 0; i < start; ++i) workers.push_back(std::make_unique<SdlTask>([this] { Work(); }));
+    }
+    return job;
+}
+
+bool SvgRasteriser::PopBand(Band& band) {
+    if (queue.empty()) return false;
+    band = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
+void SvgRasteriser::Run(const Band& band) {
+    Job& job = *band.job;
+    int top = band.index * job.rowsEach, rows = std::min(job.rowsEach, job.height - top);
+    SDL_Surface* part = nullptr;
+    if (job.parts.size() == 1)
+        part = RasteriseWhole(Stretched(job.svg, job.naturalWidth, job.naturalHeight, job.width, job.height), job.width,
+                              job.height, job.format);
+    else
+        part = RasteriseWhole(Stretched(job.svg, job.naturalWidth, job.naturalHeight, job.width, job.height, top, rows),
+                              job.width, rows, job.format);
+    bool last = false;
+    {
+        std::lock_guard hold(lock);
+        job.parts[static_cast<size_t>(band.index)] = part;
+        last = --job.left == 0;
+    }
+    if (!last) return;
+    // The thread that made the last band joins them; the others have let go of the parts by now.
+    job.Assemble();
+    {
+        std::lock_guard hold(lock);
+        job.done.store(true, std::memory_order_release);
+    }
+    finished.notify_all();
+}
+
+void SvgRasteriser::Work() {
+    for (;;) {
+        Band band;
+        {
+            std::lock_guard hold(lock);
+            if (!PopBand(band)) {
+                --working;
+                return;
+            }
+        }
+        Run(band);
+    }
+}
+
+bool SvgRasteriser::HelpOnce() {
+    Band band;
+    {
+        std::lock_guard hold(lock);
+        if (!PopBand(band)) return false;
+    }
+    Run(band);
+    return true;
+}
+
+bool SvgRasteriser::Done(const Handle& job) {
+    return job && job->done.load(std::memory_order_acquire);
+}
+
+SDL_Surface* SvgRasteriser::Take(const Handle& job) {
+    if (!job) return nullptr;
+    while (!Done(job)) {
+        if (HelpOnce()) continue;
+        std::unique_lock hold(lock);
+        finished.wait(hold, [&] { return job->done.load(std::memory_order_acquire) || !queue.empty(); });
+    }
+    SDL_Surface* picture = job->result;
+    job->result = nullptr;
+    return picture;
+}
+
+SDL_Surface* SvgRasteriser::Rasterise(const std::string& svg, float naturalWidth, float naturalHeight, int width,
+                                      int height, Uint32 format) {
+    SvgRasteriser rasteriser;
+    return rasteriser.Take(rasteriser.Start(svg, naturalWidth, naturalHeight, width, height, format));
 }
 
 }  // namespace lh

@@ -1,11 +1,19 @@
 #pragma once
-// Turns an SVG picture into pixels at any size through SDL_image, stretched to fill the asked size.
-// A big picture is cut into horizontal bands rasterised side by side on several cores, so a full-screen
-// background is ready for the first frame.
+// Turns SVG pictures into pixels at any size through SDL_image, stretched to fill the asked size. The
+// work runs on a few threads of the rasteriser's own, never more than the machine has cores (counting
+// the caller's, which helps while it waits); a big picture is cut into horizontal bands that go to
+// several of them, so a full-screen background is ready for the first frame.
 
 #include <SDL_surface.h>
 
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
+
+#include "SdlTask.h"
 
 namespace lh {
 
@@ -14,8 +22,29 @@ public:
     // Pictures with at least this many pixels are split into bands.
     static constexpr int BandPixels = 1 << 17;
 
-    // The picture at width x height px in `format` (a 32-bit format with alpha; the texture format a
-    // renderer takes without converting), or null when it cannot be read. The caller frees it.
+    // At most `threads` threads at a time, the caller's included while it waits; 0: one per core.
+    explicit SvgRasteriser(int threads = 0);
+    // Drops the work not yet begun and waits for the rest.
+    ~SvgRasteriser();
+    SvgRasteriser(const SvgRasteriser&) = delete;
+    SvgRasteriser& operator=(const SvgRasteriser&) = delete;
+
+    struct Job;
+    using Handle = std::shared_ptr<Job>;
+    // Queues the picture at width x height px in `format` (a 32-bit format with alpha; the texture format
+    // a renderer takes without converting). Work starts at once on a free thread.
+    Handle Start(std::string svg, float naturalWidth, float naturalHeight, int width, int height,
+                 Uint32 format = SDL_PIXELFORMAT_RGBA32);
+    // True once the picture of `job` is made (then Take returns at once).
+    static bool Done(const Handle& job);
+    // The picture of `job`, waiting for it and meanwhile rasterising queued bands on this thread; null when
+    // it cannot be read. The caller frees it; a second Take gives null.
+    SDL_Surface* Take(const Handle& job);
+    // Rasterises one queued band on this thread, if any is waiting: false when none is.
+    bool HelpOnce();
+    int Threads() const { return threads; }
+
+    // One picture, rasterised with as many threads as the machine has cores. The caller frees it.
     static SDL_Surface* Rasterise(const std::string& svg, float naturalWidth, float naturalHeight, int width,
                                   int height, Uint32 format = SDL_PIXELFORMAT_RGBA32);
 
@@ -23,6 +52,22 @@ public:
     // width x rows px, aspect left free; rows below 0 means all of them.
     static std::string Stretched(const std::string& svg, float naturalWidth, float naturalHeight, int width, int height,
                                  int top = 0, int rows = -1);
+
+private:
+    struct Band {
+        Handle job;
+        int index = 0;
+    };
+    void Work();
+    void Run(const Band& band);
+    bool PopBand(Band& band);
+
+    int threads;
+    std::mutex lock;
+    std::condition_variable finished;  // a job has been completed
+    std::deque<Band> queue;
+    int working = 0;  // worker threads running (under `lock`)
+    std::vector<std::unique_ptr<SdlTask>> workers;
 };
 
 }  // namespace lh

@@ -31,13 +31,17 @@ public:
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
         click = sounds.Find("click");
+        music = sounds.Find("music");
     }
 
     // Runs `play` against a fresh SdlAudio and returns the samples it mixed (16-bit, mono at 44100 Hz).
-    std::vector<int16_t> Record(const std::function<void(SdlAudio&)>& play) {
+    // Opened on a worker, the device is up only once `play` has waited for it.
+    std::vector<int16_t> Record(const std::function<void(SdlAudio&)>& play, SdlAudio::Open when = SdlAudio::Open::Now) {
         {
-            SdlAudio audio(assets);
-            EXPECT_TRUE(audio.HasDevice()) << SDL_GetError();
+            SdlAudio audio(assets, when);
+            if (when == SdlAudio::Open::Now) {
+                EXPECT_TRUE(audio.HasDevice()) << SDL_GetError();
+            }
             audio.SetSounds(&sounds);
             play(audio);
         }
@@ -52,7 +56,7 @@ public:
     std::string file;
     DiskAssets assets;
     SoundStore sounds;
-    SoundId click;
+    SoundId click, music;
 };
 
 int Peak(const std::vector<int16_t>& s, size_t from = 0, size_t to = SIZE_MAX) {
@@ -82,6 +86,14 @@ std::pair<size_t, size_t> LongestSilence(const std::vector<int16_t>& s) {
 
 void Wait(int ms) {
     SDL_Delay(static_cast<Uint32>(ms));
+}
+
+// Waits as the window's loop does: polling the audio once a frame.
+void Frames(SdlAudio& audio, int ms) {
+    for (int t = 0; t < ms; t += 16) {
+        audio.Poll();
+        Wait(16);
+    }
 }
 
 }  // namespace
@@ -183,6 +195,87 @@ TEST(SdlAudio, ChangesReachTheLoopAlreadyPlaying) {
             EXPECT_GT(Peak(samples, start + length), Audible) << c.name << ": heard again after";
         else
             EXPECT_EQ(start + length, samples.size()) << c.name << ": silent to the end";
+    }
+}
+
+// The music loops from its file, never decoded whole into memory; what the game does to it reaches it.
+TEST(SdlAudio, TheStreamedMusicIsMutedPausedAndReleased) {
+    struct Case {
+        const char* name;
+        std::function<void(SdlAudio&)> stop;
+        std::function<void(SdlAudio&)> resume;  // none: silent to the end
+    };
+    const Case cases[] = {
+        {"mute, then unmute", [](SdlAudio& a) { a.SetMuted(1, true); }, [](SdlAudio& a) { a.SetMuted(1, false); }},
+        {"pause, then resume", [](SdlAudio& a) { a.SetPaused(true); }, [](SdlAudio& a) { a.SetPaused(false); }},
+        {"release", [](SdlAudio& a) { a.Release(1); }, nullptr},
+    };
+    Recording recording;
+    ASSERT_TRUE(recording.music);
+    for (const Case& c : cases) {
+        auto samples = recording.Record([&](SdlAudio& audio) {
+            audio.PlayOwn(1, recording.music, 1, true, false);
+            EXPECT_TRUE(audio.Streaming()) << c.name;
+            Wait(400);
+            c.stop(audio);
+            Wait(450);
+            if (c.resume) {
+                c.resume(audio);
+                Wait(400);
+            }
+        });
+        auto [start, length] = LongestSilence(samples);
+        EXPECT_GT(Peak(samples, 0, start), Audible) << c.name << ": heard before";
+        EXPECT_GT(length, static_cast<size_t>(Rate * 3 / 10)) << c.name;
+        if (c.resume)
+            EXPECT_GT(Peak(samples, start + length), Audible) << c.name << ": heard again after";
+        else
+            EXPECT_EQ(start + length, samples.size()) << c.name << ": silent to the end";
+    }
+}
+
+// Opened on a worker, the device comes up while the game's first frames run: what the game asked of its
+// own clips meanwhile holds once it is there; a click asked before is not heard late.
+TEST(SdlAudio, OwnClipsAskedForBeforeTheDeviceIsOpenStartOnceItIs) {
+    struct Case {
+        const char* name;
+        std::function<void(SdlAudio&, const Recording&)> ask;
+        bool audible;
+    };
+    const Case cases[] = {
+        {"the music", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.music, 1, true, false); }, true},
+        {"the music, muted", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.music, 1, true, true); }, false},
+        {"the music, muted after it was asked for",
+         [](SdlAudio& a, const Recording& r) {
+             a.PlayOwn(1, r.music, 1, true, false);
+             a.SetMuted(1, true);
+         },
+         false},
+        {"the music, released", [](SdlAudio& a, const Recording& r) {
+             a.PlayOwn(1, r.music, 1, true, false);
+             a.Release(1);
+         },
+         false},
+        {"a looping click", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.click, 1, true, false); }, true},
+        {"a one-shot click", [](SdlAudio& a, const Recording& r) { a.PlayOnce(1, r.click, 1, false); }, false},
+    };
+    Recording recording;
+    for (const Case& c : cases) {
+        bool device = false;
+        auto samples = recording.Record(
+            [&](SdlAudio& audio) {
+                c.ask(audio, recording);
+                EXPECT_FALSE(audio.HasDevice()) << c.name << ": nothing is opened before it is asked";
+                audio.StartOpening();
+                Frames(audio, 1200);
+                device = audio.HasDevice();
+            },
+            SdlAudio::Open::OnWorker);
+        EXPECT_TRUE(device) << c.name;
+        if (c.audible)
+            EXPECT_GT(Peak(samples), Audible) << c.name;
+        else
+            EXPECT_EQ(Peak(samples), 0) << c.name;
     }
 }
 

@@ -155,6 +155,68 @@ TEST_F(TexturesTest, APreviewStandsInUntilTheSharpPictureIsReady) {
     EXPECT_EQ(textures.Bytes(), 1200u * 600 * 4) << "the preview is freed";
 }
 
+TEST_F(TexturesTest, ASwitchMakesTheNextScenesPicturesAheadAndFreesTheLastScenesButTheShared) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteId twotone = sprites.Find("twotone"), holey = sprites.Find("holey");
+    // The last scene showed both pictures.
+    textures.Get(twotone, 400, 200);
+    textures.Get(holey, 50, 50);
+    textures.EndFrame();
+    ASSERT_EQ(textures.Count(), 2u);
+    // The next one shows the two-tone picture at the same size and the holey one much bigger.
+    textures.Prefetch(twotone, 400, 200, false);
+    textures.Prefetch(holey, 800, 800, false);
+    textures.FreeUnused();
+    EXPECT_EQ(textures.Count(), 1u) << "the small holey picture is gone with its scene";
+    EXPECT_EQ(textures.Bytes(), 400u * 200 * 4) << "the shared picture stays";
+    for (int i = 0; i < 5000 && !textures.PrefetchReady(); ++i)
+        if (!textures.HelpRasterise()) SDL_Delay(1);
+    ASSERT_TRUE(textures.PrefetchReady());
+    uint64_t before = textures.Rasterised();
+    EXPECT_EQ(textures.Get(holey, 800, 800).width, 800);
+    EXPECT_EQ(textures.Get(twotone, 400, 200).width, 400);
+    textures.EndFrame();
+    EXPECT_EQ(textures.Rasterised(), before + 1) << "the first frame only takes up what was made ahead";
+    EXPECT_FALSE(textures.Refining());
+    EXPECT_EQ(textures.Bytes(), 400u * 200 * 4 + 800u * 800 * 4);
+}
+
+TEST_F(TexturesTest, AWindowGoesOnWithoutABigPictureFirstAskedForUntilItIsMade) {
+    struct Case {
+        const char* name;
+        int madeBefore;  // width of another size of the picture made earlier; 0: none
+    };
+    const Case cases[] = {{"nothing stands in", 0}, {"a smaller size of it stands in", 100}};
+    SpriteId id = sprites.Find("twotone");
+    for (const Case& c : cases) {
+        SpriteTextures textures(renderer, sprites, assets);
+        textures.WaitForPictures(false);
+        if (c.madeBefore) {
+            textures.Get(id, static_cast<float>(c.madeBefore), c.madeBefore / 2.0f);
+            textures.EndFrame();
+        }
+        EXPECT_EQ(textures.Get(sprites.Find("holey"), 60, 60).width, 60) << c.name << ": a small one is made at once";
+        bool sharp = false;
+        int frames = 0;
+        for (; frames < 2000 && !sharp; ++frames) {
+            SpriteTextures::Picture p = textures.Get(id, 1200, 600);
+            sharp = p.width == 1200;
+            if (!sharp) {
+                EXPECT_EQ(p.width, c.madeBefore ? c.madeBefore : 0) << c.name;
+                EXPECT_EQ(p.texture != nullptr, c.madeBefore != 0) << c.name;
+            }
+            textures.EndFrame();
+            EXPECT_EQ(textures.Refining(), !sharp) << c.name << ": frames go on until it is shown";
+            SDL_Delay(1);
+        }
+        EXPECT_TRUE(sharp) << c.name;
+        EXPECT_GT(frames, 1) << c.name << ": the first frame did not wait for it";
+    }
+    // A screenshot waits: its one frame is the whole picture.
+    SpriteTextures waiting(renderer, sprites, assets);
+    EXPECT_EQ(waiting.Get(id, 1200, 600).width, 1200);
+}
+
 TEST_F(TexturesTest, PicturesStillBeingMadeAreFreedWithTheTextures) {
     SpriteTextures textures(renderer, sprites, assets);
     textures.Prefetch(sprites.Find("twotone"), 1400, 700, true);

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 #include "SvgRasteriser.h"
 
@@ -38,7 +40,56 @@ int RowChange(const SDL_Surface* s, int y, int tolerance) {
     return count;
 }
 
+// The threads this process runs now.
+int ThreadCount() {
+    int n = 0;
+    for ([[maybe_unused]] auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+    return n;
+}
+
+const std::string Picture =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" viewBox=\"0 0 300 200\">"
+    "<rect width=\"300\" height=\"200\" fill=\"#336699\"/>"
+    "<circle cx=\"150\" cy=\"100\" r=\"77.3\" fill=\"#ff8800\" opacity=\"0.7\"/></svg>";
+
 }  // namespace
+
+TEST(SvgRasteriser, ManyPicturesAtOnceRunOnNoMoreThreadsThanAskedAndComeOutWhole) {
+    // Big and small ones, so some are cut in bands and all of them queue behind the threads.
+    const int threads = 3;
+    const int baseline = ThreadCount();
+    SvgRasteriser rasteriser(threads);
+    struct Asked {
+        int width, height;
+        SvgRasteriser::Handle job;
+    };
+    std::vector<Asked> asked;
+    for (int i = 0; i < 12; ++i) {
+        int width = i % 2 ? 900 : 120, height = i % 2 ? 600 : 80;
+        asked.push_back({width, height, rasteriser.Start(Picture, 300, 200, width, height)});
+    }
+    // The caller is one of the threads while it waits: the rasteriser adds at most the others.
+    int most = ThreadCount();
+    for (bool all = false; !all;) {
+        all = true;
+        for (const Asked& a : asked) all = all && SvgRasteriser::Done(a.job);
+        most = std::max(most, ThreadCount());
+        if (!all && !rasteriser.HelpOnce()) SDL_Delay(1);
+    }
+    EXPECT_LE(most - baseline, threads - 1);
+    for (const Asked& a : asked) {
+        SDL_Surface* made = rasteriser.Take(a.job);
+        SDL_Surface* alone = SvgRasteriser::Rasterise(Picture, 300, 200, a.width, a.height);
+        ASSERT_NE(made, nullptr);
+        ASSERT_NE(alone, nullptr);
+        ASSERT_EQ(made->w, a.width);
+        ASSERT_EQ(made->h, a.height);
+        EXPECT_EQ(DifferingPixels(made, alone, 8), 0) << a.width << "x" << a.height;
+        EXPECT_EQ(rasteriser.Take(a.job), nullptr) << "a picture is handed out once";
+        SDL_FreeSurface(made);
+        SDL_FreeSurface(alone);
+    }
+}
 
 TEST(SvgRasteriser, StretchedRootFillsTheAskedSizeOrBand) {
     struct Case {

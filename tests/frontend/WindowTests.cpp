@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <sstream>
+
 #include "Camera.h"
 #include "PrivateDisplay.h"
 #include "ProgramRun.h"
@@ -60,6 +63,43 @@ TEST(Window, ClosesCleanlyOnTheGlRenderer) {
         RunProgram({LH_BINARY, "--assets", Assets, "--scene", "Shapes", "--seconds", "0.3", "--trace"}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find(" frame first opengl"), std::string::npos) << run.output;
+}
+
+// The next scene's pictures are made while the last scene stays on screen, and game time waits for
+// them: the window's trace has the same times as a headless run's, and the switch is logged.
+TEST(Window, ASceneSwitchKeepsTheTimesOfAHeadlessRun) {
+    PrivateDisplay display(640, 480);
+    if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    TempFolder folder;
+    std::string passes = folder.File("passes.txt");
+    // The boot scene moves on to level select 5 s in.
+    const std::vector<std::string> game = {LH_BINARY, "--assets", LH_BUILD_ASSETS, "--scene", "MainMenu",
+                                           "--size", "480x360", "--seconds", "5.3", "--trace"};
+    auto windowed = game;
+    windowed.insert(windowed.end(), {"--pass-log", passes});
+    auto headless = game;
+    headless.push_back("--headless");
+    ProgramResult inWindow = RunProgram(windowed, WindowEnvironment(display.Name()));
+    ProgramResult alone = RunProgram(headless, WindowEnvironment(""));
+    ASSERT_EQ(inWindow.exitCode, 0) << inWindow.output;
+    ASSERT_EQ(alone.exitCode, 0) << alone.output;
+    // The window adds its first frame's line and nothing else.
+    auto events = [](const std::string& output) {
+        std::istringstream in(output);
+        std::string kept, line;
+        while (std::getline(in, line))
+            if (line.find(" frame ") == std::string::npos && line.find("CRITICAL") == std::string::npos)
+                kept += line + "\n";
+        return kept;
+    };
+    EXPECT_NE(alone.output.find("5.017 scene SellectScene"), std::string::npos) << alone.output;
+    EXPECT_EQ(events(inWindow.output), events(alone.output));
+    std::ifstream log(passes);
+    std::stringstream text;
+    text << log.rdbuf();
+    EXPECT_NE(text.str().find(" MainMenu\n"), std::string::npos) << "a line per pass, with its scene";
+    EXPECT_NE(text.str().find(" SellectScene\n"), std::string::npos);
+    EXPECT_NE(text.str().find("switch SellectScene "), std::string::npos) << text.str().substr(0, 400);
 }
 
 TEST(Window, AskedBiggerThanTheScreenItFitsWithTheSameShape) {
