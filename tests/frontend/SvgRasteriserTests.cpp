@@ -5,8 +5,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+#include "Assets.h"
 #include "SvgRasteriser.h"
 
 namespace lh::test {
@@ -52,7 +59,73 @@ const std::string Picture =
     "<rect width=\"300\" height=\"200\" fill=\"#336699\"/>"
     "<circle cx=\"150\" cy=\"100\" r=\"77.3\" fill=\"#ff8800\" opacity=\"0.7\"/></svg>";
 
+// The picture with every `stroke-dasharray` attribute replaced by `replacement`.
+std::string Undashed(std::string svg, const std::string& replacement) {
+    const std::string key = "stroke-dasharray=\"";
+    for (size_t at = svg.find(key); at != std::string::npos; at = svg.find(key, at + replacement.size())) {
+        size_t end = svg.find('"', at + key.size());
+        if (end == std::string::npos) break;
+        svg.replace(at, end + 1 - at, replacement);
+    }
+    return svg;
+}
+
+// Pixels where `dashed` shows something that `solid` (the same picture with whole outlines) has not, more
+// than a pixel away from anywhere the whole outlines paint over `bare` (the picture without them).
+int StrayPixels(const SDL_Surface* dashed, const SDL_Surface* solid, const SDL_Surface* bare) {
+    int count = 0;
+    for (int y = 0; y < dashed->h; ++y)
+        for (int x = 0; x < dashed->w; ++x) {
+            if (ChannelDifference(Pixel(dashed, x, y), Pixel(solid, x, y)) <= 48) continue;
+            bool outline = false;
+            for (int v = std::max(0, y - 1); v <= std::min(dashed->h - 1, y + 1) && !outline; ++v)
+                for (int u = std::max(0, x - 1); u <= std::min(dashed->w - 1, x + 1) && !outline; ++u)
+                    outline = ChannelDifference(Pixel(solid, u, v), Pixel(bare, u, v)) > 8;
+            count += !outline;
+        }
+    return count;
+}
+
 }  // namespace
+
+TEST(SvgRasteriser, DashedOutlinesStayOnTheirShapeAtEverySize) {
+    // The loader strokes the piece of a dashed outline that runs up to the path's end from points whose
+    // directions it never worked out, so wherever that piece holds more than one segment it draws long
+    // straight lines out of the shape, from whatever the memory held. Filling new memory with a pattern
+    // makes those leftovers the same on every run instead of a matter of luck.
+#if defined(__GLIBC__)
+    mallopt(M_PERTURB, 0x3f);
+#endif
+    int dashedPictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(LH_BUILD_ASSETS) + "/sprites")) {
+        if (entry.path().extension() != ".svg") continue;
+        std::ifstream in(entry.path());
+        const std::string svg{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        if (svg.find("stroke-dasharray") == std::string::npos) continue;
+        ++dashedPictures;
+        auto size = SvgSize(svg);
+        ASSERT_TRUE(size) << entry.path();
+        const auto [naturalWidth, naturalHeight] = *size;
+        const std::string solid = Undashed(svg, ""), bare = Undashed(svg, "stroke-opacity=\"0\"");
+        // From a small phone's thumbnail to a picture shown three times its size on a big screen.
+        for (int longest = 36; longest <= 456; longest += 28) {
+            const float scale = longest / std::max(naturalWidth, naturalHeight);
+            const int width = std::max(1, static_cast<int>(naturalWidth * scale + 0.5f));
+            const int height = std::max(1, static_cast<int>(naturalHeight * scale + 0.5f));
+            SDL_Surface* pictures[] = {SvgRasteriser::Rasterise(svg, naturalWidth, naturalHeight, width, height),
+                                       SvgRasteriser::Rasterise(solid, naturalWidth, naturalHeight, width, height),
+                                       SvgRasteriser::Rasterise(bare, naturalWidth, naturalHeight, width, height)};
+            for (SDL_Surface* p : pictures) ASSERT_TRUE(p && p->w == width && p->h == height) << entry.path();
+            EXPECT_EQ(StrayPixels(pictures[0], pictures[1], pictures[2]), 0)
+                << entry.path().filename() << " at " << width << "x" << height;
+            for (SDL_Surface* p : pictures) SDL_FreeSurface(p);
+        }
+    }
+#if defined(__GLIBC__)
+    mallopt(M_PERTURB, 0);
+#endif
+    EXPECT_GT(dashedPictures, 0) << "the sprites folder was not found";
+}
 
 TEST(SvgRasteriser, ManyPicturesAtOnceRunOnNoMoreThreadsThanAskedAndComeOutWhole) {
     // Big and small ones, so some are cut in bands and all of them queue behind the threads.
