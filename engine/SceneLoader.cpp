@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "World.h"
 
@@ -117,8 +118,19 @@ private:
     const std::unordered_map<std::string, SceneObject*>& ids;
 };
 
-const std::set<std::string> ObjectKeys{"id",       "name",  "tag",      "layer",     "active",
-                                       "position", "rotation", "scale", "children", "components"};
+// The keys an object description may have (read for every key of every object, so without a lookup).
+bool IsObjectKey(std::string_view k) {
+    switch (k.size()) {
+        case 2: return k == "id";
+        case 3: return k == "tag";
+        case 4: return k == "name";
+        case 5: return k == "layer" || k == "scale";
+        case 6: return k == "active";
+        case 8: return k == "position" || k == "rotation" || k == "children";
+        case 10: return k == "components";
+        default: return false;
+    }
+}
 
 std::string Join(const std::set<std::string>& names) {
     std::string out;
@@ -178,7 +190,7 @@ std::string SceneLoader::IncludedBy(const FileBuild& file, const Included& in) c
 void SceneLoader::Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
                        const std::string& expected, const Json* got, const FieldError* inside) {
     std::string m = Origin(file, object, field);
-    if (object) {
+    if (object && !object->object->Name().empty()) {  // an entry that is no object has no name yet
         m += ": object \"" + object->object->Name() + "\"";
         if (!object->id.empty()) m += " (#" + object->id + ")";
     }
@@ -266,20 +278,22 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
         if (!parent) file.roots.push_back(o);
         file.objects.push_back({&j, o, "", including});
         ObjectDef& def = file.objects.back();
-        if (!j.is_object()) Fail(file, nullptr, "", "an object description { \"id\": ..., ... }", &j);
+        // (An entry of an included file is blamed on that file.)
+        if (!j.is_object()) Fail(file, &def, "", "an object description { \"id\": ..., ... }", &j);
         if (j.contains("name") && j["name"].is_string()) o->name = j["name"].get<std::string>();
         if (!j.contains("id") || !j["id"].is_string() || j["id"].get<std::string>().empty())
             Fail(file, &def, "id", "a unique string id (\"id\": \"cat\")", j.contains("id") ? &j["id"] : nullptr);
         def.id = j["id"].get<std::string>();
         if (o->name.empty()) o->name = def.id;
         for (auto& [key, value] : j.items())
-            if (!ObjectKeys.count(key)) Fail(file, &def, key, "one of id, name, tag, layer, active, position, rotation, scale, children, components", &value);
+            if (!IsObjectKey(key)) Fail(file, &def, key, "one of id, name, tag, layer, active, position, rotation, scale, children, components", &value);
         const std::unordered_map<std::string, SceneObject*> noIds;
         FileContext ctx(world, noIds);
         auto field = [&](const char* key, auto& out, const char* expected) {
-            if (!j.contains(key)) return;
+            auto at = j.find(key);
+            if (at == j.end()) return;
             using F = std::remove_cvref_t<decltype(out)>;
-            if (FieldReader<F>::Read(out, j[key], ctx)) Fail(file, &def, key, expected, &j[key]);
+            if (FieldReader<F>::Read(out, *at, ctx)) Fail(file, &def, key, expected, &*at);
         };
         if (j.contains("name") && !j["name"].is_string()) Fail(file, &def, "name", "a string", &j["name"]);
         field("tag", o->tag, "a string");

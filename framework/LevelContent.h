@@ -20,7 +20,7 @@ struct TargetNeeds {
     bool click = true;     // a SoundClickItem, where a correct drop clicks on the target
     bool picture = false;  // a Sprite, where the target shows the dropped item's picture
     // The targets carry the items' match keys as authored; false where the level hands out the keys as
-    // it runs (a target renamed for each task, copies tagged for each stage).
+    // it runs (a target renamed for each task, copies tagged for each stage) or checks them itself.
     bool authoredKeys = true;
 };
 

@@ -73,8 +73,8 @@ std::string KindThatMatches(const Source& source, Kinds mine, const Kinds& other
 
 // When the counts differ only because one object's entries bear the wrong tag, that object's tag is what
 // is wrong, and it lies in the object's own file (a template's, as a rule), not in the scene's list.
-// Figures are tried first: a figure's tag says which blank it needs. Two figures may each be the one;
-// the message then names the others too.
+// Figures are tried first: a figure's tag says which blank it needs. Where several objects, figures or
+// blanks, could each be the one, the message names them all: the counts alone cannot tell which it is.
 bool FailOnWrongTag(const Level5Global& g, ContentCheck& check, const Kinds& figures, const Kinds& empties) {
     struct Side {
         const List<ObjectRef>& list;
@@ -86,29 +86,32 @@ bool FailOnWrongTag(const Level5Global& g, ContentCheck& check, const Kinds& fig
     };
     const Side sides[] = {{g.ColarFigures, "ColarFigures", "figures", figures, empties, "blanks"},
                           {g.EmptyFigures, "EmptyFigures", "blanks", empties, figures, "figures"}};
-    for (const Side& side : sides) {
-        std::vector<std::pair<Source, std::string>> wrong;
+    struct Wrong {
+        const Side* side;
+        Source source;
+        std::string kind;
+    };
+    std::vector<Wrong> wrong;
+    for (const Side& side : sides)
         for (const Source& source : SourcesOf(side.list))
             if (std::string kind = KindThatMatches(source, side.mine, side.other); !kind.empty())
-                wrong.push_back({source, kind});
-        if (wrong.empty()) continue;
-        const auto& [source, kind] = wrong.front();
-        const std::string& tag = source.object->Tag();
-        auto count = [](const Kinds& k, const std::string& of) {
-            auto it = k.find(of);
-            return std::to_string(it == k.end() ? 0 : it->second);
-        };
-        std::string expected = "\"tag\": \"" + kind + "\" on \"" + source.object->Name() + "\", not \"" + tag +
-                               "\", which gives " + count(side.mine, tag) + " " + side.entries + " for the " +
-                               count(side.other, tag) + " " + side.others + " tagged \"" + tag + "\" and " +
-                               count(side.mine, kind) + " for the " + count(side.other, kind) + " tagged \"" + kind +
-                               "\"";
-        for (size_t i = 1; i < wrong.size(); ++i)
-            expected += "; or \"tag\": \"" + wrong[i].second + "\" on \"" + wrong[i].first.object->Name() + "\"";
-        check.Fail(std::string(side.field) + "[" + std::to_string(source.first) + "]", expected, source.object);
-        return true;
-    }
-    return false;
+                wrong.push_back({&side, source, kind});
+    if (wrong.empty()) return false;
+    const auto& [side, source, kind] = wrong.front();
+    const std::string& tag = source.object->Tag();
+    auto count = [](const Kinds& k, const std::string& of) {
+        auto it = k.find(of);
+        return std::to_string(it == k.end() ? 0 : it->second);
+    };
+    std::string expected = "\"tag\": \"" + kind + "\" on \"" + source.object->Name() + "\", not \"" + tag +
+                           "\", which gives " + count(side->mine, tag) + " " + side->entries + " for the " +
+                           count(side->other, tag) + " " + side->others + " tagged \"" + tag + "\" and " +
+                           count(side->mine, kind) + " for the " + count(side->other, kind) + " tagged \"" + kind +
+                           "\"";
+    for (size_t i = 1; i < wrong.size(); ++i)
+        expected += "; or \"tag\": \"" + wrong[i].kind + "\" on \"" + wrong[i].source.object->Name() + "\"";
+    check.Fail(std::string(side->field) + "[" + std::to_string(source.first) + "]", expected, source.object);
+    return true;
 }
 
 // Every blank goes on the chest, and each tag has exactly as many blanks as figures: otherwise, for some
@@ -174,9 +177,12 @@ void CheckGlobal(const Level5Global& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel5Components(ComponentRegistry& r) {
+    // The blanks' kinds are checked against the figures by count (CheckBlanksMatchFigures), which also
+    // finds the template whose tag is at fault; the kit's plainer key check would blame the other side.
     AddLevelController<Level5Global>(r, "Level5Global",
                                      {"ColarFigures", &Level5Global::ColarFigures, {.moveItem = false}},
-                                     {"EmptyFigures", &Level5Global::EmptyFigures, {.picture = true}}, CheckGlobal)
+                                     {"EmptyFigures", &Level5Global::EmptyFigures, {.picture = true, .authoredKeys = false}},
+                                     CheckGlobal)
         .Field("EmptyFiguresPlaces", &Level5Global::EmptyFiguresPlaces)
         .Field("StageOyster", &Level5Global::StageOyster)
         .Field("Chest", &Level5Global::Chest)

@@ -45,10 +45,7 @@ TEST(Audio, ASourcePlaysItsClipOnStartAndOneShotsOverlapAtItsVolumeTimesTheirOwn
     }
     EXPECT_FLOAT_EQ(rig.audio.plays[1].volume, 0.25f);
     EXPECT_FLOAT_EQ(rig.audio.plays[2].volume, 0.5f);
-    std::vector<std::string> sounds;
-    for (auto& l : rig.trace)
-        if (l.event == "sound") sounds.push_back(l.details);
-    EXPECT_EQ(sounds, (std::vector<std::string>{"pop", "click", "click"}));
+    EXPECT_EQ(rig.Events("sound"), (std::vector<std::string>{"pop", "click", "click"}));
 }
 
 // The first page of an Ogg Vorbis stream, as far as the check reads it: one segment, the Vorbis header.

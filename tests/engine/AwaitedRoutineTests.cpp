@@ -9,19 +9,6 @@
 namespace lh::test {
 namespace {
 
-// Reports "<what> <frame>" through the world, never through a component, so a part that runs when it
-// should not shows up in the trace instead of touching freed memory.
-void Mark(World* w, const std::string& what) {
-    w->Trace("mark", what + " " + std::to_string(w->FrameNumber()));
-}
-
-std::vector<std::string> Marks(const EngineRig& rig) {
-    std::vector<std::string> out;
-    for (auto& l : rig.trace)
-        if (l.event == "mark") out.push_back(l.details);
-    return out;
-}
-
 // Free routines, as the level pieces are.
 Routine Ticks(World* w, std::string name, int count) {
     for (int i = 0; i < count; ++i) {

@@ -107,17 +107,7 @@ public:
         RegisterEngineComponents(registry);
         RegisterTestComponents(registry);
         if (options.extraComponents) options.extraComponents(registry);
-        WorldConfig config;
-        config.assets = assets.get();
-        config.registry = &registry;
-        config.audio = &audio;
-        config.seed = options.seed;
-        config.screenWidth = options.width;
-        config.screenHeight = options.height;
-        worldPtr = std::make_unique<World>(config);
-        worldPtr->SetTraceSink([this](double t, std::string_view e, std::string_view d) {
-            trace.push_back({t, std::string(e), std::string(d)});
-        });
+        worldPtr = MakeTestWorld(*assets, registry, audio, trace, options.seed, options.width, options.height);
         worldPtr->LoadContent();
     }
 
@@ -148,12 +138,9 @@ public:
         return Calls([](const std::string& d) { return d.ends_with(" frame"); });
     }
     void ClearTrace() { trace.clear(); }
-    std::vector<std::string> Logs() const {
-        std::vector<std::string> out;
-        for (auto& l : trace)
-            if (l.event == "log") out.push_back(l.details);
-        return out;
-    }
+    // The details of every trace event of that kind so far, in order.
+    std::vector<std::string> Events(const std::string& event) const { return EventsOf(trace, event); }
+    std::vector<std::string> Logs() const { return Events("log"); }
 
     // Creates a scene object at a world position with a fresh component of type T.
     template <class T>
@@ -173,5 +160,29 @@ private:
     ComponentRegistry registry;
     std::unique_ptr<World> worldPtr;
 };
+
+// Reports "<what> <frame>" as a "mark" event through the world it is handed, never through a component,
+// so a routine that runs when it should not shows up in the trace instead of touching freed memory.
+inline void Mark(World* w, const std::string& what) {
+    w->Trace("mark", what + " " + std::to_string(w->FrameNumber()));
+}
+
+// The marks so far, each "<what> <frame>".
+inline std::vector<std::string> Marks(const EngineRig& rig) {
+    return rig.Events("mark");
+}
+
+// The first object of that name in scene order, active or not; null when there is none.
+inline SceneObject* Named(World& w, const std::string& name) {
+    for (SceneObject* o : w.Objects())
+        if (o->Name() == name) return o;
+    return nullptr;
+}
+
+inline void ExpectNear(Vec3 got, Vec3 want) {
+    EXPECT_NEAR(got.x, want.x, 1e-5f);
+    EXPECT_NEAR(got.y, want.y, 1e-5f);
+    EXPECT_NEAR(got.z, want.z, 1e-5f);
+}
 
 }  // namespace lh::test

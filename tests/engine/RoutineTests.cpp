@@ -9,19 +9,6 @@
 namespace lh::test {
 namespace {
 
-// Reports "<what> <frame>" as a "mark" event through the world it is handed, never through a component,
-// so a routine that runs when it should not shows up in the trace instead of touching freed memory.
-void Mark(World* w, const std::string& what) {
-    w->Trace("mark", what + " " + std::to_string(w->FrameNumber()));
-}
-
-std::vector<std::string> Marks(const EngineRig& rig) {
-    std::vector<std::string> out;
-    for (auto& l : rig.trace)
-        if (l.event == "mark") out.push_back(l.details);
-    return out;
-}
-
 // Starts routines and delayed calls when a test tells it to.
 class Runner : public Component {
 public:

@@ -8,12 +8,6 @@
 namespace lh::test {
 namespace {
 
-SceneObject* Named(World& w, const std::string& name) {
-    for (SceneObject* o : w.Objects())
-        if (o->Name() == name) return o;
-    return nullptr;
-}
-
 // Each object as "Name<-Parent", in scene order.
 std::vector<std::string> Tree(World& w) {
     std::vector<std::string> out;
@@ -231,6 +225,11 @@ INSTANTIATE_TEST_SUITE_P(
                     {{"includes/Loose.json", "[1, 2]"}},
                     "includes/Loose.json (included by scenes/S.json)",
                     {"a list of objects"}},
+        IncludeCase{"AnEntryThatIsNoObject",
+                    R"({"include": "Odd"})",
+                    {{"includes/Odd.json", R"({"objects": [{"id": "even", "name": "Even"}, "text"]})"}},
+                    "includes/Odd.json (included by scenes/S.json): expected an object description",
+                    {"got \"text\""}},
         IncludeCase{"IncludeAmongChildren",
                     R"({"id": "box", "name": "Box", "children": [{"include": "Pair"}]})",
                     {},

@@ -10,18 +10,6 @@
 namespace lh::test {
 namespace {
 
-void ExpectNear(Vec3 got, Vec3 want) {
-    EXPECT_NEAR(got.x, want.x, 1e-5f);
-    EXPECT_NEAR(got.y, want.y, 1e-5f);
-    EXPECT_NEAR(got.z, want.z, 1e-5f);
-}
-
-SceneObject* Named(World& w, const std::string& name) {
-    for (SceneObject* o : w.Objects())
-        if (o->Name() == name) return o;
-    return nullptr;
-}
-
 TEST(SceneFormat, EveryPartOfAnObjectAndItsComponentsIsRead) {
     EngineRig rig{"engine"};
     World& w = rig.world();
@@ -95,7 +83,7 @@ public:
     Routine Walk(World* w) {
         for (;;) {
             co_await NextFrame();
-            w->Trace("mark", "walk " + std::to_string(w->FrameNumber()));
+            Mark(w, "walk");
         }
     }
 };
@@ -122,10 +110,7 @@ TEST(SceneLoading, HappensBetweenFramesAndKeepsSurvivorsWithTheirStateRoutinesAn
     // The frame that asked for the load ran to its end.
     auto calls = rig.Calls();
     EXPECT_EQ(std::count(calls.begin(), calls.end(), "Doorman frame"), 3);
-    std::vector<std::string> walks;
-    for (auto& l : rig.trace)
-        if (l.event == "mark") walks.push_back(l.details);
-    EXPECT_EQ(walks, (std::vector<std::string>{"walk 2", "walk 3", "walk 4", "walk 5", "walk 6"}));
+    EXPECT_EQ(Marks(rig), (std::vector<std::string>{"walk 2", "walk 3", "walk 4", "walk 5", "walk 6"}));
     std::vector<double> sceneTimes;
     for (auto& l : rig.trace)
         if (l.event == "scene") sceneTimes.push_back(l.time);

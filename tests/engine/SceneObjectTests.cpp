@@ -131,12 +131,6 @@ TEST(Handles, NeverSetIsToldApartFromDestroyed) {
     EXPECT_FALSE(gone);
 }
 
-void ExpectNear(Vec3 got, Vec3 want) {
-    EXPECT_NEAR(got.x, want.x, 1e-5f);
-    EXPECT_NEAR(got.y, want.y, 1e-5f);
-    EXPECT_NEAR(got.z, want.z, 1e-5f);
-}
-
 TEST(Placement, WorldValuesComeThroughParentsPositionRotationAndScale) {
     EngineRig rig{MemoryAssets{}};
     World& w = rig.world();

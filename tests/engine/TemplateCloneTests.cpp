@@ -7,12 +7,6 @@
 namespace lh::test {
 namespace {
 
-void ExpectNear(Vec3 got, Vec3 want) {
-    EXPECT_NEAR(got.x, want.x, 1e-5f);
-    EXPECT_NEAR(got.y, want.y, 1e-5f);
-    EXPECT_NEAR(got.z, want.z, 1e-5f);
-}
-
 SceneObject* Child(const SceneObject& o, const std::string& name) {
     for (SceneObject* c : o.Children())
         if (c->Name() == name) return c;

@@ -5,8 +5,8 @@
 
 #include <string>
 
+#include "Autoplay.h"
 #include "LevelDriver.h"
-#include "RunGame.h"
 #include "framework/MoveItem.h"
 #include "framework/WinBobbles.h"
 #include "levels/level00/Level0Global.h"
@@ -84,11 +84,9 @@ TEST(Level0Test, BadContentIsRejectedAtLoadNamingTheField) {
 }
 
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
-class Level0Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level0Autoplay, WinsAndReturnsToLevelSelect) { ExpectAutoplayWins("Level0Template", GetParam(), 90); }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level0Autoplay, ::testing::Values(1, 2, 3, 4, 5));
+LH_TEST_SEEDS(Level0Autoplay, WinsAndReturnsToLevelSelect, AutoplaySeeds()) {
+    ExpectAutoplayWins("Level0Template", GetParam(), 90);
+}
 
 }  // namespace
 }  // namespace lh::test

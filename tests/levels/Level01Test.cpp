@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "Autoplay.h"
 #include "LevelDriver.h"
-#include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
@@ -153,13 +153,9 @@ TEST(Level1Test, ContentWithTooFewSlotMarkersIsRejectedNamingTheField) {
 }
 
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
-class Level1Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level1Autoplay, WinsAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level1Autoplay, WinsAndReturnsToLevelSelect, ::testing::Values(1, 2, 3, 7, 42)) {
     ExpectAutoplayWins("Level1Shadow", GetParam(), 120);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level1Autoplay, ::testing::Values(1, 2, 3, 7, 42));
 
 }  // namespace
 }  // namespace lh::test

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Animator.h"
+#include "Autoplay.h"
 #include "LevelDriver.h"
-#include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
@@ -23,16 +23,8 @@ namespace {
 
 const Vec3 OpenSea{-6.0f, -1.0f, 0};  // on no place
 
-DriverOptions Seeded(uint64_t seed) {
-    DriverOptions o;
-    o.seed = seed;
-    return o;
-}
-
 DriverOptions Fixture() {
-    DriverOptions o;
-    o.fixture = "level02";
-    return o;
+    return {.fixture = "level02"};
 }
 
 const LevelShape Shape =
@@ -63,7 +55,7 @@ TEST(Level2Test, TheShuffleNeverDrawsTheLastIndexButReachesEveryOther) {
     // The piece that stood last moves only at the last swap, to the index drawn there.
     std::set<int> landedAt;
     for (uint64_t seed = 1; seed <= 20; ++seed) {
-        Level2 l(Seeded(seed));
+        Level2 l({.seed = seed});
         List<ObjectRef>& pieces = l.Global().AllItem;
         EXPECT_TRUE(Level2Global::AllItemStatic.SameListAs(pieces));
         ASSERT_EQ(pieces.Count(), 4);
@@ -260,13 +252,9 @@ TEST(Level2Test, ContentWhoseSlotsDoNotMatchThePiecesOrWhoseFlagCannotWaveIsReje
 }
 
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
-class Level2Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level2Autoplay, WinsAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level2Autoplay, WinsAndReturnsToLevelSelect, AutoplaySeeds()) {
     ExpectAutoplayWins("Level2Boat", GetParam(), 90);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level2Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "Autoplay.h"
 #include "LevelDriver.h"
-#include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/Direction.h"
@@ -27,26 +27,19 @@ const Vec3 Center{0, 0, 3};
 const Vec3 Away{15, 0, 3};
 
 DriverOptions Fixture() {
-    DriverOptions o;
-    o.fixture = "level03";
-    return o;
-}
-
-Level3Spawn& SpawnerOf(World& w) {
-    return *w.FindActive("Level3")->Get<Level3Spawn>();
+    return {.fixture = "level03"};
 }
 
 // The shapes not yet wanted are the slots; the animals are the targets, and the one in the middle bears
 // the wanted shape's name.
-const LevelShape Level3Shape{
-    "Level3Shapes", Level3Global::Definition, [](World& w) -> List<ObjectRef>& { return SpawnerOf(w).SpawnPosition; },
-    [](World& w) -> List<ObjectRef>& { return w.FindActive("Level3")->Get<Level3Global>()->AllAnimals; }};
+const LevelShape Level3Shape = ShapeOf<Level3Global, Level3Spawn>("Level3Shapes", "Level3", &Level3Global::AllAnimals,
+                                                                  &Level3Spawn::SpawnPosition);
 
-struct Level3 {
+struct Level3 : LevelDriver {
     explicit Level3(const std::string& scene = "Level3Shapes", DriverOptions o = {})
-        : k(Level3Shape, std::move(o), scene), d(k.d) {}
+        : LevelDriver(Level3Shape, std::move(o), scene) {}
     Level3Global& Global() { return *d.Find("Level3")->Get<Level3Global>(); }
-    Level3Spawn& Spawner() { return SpawnerOf(d.world()); }
+    Level3Spawn& Spawner() { return *d.Find("Level3")->Get<Level3Spawn>(); }
     SpriteRenderer& SpriteOf(const ObjectRef& o) { return *o->Get<SpriteRenderer>(); }
     bool Asking() { return Global().AnimalCenter && SpriteOf(Global().Figure).visible; }
     // Waits until an animal stands in the middle and the frame shows the shape it wants.
@@ -62,10 +55,10 @@ struct Level3 {
     }
     SceneObject* Wanted() { return Shape(Middle()->Name()); }
     SceneObject* NotWanted() { return FirstActive(Spawner().SpawnPosition); }
-    void WaitUntilHome(SceneObject* shape) { k.WaitUntilHome(*shape); }
+    void WaitUntilHome(SceneObject* shape) { LevelDriver::WaitUntilHome(*shape); }
     // Brings the shape onto the animal the level's rule names for it, or onto `to`.
     void Bring(SceneObject* shape) {
-        SceneObject* animal = k.TargetOf(*shape);
+        SceneObject* animal = TargetOf(*shape);
         ASSERT_NE(animal, nullptr) << shape->Name();
         Bring(shape, animal->Position());
     }
@@ -73,18 +66,12 @@ struct Level3 {
         WaitUntilHome(shape);
         d.Drag(shape->Position(), to);
     }
-    int Clicks() { return k.Clicks(); }
-    Vec3 FingerAt() { return k.FingerAt(); }
-    LevelDriver k;
-    SceneDriver& d;
 };
 
 TEST(Level3Test, TheTourIsShuffledAndEachAnimalArrivesToFiveFreshShapesAndAsksForOne) {
     for (uint64_t seed = 1; seed <= 8; ++seed) {
         SCOPED_TRACE(seed);
-        DriverOptions o;
-        o.seed = seed;
-        Level3 l("Level3Shapes", o);
+        Level3 l("Level3Shapes", {.seed = seed});
         EXPECT_EQ(WinBobbles::Victory, 1);
         EXPECT_EQ(Level3Global::ThreeFiguresComplete, -1);
         EXPECT_TRUE(Level3Global::AllItemStatic.SameListAs(l.Global().AllItem));
@@ -239,12 +226,7 @@ TEST(Level3Test, TheHintStartsFromWhereTheWantedShapeLiesWhenTheFingerRuns) {
     EXPECT_NEAR(finger.x, wanted->Position().x, 0.15f);
     EXPECT_NEAR(finger.y, wanted->Position().y, 0.15f);
     EXPECT_FLOAT_EQ(finger.z, -1);
-    Vec3 last;
-    while (!PositionsEqual(l.FingerAt(), Park)) {
-        last = l.FingerAt();
-        l.d.Step();
-    }
-    EXPECT_TRUE(PositionsEqual(last, {0, 0, -1}));
+    EXPECT_TRUE(PositionsEqual(l.LastBeforePark(Park), {0, 0, -1}));
 }
 
 TEST(Level3Test, TheLastAnimalsExitWinsAndNoHintShowsAfterwards) {
@@ -265,10 +247,7 @@ TEST(Level3Test, TheLastAnimalsExitWinsAndNoHintShowsAfterwards) {
     l.d.Step();
     EXPECT_EQ(l.Global().Stop, 1);
     EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level3OneAnimal"});
-    for (int frame = 0; frame < 8 * 60; ++frame) {
-        l.d.Step();
-        ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << frame;
-    }
+    l.ExpectFingerStaysAt(Park, 8 * 60);
 
     Level3 none("Level3NoAnimals", Fixture());
     ASSERT_TRUE(none.d.RunUntil([&] { return WinBobbles::Victory == 0; }, 2));
@@ -291,13 +270,9 @@ TEST(Level3Test, BadContentIsRejectedAtLoadNamingTheField) {
 }
 
 // The autoplay player follows only the hint finger; four animals take three shapes each.
-class Level3Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level3Autoplay, WinsWithOneClickPerShapeAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level3Autoplay, WinsWithOneClickPerShapeAndReturnsToLevelSelect, AutoplaySeeds()) {
     ExpectAutoplayWins("Level3Shapes", GetParam(), 140, 4 * 3);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level3Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

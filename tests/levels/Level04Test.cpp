@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "AutoplayClicks.h"
+#include "Autoplay.h"
 #include "Collider.h"
 #include "Random.h"
 #include "LevelDriver.h"
@@ -26,9 +26,7 @@ namespace {
 const std::vector<std::string> Authored{"Cow", "Pig", "Sheep", "Duck", "Frog", "Fish", "Cat", "Chick", "Dog"};
 
 DriverOptions Fixture() {
-    DriverOptions o;
-    o.fixture = "level04";
-    return o;
+    return {.fixture = "level04"};
 }
 
 const LevelShape Shape = ShapeOf<Level4Global, Level4Spawn>("Level4Animals", "Level4", &Level4Global::AllZone,
@@ -49,9 +47,7 @@ bool Shown(SceneObject* o) { return o->Get<SpriteRenderer>()->visible; }
 
 TEST(Level4Test, TheQueueIsShuffledWithAFixedBoundOfNine) {
     for (uint64_t seed = 1; seed <= 5; ++seed) {
-        DriverOptions o;
-        o.seed = seed;
-        Level4 l(o);
+        Level4 l({.seed = seed});
         std::vector<std::string> expected = Authored;
         Random draws(seed);
         for (int i = 0; i < 9; ++i) std::swap(expected[i], expected[draws.Range(0, 9)]);
@@ -122,11 +118,7 @@ TEST(Level4Test, EveryAnimalGlidesIntoItsSlotAndTheSlotsHopInTurnAtTheEnd) {
     for (int i = 0; i < 9; ++i) EXPECT_TRUE(PositionsEqual(slots[i]->Position(), rest[i])) << "back after the hop";
 }
 
-struct MissCase {
-    const char* name;
-    bool waitForSlide;
-    std::function<Vec3(Level4&, SceneObject&)> dropAt;
-};
+using MissCase = MissedDrop<Level4>;
 
 TEST(Level4Test, AMissedDropSendsTheAnimalHomeAtOnceSilently) {
     const MissCase cases[] = {
@@ -215,12 +207,7 @@ TEST(Level4Test, TheHintLeadsTheFirstActiveAnimalInPlaceOrderToTheMiddleOfItsZon
         Vec3 end = l.TargetOf(*animal)->Position();
         Vec3 start{animal->Position().x, animal->Position().y, -1};
         EXPECT_NEAR((l.FingerAt() - start).Length(), 0.1f, 1e-4f);
-        Vec3 last;
-        while (!l.FingerParked()) {
-            last = l.FingerAt();
-            l.d.Step();
-        }
-        EXPECT_TRUE(PositionsEqual(last, end));
+        EXPECT_TRUE(PositionsEqual(l.LastBeforePark(), end));
     }
 }
 
@@ -228,10 +215,7 @@ TEST(Level4Test, WithNoActiveAnimalTheFingerStaysParked) {
     Level4 l;
     l.d.Step();
     for (int i = 0; i < 3; ++i) l.Place(i)->SetActive(false);
-    for (int frame = 0; frame < 6 * 60; ++frame) {
-        l.d.Step();
-        ASSERT_TRUE(l.FingerParked()) << "frame " << frame;
-    }
+    l.ExpectFingerStaysParked(6 * 60);
 }
 
 TEST(Level4Test, TheAnimalsAndTheZonesAreBigEnoughAndApart) {
@@ -247,40 +231,28 @@ TEST(Level4Test, TheAnimalsAndTheZonesAreBigEnoughAndApart) {
     ExpectTouchable(drops);
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level4Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level4EightAnimals", "Level4Global.AllAnimals", "at least 9 animals"},
-        {"Level4TwinNames", "Level4Global.AllAnimals[8]", "name \"Cat\" no other entry has"},
-        {"Level4NoZoneOfKind", "Level4Global.AllAnimals[3]", "\"Pond\""},
-        {"Level4NoSlotForFish", "Level4Global.AllZone[1]", "slot named \"Fish\""},
-        {"Level4SheepSlotOff", "Level4Global.AllZone[0]", "slot named \"Sheep\""},
-        {"Level4SlotWithoutWinUp", "Level4Global.AllZone[0]", "\"Pig\" that carries WinUp"},
-        {"Level4SlotWithoutClick", "Level4Global.AllZone[2]", "\"Chick\" that carries SoundClickItem"},
-        {"Level4ZoneOffLayer", "Level4Global.AllZone[2]", "layer 10"},
-        {"Level4TwoMarkers", "Level4Spawn.SpawnPositionVector", "a slot marker for each of the 3"},
-        {"Level4TwoEntries", "Level4Spawn.SpawnPosition", "at least 3 entries"},
-        {"Level4SpawnApart", "Level4Global", "Level4Spawn on the same object"},
-    };
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, Fixture(), {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level4EightAnimals", "Level4Global.AllAnimals", "at least 9 animals"},
+            {"Level4TwinNames", "Level4Global.AllAnimals[8]", "name \"Cat\" no other entry has"},
+            {"Level4NoZoneOfKind", "Level4Global.AllAnimals[3]", "\"Pond\""},
+            {"Level4NoSlotForFish", "Level4Global.AllZone[1]", "slot named \"Fish\""},
+            {"Level4SheepSlotOff", "Level4Global.AllZone[0]", "slot named \"Sheep\""},
+            {"Level4SlotWithoutWinUp", "Level4Global.AllZone[0]", "\"Pig\" that carries WinUp"},
+            {"Level4SlotWithoutClick", "Level4Global.AllZone[2]", "\"Chick\" that carries SoundClickItem"},
+            {"Level4ZoneOffLayer", "Level4Global.AllZone[2]", "layer 10"},
+            {"Level4TwoMarkers", "Level4Spawn.SpawnPositionVector", "a slot marker for each of the 3"},
+            {"Level4TwoEntries", "Level4Spawn.SpawnPosition", "at least 3 entries"},
+            {"Level4SpawnApart", "Level4Global", "Level4Spawn on the same object"},
+        },
+        Fixture());
 }
 
 // The autoplay player follows only the hint finger; it must win whatever the shuffle, one click a move.
-class Level4Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level4Autoplay, WinsWithNineClicksAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level4Autoplay, WinsWithNineClicksAndReturnsToLevelSelect, AutoplaySeeds()) {
     ExpectAutoplayWinsWithClicks("Level4Animals", GetParam(), 9);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level4Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Animator.h"
-#include "AutoplayClicks.h"
+#include "Autoplay.h"
 #include "LevelDriver.h"
 #include "Random.h"
 #include "SceneDriver.h"
@@ -25,9 +25,7 @@ namespace lh::test {
 namespace {
 
 DriverOptions Fixture() {
-    DriverOptions o;
-    o.fixture = "level05";
-    return o;
+    return {.fixture = "level05"};
 }
 
 // The figures on offer stand in ReadyFigures, the blanks in ReadyEmptyFigures.
@@ -50,9 +48,7 @@ struct Level5 : LevelDriver {
 TEST(Level5Test, TheBlanksAreLaidOutInShuffledOrderAndTheOystersOpenInTwoSteps) {
     for (uint64_t seed = 1; seed <= 3; ++seed) {
         SCOPED_TRACE("seed " + std::to_string(seed));
-        DriverOptions o;
-        o.seed = seed;
-        Level5 l(o);
+        Level5 l({.seed = seed});
         std::vector<std::string> figures, blanks;
         for (const ObjectRef& f : l.Global().ColarFigures) figures.push_back(f->Name());
         for (const ObjectRef& b : l.Global().EmptyFigures) blanks.push_back(b->Name());
@@ -235,37 +231,29 @@ TEST(Level5Test, TheFiguresAndTheBlanksAreBigEnoughAndApart) {
     ExpectTouchable(drops);
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level5Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level5TenFigures", "Level5Global.ColarFigures", "at least 11 figures"},
-        {"Level5TenBlanks", "Level5Global.EmptyFigures", "at least 11 blanks"},
-        {"Level5MarkerShort", "Level5Global.EmptyFiguresPlaces", "a marker for each of the 11 EmptyFigures"},
-        {"Level5KindsOff", "Level5Global.EmptyFigures", "3 blanks tagged \"Circle\""},
-        {"Level5BlankOfNoFigure", "Level5Global.EmptyFigures", "\"Star\""},
-        {"Level5TwelveOysters", "Level5Global.ColarFigures", "each of the 12 oysters"},
-        {"Level5NoDelete", "Level5Global", "an active scene object named \"Delete\""},
-        {"Level5DeleteOff", "Level5Global", "an active scene object named \"Delete\""},
-        {"Level5TwoOysterPictures", "Level5Global.StageOyster", "three oyster pictures"},
-        {"Level5ChestAlreadyPlaying", "Level5Global.Chest", "switched off"},
-        {"Level5FigureOffLayer", "Level5Global.ColarFigures[3]", "layer"},
-        {"Level5OysterWithoutSprite", "Level5SpawnOyster", "a Sprite on the oyster"},
-    };
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, Fixture(), {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level5TenFigures", "Level5Global.ColarFigures", "at least 11 figures"},
+            {"Level5TenBlanks", "Level5Global.EmptyFigures", "at least 11 blanks"},
+            {"Level5MarkerShort", "Level5Global.EmptyFiguresPlaces", "a marker for each of the 11 EmptyFigures"},
+            {"Level5KindsOff", "Level5Global.EmptyFigures", "3 blanks tagged \"Circle\""},
+            {"Level5BlankOfNoFigure", "Level5Global.EmptyFigures", "\"Star\""},
+            {"Level5TwelveOysters", "Level5Global.ColarFigures", "each of the 12 oysters"},
+            {"Level5NoDelete", "Level5Global", "an active scene object named \"Delete\""},
+            {"Level5DeleteOff", "Level5Global", "an active scene object named \"Delete\""},
+            {"Level5TwoOysterPictures", "Level5Global.StageOyster", "three oyster pictures"},
+            {"Level5ChestAlreadyPlaying", "Level5Global.Chest", "switched off"},
+            {"Level5FigureOffLayer", "Level5Global.ColarFigures[3]", "layer"},
+            {"Level5OysterWithoutSprite", "Level5SpawnOyster", "a Sprite on the oyster"},
+        },
+        Fixture());
 }
 
-// A figure template tagged as another kind that has blanks: the counts no longer agree, and the message
-// names the template's file, the object and the tag it should bear; where either of two templates
-// could be the wrong one, it names both.
-TEST(Level5Test, AFigureTemplateTaggedAsAnotherKindIsNamedWithItsFileAndTag) {
+// A template tagged as another kind: the counts no longer agree, and the message names the template's
+// file, the object and the tag it should bear; where either of two templates could be the wrong one, it
+// names both.
+TEST(Level5Test, ATemplateTaggedAsAnotherKindIsNamedWithItsFileAndTag) {
     const struct {
         const char* scene;
         std::vector<std::string> mentions;
@@ -278,6 +266,10 @@ TEST(Level5Test, AFigureTemplateTaggedAsAnotherKindIsNamedWithItsFileAndTag) {
          {"field Level5Global.ColarFigures[3]: expected \"tag\": \"Square\" on \"SquareTaggedTriangle\"",
           "or \"tag\": \"Square\" on \"TriangleFigure\"",
           "templates/SquareTaggedTriangle.json, object \"SquareTaggedTriangle\")"}},
+        // A blank template of a kind no figure has: the figure or the blank may be the one at fault.
+        {"Level5BlankTemplateTaggedUnknown",
+         {"field Level5Global.ColarFigures[3]: expected \"tag\": \"Box\" on \"SquareFigure\", not \"Square\"",
+          "or \"tag\": \"Square\" on \"BlankSquareTaggedBox\""}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.scene);
@@ -285,13 +277,9 @@ TEST(Level5Test, AFigureTemplateTaggedAsAnotherKindIsNamedWithItsFileAndTag) {
     }
 }
 
-class Level5Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level5Autoplay, WinsWithElevenClicksAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level5Autoplay, WinsWithElevenClicksAndReturnsToLevelSelect, AutoplaySeeds()) {
     ExpectAutoplayWinsWithClicks("Level5Chest", GetParam(), 11);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level5Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

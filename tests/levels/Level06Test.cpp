@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "AutoplayClicks.h"
+#include "Autoplay.h"
 #include "Random.h"
 #include "LevelDriver.h"
 #include "SceneDriver.h"
@@ -27,9 +27,7 @@ const Vec3 Park{0, 10, 0};
 const Vec3 Points[] = {{-1.5f, 2, 1.2f}, {1.5f, 2, 1.1f}, {0, 2.5f, 1}};
 
 DriverOptions Fixture() {
-    DriverOptions o;
-    o.fixture = "level06";
-    return o;
+    return {.fixture = "level06"};
 }
 
 const LevelShape Shape =
@@ -42,9 +40,7 @@ struct Level6 : LevelDriver {
 
 TEST(Level6Test, ThePoolIsShuffledWithAFixedBoundOfElevenAndFillsTheFiveSlots) {
     for (uint64_t seed = 1; seed <= 5; ++seed) {
-        DriverOptions o;
-        o.seed = seed;
-        Level6 l(o);
+        Level6 l({.seed = seed});
         std::vector<std::string> expected;
         for (const char* kind : {"Gold", "Blue", "Pink", "Green"})
             for (int i = 0; i < 3; ++i) expected.push_back(std::string(kind) + "Star");
@@ -110,11 +106,7 @@ TEST(Level6Test, EachStarLeavesACopyAtItsChestsNextPointAndTheCopiesHopInTurnAtT
     EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level6Chest"});
 }
 
-struct MissCase {
-    const char* name;
-    bool waitForSlide;
-    std::function<Vec3(Level6&, SceneObject&)> dropAt;
-};
+using MissCase = MissedDrop<Level6>;
 
 // A full chest refuses its own kind like any other miss: the star jumps back, spins again, and nothing
 // is counted or heard.
@@ -216,39 +208,27 @@ TEST(Level6Test, TheStarsAndTheChestsAreBigEnoughAndApart) {
     ExpectTouchable(drops);
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level6Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level6TenStars", "Level6Global.AllStars", "at least 11 stars"},
-        {"Level6FourGold", "Level6Global.AllStars", "at most 3 stars tagged \"Gold\""},
-        {"Level6StarWithoutChest", "Level6Global.AllStars[9]", "a tag \"Green\" that some entry of AllChest carries"},
-        {"Level6SmallPool", "Level6Global.AllStars", "the 12 slots"},
-        {"Level6StarOffLayer", "Level6Global.AllStars[4]", "layer 7"},
-        {"Level6ChestWithoutClick", "Level6Global.AllChest[1]", "SoundClickItem"},
-        {"Level6ChestWithoutPoints", "Level6Global.AllChest[2]", "Level6Chest"},
-        {"Level6NegativeBusyPlaces", "Level6Chest.BusyPlaces", "0 or more"},
-        {"Level6MarkerOffDepth", "Level6Spawn.SpawnPositionVector[2]", "depth 0"},
-        {"Level6ShortMarkers", "Level6Spawn.SpawnPositionVector", "a slot marker for each of the 5"},
-        {"Level6SpawnApart", "Level6Global", "Level6Spawn on the same object"},
-    };
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, Fixture(), {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level6TenStars", "Level6Global.AllStars", "at least 11 stars"},
+            {"Level6FourGold", "Level6Global.AllStars", "at most 3 stars tagged \"Gold\""},
+            {"Level6StarWithoutChest", "Level6Global.AllStars[9]", "a tag \"Green\" that some entry of AllChest carries"},
+            {"Level6SmallPool", "Level6Global.AllStars", "the 12 slots"},
+            {"Level6StarOffLayer", "Level6Global.AllStars[4]", "layer 7"},
+            {"Level6ChestWithoutClick", "Level6Global.AllChest[1]", "SoundClickItem"},
+            {"Level6ChestWithoutPoints", "Level6Global.AllChest[2]", "Level6Chest"},
+            {"Level6NegativeBusyPlaces", "Level6Chest.BusyPlaces", "0 or more"},
+            {"Level6MarkerOffDepth", "Level6Spawn.SpawnPositionVector[2]", "depth 0"},
+            {"Level6ShortMarkers", "Level6Spawn.SpawnPositionVector", "a slot marker for each of the 5"},
+            {"Level6SpawnApart", "Level6Global", "Level6Spawn on the same object"},
+        },
+        Fixture());
 }
 
-class Level6Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level6Autoplay, WinsWithTwelveClicksAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level6Autoplay, WinsWithTwelveClicksAndReturnsToLevelSelect, AutoplaySeeds()) {
     ExpectAutoplayWinsWithClicks("Level6Chest", GetParam(), 12);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level6Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "Autoplay.h"
 #include "LevelDriver.h"
-#include "RunGame.h"
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
@@ -23,33 +23,25 @@ namespace {
 const Vec3 Park{0, 10, 0};
 
 DriverOptions Fixture() {
-    DriverOptions o;
-    o.fixture = "level07";
-    return o;
-}
-
-Level7Spawn& SpawnerOf(World& w) {
-    return *w.FindActive("Level7")->Get<Level7Spawn>();
+    return {.fixture = "level07"};
 }
 
 // The items of the task are the slots; the five pattern targets are the targets.
-const LevelShape Shape{"Level7Logics", Level7Global::Definition,
-                       [](World& w) -> List<ObjectRef>& { return SpawnerOf(w).SpawnPosition; },
-                       [](World& w) -> List<ObjectRef>& { return SpawnerOf(w).TargetPosition; }};
+const LevelShape Shape{"Level7Logics", Level7Global::Definition, ListOn("Level7", &Level7Spawn::SpawnPosition),
+                       ListOn("Level7", &Level7Spawn::TargetPosition)};
 
-struct Level7 {
+struct Level7 : LevelDriver {
     explicit Level7(const std::string& scene = "Level7Logics", DriverOptions o = {})
-        : k(Shape, std::move(o), scene), d(k.d) {}
+        : LevelDriver(Shape, std::move(o), scene) {}
     Level7Global& Global() { return *d.Find("Level7")->Get<Level7Global>(); }
-    Level7Spawn& Spawner() { return SpawnerOf(d.world()); }
-    SceneObject* Slot(int i) { return k.Slot(i); }
+    Level7Spawn& Spawner() { return *d.Find("Level7")->Get<Level7Spawn>(); }
     SceneObject* Target(int i) { return Spawner().TargetPosition[i].Get(); }
     SceneObject* Fifth() { return Target(Level7Spawn::Fifth); }
     SpriteId SpriteOf(SceneObject* o) { return o->Get<SpriteRenderer>()->sprite; }
     // The right item is A, the pattern's first picture, in slot 1 after the task's shuffle.
     SceneObject* Right() { return Slot(1); }
     SceneObject* Wrong() { return Slot(0); }
-    void WaitUntilHome(SceneObject* item) { k.WaitUntilHome(*item); }
+    void WaitUntilHome(SceneObject* item) { LevelDriver::WaitUntilHome(*item); }
     void Bring(SceneObject* item, Vec3 to) {
         WaitUntilHome(item);
         d.Drag(item->Position(), to);
@@ -57,14 +49,10 @@ struct Level7 {
     // Solves the task and waits until the next one is built.
     void Solve() {
         SceneObject* right = Right();
-        k.PutAway(1);
+        PutAway(1);
         d.RunUntil([&] { return Right() != right; }, 3);
         d.Step();
     }
-    int Clicks() { return k.Clicks(); }
-    Vec3 FingerAt() { return k.FingerAt(); }
-    LevelDriver k;
-    SceneDriver& d;
 };
 
 // Whichever of the two start steps runs first, the fifth target starts each task with its own
@@ -184,12 +172,7 @@ TEST(Level7Test, TheHintLeadsFromTheRightItemToTheFifthTargetEvenDuringThePause)
     ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(l.FingerAt(), Park); }, 8));
     EXPECT_EQ(l.Global().StartPosition, (Vec3{right->Position().x, right->Position().y, -1}));
     EXPECT_EQ(l.Global().EndPosition, end);
-    Vec3 last;
-    while (!PositionsEqual(l.FingerAt(), Park)) {
-        last = l.FingerAt();
-        l.d.Step();
-    }
-    EXPECT_TRUE(PositionsEqual(last, end));
+    EXPECT_TRUE(PositionsEqual(l.LastBeforePark(Park), end));
 }
 
 // A hint that falls in the pause after an answer runs from the answered (now inactive) item.
@@ -227,10 +210,7 @@ TEST(Level7Test, FiveSolvedTasksSwitchTheItemsOffAndWinAndHintsEndAtOnceAfterwar
     l.d.Step();
     EXPECT_EQ(l.Global().Stop, 1);
     EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level7Logics"});
-    for (int frame = 0; frame < 8 * 60; ++frame) {
-        l.d.Step();
-        ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << frame;
-    }
+    l.ExpectFingerStaysAt(Park, 8 * 60);
 }
 
 TEST(Level7Test, BadContentIsRejectedAtLoadNamingTheField) {
@@ -248,13 +228,9 @@ TEST(Level7Test, BadContentIsRejectedAtLoadNamingTheField) {
 }
 
 // The autoplay player follows only the hint finger; five tasks, one answer each.
-class Level7Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level7Autoplay, WinsWithOneClickPerAnswerAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level7Autoplay, WinsWithOneClickPerAnswerAndReturnsToLevelSelect, AutoplaySeeds()) {
     ExpectAutoplayWins("Level7Logics", GetParam(), 100, 5);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level7Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Animator.h"
-#include "AutoplayClicks.h"
+#include "Autoplay.h"
 #include "Collider.h"
 #include "LevelDriver.h"
 #include "Random.h"
@@ -24,12 +24,10 @@ const Vec3 Centre{0, 0, 0};
 const Vec3 Offstage{-18, 0, 0};
 
 // The first animal's pieces as the slots, its places as the targets.
-const LevelShape Shape{"Level8Puzzle", Level8::Definition,
-                       [](World& w) -> List<ObjectRef>& { return w.FindActive("Elephant")->Get<Level8>()->AllItem; },
-                       [](World& w) -> List<ObjectRef>& { return w.FindActive("Elephant")->Get<Level8>()->AllPlace; }};
+const LevelShape Shape = ShapeOf<Level8, Level8>("Level8Puzzle", "Elephant", &Level8::AllPlace, &Level8::AllItem);
 
-struct Level8Play {
-    Level8Play() : driver(Shape) {}
+struct Level8Play : LevelDriver {
+    Level8Play() : LevelDriver(Shape) {}
     SceneObject& Animal(const std::string& name) { return *d.All(name).front(); }
     Level8& Of(const std::string& name) { return *Animal(name).Get<Level8>(); }
     // Until the animal has opened and its pieces have reached their spawn points.
@@ -48,8 +46,6 @@ struct Level8Play {
         for (int i = 0; i < a.AllItem.Count(); ++i) d.Drag(a.AllItem[i]->Position(), a.AllPlace[i]->Position());
     }
     bool Loose(SceneObject& piece) { return piece.Get<BoxCollider>()->enabled; }
-    LevelDriver driver;
-    SceneDriver& d = driver.d;
 };
 
 TEST(Level8Test, TheFirstAnimalWalksInOpensIntoItsBaseAndItsPiecesFlyOutUnderTheirPlacesNames) {
@@ -99,7 +95,7 @@ TEST(Level8Test, APieceSnapsOntoItsOwnPlaceAndAnyOtherDropSendsItBackSilently) {
         SceneObject& piece = *a.AllItem[2];
         Vec3 picked = piece.Position();
         l.d.Drag(picked, c.dropAt(a, 2));
-        EXPECT_EQ(l.driver.Clicks(), c.placed ? 1 : 0);
+        EXPECT_EQ(l.Clicks(), c.placed ? 1 : 0);
         EXPECT_EQ(a.CountItem, c.placed ? 3 : 4);
         EXPECT_EQ(l.Loose(piece), !c.placed);
         EXPECT_EQ(piece.Get<SpriteRenderer>()->sortingOrder, c.placed ? 1 : 2);
@@ -134,7 +130,7 @@ TEST(Level8Test, ACompletedAnimalWalksOffAndHandsOverAndTheLastOneStartsTheShow)
         l.PlaceAll(chain[n]);
         EXPECT_EQ(a.CountItem, 0);
         EXPECT_EQ(a.end, 1);
-        EXPECT_EQ(l.driver.Clicks(), static_cast<int>(4 * (n + 1)));
+        EXPECT_EQ(l.Clicks(), static_cast<int>(4 * (n + 1)));
         // The walk-off starts at the cycle's next look, at most half a second later.
         ASSERT_TRUE(l.d.RunUntil([&] { return !PositionsEqual(animal.Position(), Centre); }, 0.6));
         EXPECT_TRUE(animal.Get<Animator>()->enabled);
@@ -158,18 +154,18 @@ TEST(Level8Test, EachAnimalsHintLeadsItsFirstLoosePieceToItsPlaceAndAPressOnItsP
     Level8& a = l.Of("Elephant");
     l.WaitUntilOpen("Elephant");
     l.d.Drag(a.AllItem[0]->Position(), a.AllPlace[0]->Position());
-    FingerRun run = l.driver.RunFinger(10);
+    FingerRun run = l.RunFinger(10);
     ASSERT_TRUE(run.shown);
     EXPECT_EQ(a.StartPosition, a.AllItem[1]->Position());
     EXPECT_EQ(a.EndPosition, a.AllPlace[1]->Position());
     EXPECT_TRUE(PositionsEqual(run.last, a.EndPosition));
     // The next run is cut short by a press on one of this animal's pieces.
-    ASSERT_TRUE(l.d.RunUntil([&] { return !l.driver.FingerParked(); }, 10));
+    ASSERT_TRUE(l.d.RunUntil([&] { return !l.FingerParked(); }, 10));
     l.d.Press(a.AllItem[3]->Position());
     l.d.Step();
     EXPECT_EQ(a.WaitHint, 1);
     l.d.Step();
-    EXPECT_TRUE(l.driver.FingerParked());
+    EXPECT_TRUE(l.FingerParked());
     l.d.Release();
     l.d.Step();
 }
@@ -181,12 +177,12 @@ TEST(Level8Test, AHintAfterTheLastPieceRepeatsTheLastPathOrParksAtOnce) {
         Level8& a = l.Of("Elephant");
         l.WaitUntilOpen("Elephant");
         if (hintedBefore) {
-            ASSERT_TRUE(l.driver.RunFinger(10).shown);
+            ASSERT_TRUE(l.RunFinger(10).shown);
         }
         Vec3 start = a.StartPosition, end = a.EndPosition;
         // Every piece placed without the counter reaching the cycle's look: the hint has nothing loose.
         for (const ObjectRef& piece : a.AllItem) piece->Get<BoxCollider>()->enabled = false;
-        FingerRun run = l.driver.RunFinger(6);
+        FingerRun run = l.RunFinger(6);
         EXPECT_EQ(run.shown, hintedBefore);
         EXPECT_EQ(a.StartPosition, start);
         EXPECT_EQ(a.EndPosition, end);
@@ -218,42 +214,28 @@ TEST(Level8Test, RandomDragsAllOverTheScreenNeverBreakTheChain) {
         l.d.Step(30);
     }
     EXPECT_EQ(l.d.Events("show"), std::vector<std::string>{"Level8Puzzle"});
-    EXPECT_EQ(l.driver.Clicks(), 12);
+    EXPECT_EQ(l.Clicks(), 12);
     EXPECT_EQ(l.d.world().RoutineFailures(), 0);
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level8Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level8CountAboveThePieces", "Level8.CountItem", "the number of pieces in AllItem, 2, not 3"},
-        {"Level8PlaceMissing", "Level8.AllItem[1]", "a name \"Place1\" that some entry of AllPlace carries"},
-        {"Level8PlaceWithoutPiece", "Level8.AllPlace", "a place for each of the 2 pieces, not 3"},
-        {"Level8SpawnMissing", "Level8.AllSpawn", "a spawn point for each of the 2 pieces, not 1"},
-        {"Level8PieceNotAChild", "Level8.AllItem[1]", "direct child of its animal"},
-        {"Level8NextAnimalActive", "Level8.NextAnimal", "an inactive animal"},
-    };
-    DriverOptions o;
-    o.fixture = "level08";
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, o, {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level8CountAboveThePieces", "Level8.CountItem", "the number of pieces in AllItem, 2, not 3"},
+            {"Level8PlaceMissing", "Level8.AllItem[1]", "a name \"Place1\" that some entry of AllPlace carries"},
+            {"Level8PlaceWithoutPiece", "Level8.AllPlace", "a place for each of the 2 pieces, not 3"},
+            {"Level8SpawnMissing", "Level8.AllSpawn", "a spawn point for each of the 2 pieces, not 1"},
+            {"Level8PieceNotAChild", "Level8.AllItem[1]", "direct child of its animal"},
+            {"Level8NextAnimalActive", "Level8.NextAnimal", "an inactive animal"},
+        },
+        {.fixture = "level08"});
 }
 
 // The autoplay player drags along the finger's run; one click per piece of the three animals. The
 // counter stays at 1: the last animal starts the show itself.
-class Level8Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level8Autoplay, WinsWithOneClickPerPiece) {
+LH_TEST_SEEDS(Level8Autoplay, WinsWithOneClickPerPiece, AutoplaySeeds()) {
     ExpectAutoplayWinsWithClicks("Level8Puzzle", GetParam(), 12, 150, false);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level8Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

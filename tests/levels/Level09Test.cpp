@@ -8,9 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "Autoplay.h"
 #include "LevelDriver.h"
 #include "Random.h"
-#include "RunGame.h"
 #include "SceneDriver.h"
 #include "framework/Direction.h"
 #include "framework/MoveItem.h"
@@ -24,16 +24,8 @@ namespace {
 const std::vector<std::string> AuthoredPool{"Apple", "Banana", "Pear",  "Shirt", "Sock",
                                             "Dress", "Ball",   "Teddy", "Car"};
 
-DriverOptions Seeded(uint64_t seed) {
-    DriverOptions o;
-    o.seed = seed;
-    return o;
-}
-
 DriverOptions Fixture() {
-    DriverOptions o;
-    o.fixture = "level09";
-    return o;
+    return {.fixture = "level09"};
 }
 
 const LevelShape Shape =
@@ -46,18 +38,12 @@ struct Level9 : LevelDriver {
     Level9Spawn& Spawner() { return *d.Find("Level9")->Get<Level9Spawn>(); }
 };
 
-std::vector<std::string> Names(const List<ObjectRef>& list) {
-    std::vector<std::string> out;
-    for (const ObjectRef& o : list) out.push_back(o->Name());
-    return out;
-}
-
 TEST(Level9Test, ThePoolIsShuffledWithDrawsThatReachTheLastIndex) {
     // With the last index drawable, the entry authored last can end up last again (about one seed in
     // nine), which a pass bounded by count - 1 never allows.
     bool lastStayedLast = false;
     for (uint64_t seed = 1; seed <= 30; ++seed) {
-        Level9 l(Seeded(seed));
+        Level9 l({.seed = seed});
         Level9Global& global = l.Global();
         EXPECT_TRUE(Level9Global::AllItemStatic.SameListAs(global.AllItem));
         EXPECT_EQ(WinBobbles::Victory, 9);
@@ -122,11 +108,7 @@ TEST(Level9Test, SlotsFromTheFourthOnAreNeverRefilled) {
     EXPECT_TRUE(Level9Global::AllItemStatic.Empty());
 }
 
-struct MissCase {
-    const char* name;
-    bool waitForSlide;
-    std::function<Vec3(Level9&, SceneObject&)> dropAt;
-};
+using MissCase = MissedDrop<Level9>;
 
 TEST(Level9Test, AMissedDropSendsTheItemHomeAtOnceSilentlyAndCountsNothing) {
     const MissCase cases[] = {
@@ -248,49 +230,34 @@ TEST(Level9Test, OnceTheCounterIsZeroOrBelowEveryHintEndsAtOnce) {
         l.d.Step();
         c.win(l);
         // Long enough for the idle timer to reach at least one more hint.
-        for (int frame = 0; frame < 8 * 60; ++frame) {
-            l.d.Step();
-            ASSERT_TRUE(l.FingerParked()) << "frame " << frame;
-        }
+        l.ExpectFingerStaysParked(8 * 60);
         EXPECT_EQ(l.Global().Stop, WinBobbles::Victory == 0 ? 1 : 0);
     }
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level9Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level9ShortMarkers", "Level9Spawn.SpawnPositionVector", "slot marker"},
-        {"Level9TwoSlots", "Level9Spawn.SpawnPosition", "at least 3"},
-        {"Level9SmallPool", "Level9Global.AllItem", "3 slots"},
-        {"Level9ItemWithoutMoveItem", "Level9Global.AllItem[1]", "MoveItem"},
-        {"Level9ItemWithoutSprite", "Level9Global.AllItem[2]", "Sprite"},
-        {"Level9ItemWithoutCollider", "Level9Global.AllItem[0]", "collider"},
-        {"Level9ItemOffLayer", "Level9Global.AllItem[1]", "layer 13"},
-        {"Level9KindWithoutPlace", "Level9Global.AllItem[3]", "\"Sky\""},
-        {"Level9PlaceWithoutClick", "Level9Global.AllEmpty[1]", "SoundClickItem"},
-        {"Level9PlaceWithoutCollider", "Level9Global.AllEmpty[2]", "collider"},
-        {"Level9PlaceOffLayer", "Level9Global.AllEmpty[0]", "layer 9"},
-        {"Level9SpawnApart", "Level9Global", "Level9Spawn on the same object"},
-    };
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, Fixture(), {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level9ShortMarkers", "Level9Spawn.SpawnPositionVector", "slot marker"},
+            {"Level9TwoSlots", "Level9Spawn.SpawnPosition", "at least 3"},
+            {"Level9SmallPool", "Level9Global.AllItem", "3 slots"},
+            {"Level9ItemWithoutMoveItem", "Level9Global.AllItem[1]", "MoveItem"},
+            {"Level9ItemWithoutSprite", "Level9Global.AllItem[2]", "Sprite"},
+            {"Level9ItemWithoutCollider", "Level9Global.AllItem[0]", "collider"},
+            {"Level9ItemOffLayer", "Level9Global.AllItem[1]", "layer 13"},
+            {"Level9KindWithoutPlace", "Level9Global.AllItem[3]", "\"Sky\""},
+            {"Level9PlaceWithoutClick", "Level9Global.AllEmpty[1]", "SoundClickItem"},
+            {"Level9PlaceWithoutCollider", "Level9Global.AllEmpty[2]", "collider"},
+            {"Level9PlaceOffLayer", "Level9Global.AllEmpty[0]", "layer 9"},
+            {"Level9SpawnApart", "Level9Global", "Level9Spawn on the same object"},
+        },
+        Fixture());
 }
 
 // The autoplay player follows only the hint finger; it must win the level whatever the shuffle.
-class Level9Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level9Autoplay, WinsAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level9Autoplay, WinsAndReturnsToLevelSelect, AutoplaySeeds()) {
     ExpectAutoplayWins("Level9", GetParam(), 200);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level9Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

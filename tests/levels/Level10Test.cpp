@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "Autoplay.h"
 #include "LevelDriver.h"
 #include "RunGame.h"
 #include "SceneDriver.h"
@@ -23,25 +24,18 @@ namespace {
 const Vec3 Park{0, 10, 0};
 
 DriverOptions Fixture() {
-    DriverOptions o;
-    o.fixture = "level10";
-    return o;
-}
-
-Level10Global& GlobalOf(World& w) {
-    return *w.FindActive("Level10")->Get<Level10Global>();
+    return {.fixture = "level10"};
 }
 
 // The copies of the current stage are the slots; the drop places are the targets.
-const LevelShape Shape{"Level10", Level10Global::Definition,
-                       [](World& w) -> List<ObjectRef>& { return GlobalOf(w).AllPlace; },
-                       [](World& w) -> List<ObjectRef>& { return GlobalOf(w).AllTarget; }};
+const LevelShape Shape =
+    ShapeOf<Level10Global, Level10Global>("Level10", "Level10", &Level10Global::AllTarget, &Level10Global::AllPlace);
 
-struct Level10 {
+struct Level10 : LevelDriver {
     explicit Level10(const std::string& scene = "Level10", DriverOptions o = {})
-        : k(Shape, std::move(o), scene), d(k.d) {}
-    Level10Global& Global() { return GlobalOf(d.world()); }
-    SceneObject* Copy(int i) { return k.Slot(i); }
+        : LevelDriver(Shape, std::move(o), scene) {}
+    Level10Global& Global() { return *d.Find("Level10")->Get<Level10Global>(); }
+    SceneObject* Copy(int i) { return Slot(i); }
     SceneObject* PlaceFor(const std::string& tag) {
         for (const ObjectRef& place : Global().AllTarget)
             if (place->Tag() == tag) return place.Get();
@@ -54,8 +48,7 @@ struct Level10 {
         return nullptr;
     }
     bool Shown(SceneObject* picture) { return picture->Get<SpriteRenderer>()->visible; }
-    void WaitUntilHome(SceneObject* copy) { k.WaitUntilHome(*copy); }
-    void PutAway(int i) { k.PutAway(i); }
+    void WaitUntilHome(SceneObject* copy) { LevelDriver::WaitUntilHome(*copy); }
     // Places the current stage's three copies and waits for the next stage (or the end).
     void PlayStage() {
         SceneObject* first = Copy(0);
@@ -63,10 +56,6 @@ struct Level10 {
         d.RunUntil([&] { return Global().AllPlace.Count() == 3 && Copy(0) != first; }, 3);
         d.Step();  // the new copies' start steps
     }
-    int Clicks() { return k.Clicks(); }
-    Vec3 FingerAt() { return k.FingerAt(); }
-    LevelDriver k;
-    SceneDriver& d;
 };
 
 TEST(Level10Test, EachStageClonesThreeCopiesWhoseSizeAndTagStayPaired) {
@@ -132,22 +121,18 @@ TEST(Level10Test, ACorrectDropShowsThePictureOfItsNameClicksAndTheNextStageFollo
     EXPECT_EQ(WinBobbles::Victory, 1) << "the show starts without the counter";
 }
 
-struct MissCase {
-    const char* name;
-    bool waitForSlide;
-    std::function<Vec3(Level10&, SceneObject&)> dropAt;
-};
+using MissCase = MissedDrop<Level10>;
 
 TEST(Level10Test, AWrongDropSendsTheCopyBackToWhereItWasPickedUpSilently) {
     const MissCase cases[] = {
         {"onto the place of another size", true,
-         [](Level10& l, SceneObject& copy) { return l.k.TargetNotOf(copy)->Position(); }},
+         [](Level10& l, SceneObject& copy) { return l.TargetNotOf(copy)->Position(); }},
         {"onto the floor, away from every place", true,
          [](Level10&, SceneObject&) {
              return Vec3{-7.5f, -1, 0};
          }},
         {"picked while sliding in and dropped on the wrong place", false,
-         [](Level10& l, SceneObject& copy) { return l.k.TargetNotOf(copy)->Position(); }},
+         [](Level10& l, SceneObject& copy) { return l.TargetNotOf(copy)->Position(); }},
     };
     for (const MissCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,12 +226,7 @@ TEST(Level10Test, TheHintLeadsTheFirstCopyStillToPlaceToThePlaceOfItsSize) {
         Vec3 end = l.PlaceFor(copy->Tag())->Position();
         EXPECT_EQ(l.Global().StartPosition, copy->Position());
         EXPECT_EQ(l.Global().EndPosition, end);
-        Vec3 last;
-        while (!PositionsEqual(l.FingerAt(), Park)) {
-            last = l.FingerAt();
-            l.d.Step();
-        }
-        EXPECT_TRUE(PositionsEqual(last, end));
+        EXPECT_TRUE(PositionsEqual(l.LastBeforePark(Park), end));
     }
 }
 
@@ -273,9 +253,7 @@ TEST(Level10Test, BadContentIsRejectedAtLoadNamingTheField) {
 
 // The autoplay player follows only the hint finger. The counter stays 1 here: the level starts the show
 // itself, so the win is the show, the return to level select and one click per placed copy.
-class Level10Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level10Autoplay, WinsWithOneClickPerCopyAndReturnsToLevelSelect) {
+LH_TEST_SEEDS(Level10Autoplay, WinsWithOneClickPerCopyAndReturnsToLevelSelect, AutoplaySeeds()) {
     GameRun run = RunGame("--autoplay --scene Level10 --seconds 130 --seed " + std::to_string(GetParam()));
     EXPECT_EQ(run.exitCode, 0);
     bool shown = false, back = false;
@@ -289,8 +267,6 @@ TEST_P(Level10Autoplay, WinsWithOneClickPerCopyAndReturnsToLevelSelect) {
     EXPECT_TRUE(back) << run.text;
     EXPECT_EQ(ClicksBeforeShow(run, "Level10"), 4 * 3) << run.text;
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level10Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "Animator.h"
-#include "AutoplayClicks.h"
+#include "Autoplay.h"
 #include "Collider.h"
 #include "LevelDriver.h"
 #include "Random.h"
@@ -32,13 +32,10 @@ float FlatDistance(Vec3 a, Vec3 b) {
 }
 
 // A tap level seen as slots and targets: the objects to tap, and where they fly.
-const LevelShape Shape{
-    "Level11", Level11::Definition,
-    [](World& w) -> List<ObjectRef>& { return w.FindActive("Level11")->Get<Level11>()->AllFishChest; },
-    [](World& w) -> List<ObjectRef>& { return w.FindActive("Level11")->Get<Level11>()->AllTarget; }};
+const LevelShape Shape = ShapeOf<Level11, Level11>("Level11", "Level11", &Level11::AllTarget, &Level11::AllFishChest);
 
-struct Level11Play {
-    explicit Level11Play(DriverOptions o = {}) : driver(Shape, std::move(o)) {}
+struct Level11Play : LevelDriver {
+    explicit Level11Play(DriverOptions o = {}) : LevelDriver(Shape, std::move(o)) {}
     Level11& Level() { return *d.Find("Level11")->Get<Level11>(); }
     std::vector<SceneObject*> Chests(const std::string& name) {
         std::vector<SceneObject*> out;
@@ -55,18 +52,12 @@ struct Level11Play {
     void WaitForLandings(int victory) {
         d.RunUntil([&] { return WinBobbles::Victory == victory; }, 10);
     }
-    int Clicks() { return driver.Clicks(); }
-    Vec3 FingerAt() { return driver.FingerAt(); }
-    LevelDriver driver;
-    SceneDriver& d = driver.d;
     double start = 0;  // when the current visit began
 };
 
 TEST(Level11Test, ThirtyTwoChestsComeUpOnePerFrameNearestToTheCentreFirst) {
     for (uint64_t seed = 1; seed <= 3; ++seed) {
-        DriverOptions o;
-        o.seed = seed;
-        Level11Play l(o);
+        Level11Play l({.seed = seed});
         l.d.Step();
         Level11& level = l.Level();
         EXPECT_EQ(WinBobbles::Victory, 8);
@@ -192,7 +183,7 @@ TEST(Level11Test, TheEighthLandingSweepsTheEmptyChestsThenTheFishDanceAndTheLeve
 
 TEST(Level11Test, TheHintGoesFromWhereTheFingerRestsToTheNearestUnfoundFish) {
     Level11Play l;
-    FingerRun run = l.driver.RunFinger(10);
+    FingerRun run = l.RunFinger(10);
     ASSERT_TRUE(run.shown);
     EXPECT_NEAR(run.shownAt, 8.0 + SceneDriver::Frame, 1.5 / 60);
     float nearest = 1e9f;
@@ -268,47 +259,31 @@ TEST(Level11Test, DisableAnimationStillsItsObjectAndDoesNothingWhenThereIsNothin
 TEST(Level11Test, TappingAnywhereAtRandomNeverBreaksTheLevel) {
     Level11Play l;
     l.d.Step();
-    Random taps(11);
-    while (WinBobbles::Victory != 0 && l.d.world().Time() < 300) {
-        l.d.Tap({taps.Range(-8.5f, 8.5f), taps.Range(-4.8f, 4.8f), 0});
+    l.TapEverywhereUntilWon(11, 300, [] {
         ASSERT_GE(WinBobbles::Victory, 0);
         ASSERT_LE(Level11::count, 8);
-    }
+    });
     EXPECT_EQ(WinBobbles::Victory, 0);
     EXPECT_EQ(l.Clicks(), 8) << "one click per fish found, however many taps";
     EXPECT_EQ(l.d.world().RoutineFailures(), 0);
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level11Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level11FewSpawns", "Level11.AllSpawn", "each of the 32 chests, not 31"},
-        {"Level11AuthoredChestWithoutSpawn", "Level11.AllSpawn", "each of the 33 chests"},
-        {"Level11SevenPlaces", "Level11.AllTarget", "at least 8 fish places"},
-        {"Level11ChestMisnamed", "Level11.FishChest", "named \"FishChest\""},
-        {"Level11ChestOpenAtOnce", "Level11.EmptyChest", "switched off"},
-    };
-    DriverOptions o;
-    o.fixture = "level11";
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, o, {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level11FewSpawns", "Level11.AllSpawn", "each of the 32 chests, not 31"},
+            {"Level11AuthoredChestWithoutSpawn", "Level11.AllSpawn", "each of the 33 chests"},
+            {"Level11SevenPlaces", "Level11.AllTarget", "at least 8 fish places"},
+            {"Level11ChestMisnamed", "Level11.FishChest", "named \"FishChest\""},
+            {"Level11ChestOpenAtOnce", "Level11.EmptyChest", "switched off"},
+        },
+        {.fixture = "level11"});
 }
 
 // The autoplay player taps where the finger's run ends; one click per fish found.
-class Level11Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level11Autoplay, WinsWithOneClickPerFish) {
+LH_TEST_SEEDS(Level11Autoplay, WinsWithOneClickPerFish, AutoplaySeeds()) {
     ExpectAutoplayWinsWithClicks("Level11", GetParam(), 8, 100);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level11Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Animator.h"
-#include "AutoplayClicks.h"
+#include "Autoplay.h"
 #include "Collider.h"
 #include "LevelDriver.h"
 #include "Random.h"
@@ -29,12 +29,10 @@ constexpr double Opening = 5.5;
 const std::vector<std::string> AuthoredTargets{"Star", "Heart", "Moon", "Flower", "Drop", "Leaf", "Diamond", "House"};
 
 // A tap level seen as slots and targets: the objects to tap, and where they fly.
-const LevelShape Shape{"Level12", Level12::Definition,
-                       [](World& w) -> List<ObjectRef>& { return w.FindActive("Level12")->Get<Level12>()->AllItem; },
-                       [](World& w) -> List<ObjectRef>& { return w.FindActive("Level12")->Get<Level12>()->AllTarget; }};
+const LevelShape Shape = ShapeOf<Level12, Level12>("Level12", "Level12", &Level12::AllTarget, &Level12::AllItem);
 
-struct Level12Play {
-    explicit Level12Play(DriverOptions o = {}) : driver(Shape, std::move(o)) {}
+struct Level12Play : LevelDriver {
+    explicit Level12Play(DriverOptions o = {}) : LevelDriver(Shape, std::move(o)) {}
     Level12& Level() { return *d.Find("Level12")->Get<Level12>(); }
     SceneObject* Called() { return Level12::AllTargetStatic[Level12::count].Get(); }
     SceneObject* FigureNamed(const std::string& name) {
@@ -56,18 +54,8 @@ struct Level12Play {
         d.Tap(FigureNamed(Called()->Name())->Position());
         d.RunUntil([&] { return Level12::count == before + 1; }, 10);
     }
-    int Clicks() { return driver.Clicks(); }
     size_t Sparkles() { return d.All("ParticleSrarsLevel11").size(); }
-    Vec3 FingerAt() { return driver.FingerAt(); }
-    LevelDriver driver;
-    SceneDriver& d = driver.d;
 };
-
-std::vector<std::string> Names(const List<ObjectRef>& list) {
-    std::vector<std::string> out;
-    for (const ObjectRef& o : list) out.push_back(o->Name());
-    return out;
-}
 
 const std::string& PlayingState(SceneObject& o) {
     return o.Get<Animator>()->state;
@@ -75,9 +63,7 @@ const std::string& PlayingState(SceneObject& o) {
 
 TEST(Level12Test, TheTargetsAreShuffledAndTheFirstIsCalledWhenTheOpeningEnds) {
     for (uint64_t seed = 1; seed <= 5; ++seed) {
-        DriverOptions o;
-        o.seed = seed;
-        Level12Play l(o);
+        Level12Play l({.seed = seed});
         l.d.Step();
         EXPECT_EQ(WinBobbles::Victory, 8);
         EXPECT_TRUE(Level12::AllItemStatic.SameListAs(l.Level().AllItem));
@@ -194,7 +180,7 @@ TEST(Level12Test, APopOfAFigureThatNeverLandedStillEnds) {
 
 TEST(Level12Test, TheHintLeadsTheFingerFromWhereItRestsToTheCalledFigure) {
     Level12Play l;
-    FingerRun run = l.driver.RunFinger(12);
+    FingerRun run = l.RunFinger(12);
     ASSERT_TRUE(run.shown);
     EXPECT_NEAR(run.shownAt, 9.5 + SceneDriver::Frame, 1.5 / 60);
     Vec3 figure = l.FigureNamed(l.Called()->Name())->Position();
@@ -203,10 +189,7 @@ TEST(Level12Test, TheHintLeadsTheFingerFromWhereItRestsToTheCalledFigure) {
     EXPECT_TRUE(PositionsEqual(run.last, figure));
     // A hint once no target is left to call, while the final pops wait, ends at once.
     Level12::count = 8;
-    for (int frame = 0; frame < 6 * 60; ++frame) {
-        l.d.Step();
-        ASSERT_TRUE(PositionsEqual(l.FingerAt(), Park)) << "frame " << frame;
-    }
+    l.ExpectFingerStaysAt(Park, 6 * 60);
 }
 
 TEST(Level12Test, FiveVisitsInOneProcessEachStartAfreshWithNothingGrowing) {
@@ -236,48 +219,32 @@ TEST(Level12Test, FiveVisitsInOneProcessEachStartAfreshWithNothingGrowing) {
 TEST(Level12Test, TappingAnywhereAtRandomNeverBreaksTheLevel) {
     Level12Play l;
     l.d.Step();
-    Random taps(7);
-    while (WinBobbles::Victory != 0 && l.d.world().Time() < 300) {
-        l.d.Tap({taps.Range(-8.5f, 8.5f), taps.Range(-4.8f, 4.8f), 0});
+    l.TapEverywhereUntilWon(7, 300, [] {
         ASSERT_GE(WinBobbles::Victory, 0);
         ASSERT_LE(Level12::count, 8);
-    }
+    });
     EXPECT_EQ(WinBobbles::Victory, 0);
     EXPECT_EQ(l.Clicks(), 8) << "one click per figure sent, however many taps";
     EXPECT_EQ(l.d.world().RoutineFailures(), 0);
 }
 
-struct BadContent {
-    const char* scene;
-    const char* field;
-    const char* expected;
-};
-
 TEST(Level12Test, BadContentIsRejectedAtLoadNamingTheField) {
-    const BadContent cases[] = {
-        {"Level12SevenTargets", "Level12.AllTarget", "exactly 8 targets"},
-        {"Level12TargetWithoutFigure", "Level12.AllTarget[7]", "exactly one figure of its name \"House\""},
-        {"Level12FigureOfNoTarget", "Level12.AllItem[8]", "\"Cloud\""},
-        {"Level12TargetOffThePlane", "Level12.AllTarget[2]", "at depth 0"},
-        {"Level12TargetWithoutEmpty", "Level12.AllTarget[5]", "\"Empty\""},
-        {"Level12FigureWithoutHandler", "Level12.AllItem[3]", "Level12Mouse"},
-    };
-    DriverOptions o;
-    o.fixture = "level12";
-    for (const BadContent& c : cases) {
-        SCOPED_TRACE(c.scene);
-        ExpectContentError(c.scene, o, {std::string("field ") + c.field, c.expected});
-    }
+    ExpectContentErrors(
+        {
+            {"Level12SevenTargets", "Level12.AllTarget", "exactly 8 targets"},
+            {"Level12TargetWithoutFigure", "Level12.AllTarget[7]", "exactly one figure of its name \"House\""},
+            {"Level12FigureOfNoTarget", "Level12.AllItem[8]", "\"Cloud\""},
+            {"Level12TargetOffThePlane", "Level12.AllTarget[2]", "at depth 0"},
+            {"Level12TargetWithoutEmpty", "Level12.AllTarget[5]", "\"Empty\""},
+            {"Level12FigureWithoutHandler", "Level12.AllItem[3]", "Level12Mouse"},
+        },
+        {.fixture = "level12"});
 }
 
 // The autoplay player taps where the finger's run ends; one click per figure sent home.
-class Level12Autoplay : public ::testing::TestWithParam<int> {};
-
-TEST_P(Level12Autoplay, WinsWithOneClickPerFigure) {
+LH_TEST_SEEDS(Level12Autoplay, WinsWithOneClickPerFigure, AutoplaySeeds()) {
     ExpectAutoplayWinsWithClicks("Level12", GetParam(), 8, 100);
 }
-
-INSTANTIATE_TEST_SUITE_P(Seeds, Level12Autoplay, ::testing::Values(1, 2, 3, 4, 5));
 
 }  // namespace
 }  // namespace lh::test

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "Random.h"
 #include "SceneObject.h"
 #include "framework/MoveItem.h"
+#include "framework/WinBobbles.h"
 
 namespace lh::test {
 
@@ -11,6 +13,12 @@ namespace {
 constexpr float ClickVolume = 0.3f;
 constexpr double MaxFingerRun = 30;  // seconds; a finger run ends long before
 }  // namespace
+
+std::vector<std::string> Names(const List<ObjectRef>& list) {
+    std::vector<std::string> out;
+    for (const ObjectRef& o : list) out.push_back(o->Name());
+    return out;
+}
 
 LevelDriver::LevelDriver(const LevelShape& s, DriverOptions options, const std::string& scene)
     : shape(s), d(scene.empty() ? s.scene : scene, std::move(options)) {}
@@ -74,6 +82,36 @@ FingerRun LevelDriver::RunFinger(double seconds) {
         d.Step();
     }
     return run;
+}
+
+Vec3 LevelDriver::LastBeforePark(Vec3 park) {
+    Vec3 last = FingerAt();
+    double end = d.world().Time() + MaxFingerRun;
+    while (!PositionsEqual(FingerAt(), park)) {
+        if (d.world().Time() >= end) {
+            ADD_FAILURE() << "the finger's run had not ended after " << MaxFingerRun << " s";
+            break;
+        }
+        last = FingerAt();
+        d.Step();
+    }
+    return last;
+}
+
+void LevelDriver::ExpectFingerStaysAt(Vec3 park, int frames) {
+    for (int frame = 0; frame < frames; ++frame) {
+        d.Step();
+        ASSERT_TRUE(PositionsEqual(FingerAt(), park)) << "frame " << frame;
+    }
+}
+
+void LevelDriver::TapEverywhereUntilWon(uint64_t seed, double seconds, const std::function<void()>& afterEachTap) {
+    Random taps(seed);
+    while (WinBobbles::Victory != 0 && d.world().Time() < seconds) {
+        d.Tap({taps.Range(-8.5f, 8.5f), taps.Range(-4.8f, 4.8f), 0});
+        afterEachTap();
+        if (::testing::Test::HasFatalFailure()) return;
+    }
 }
 
 int LevelDriver::Clicks() {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "List.h"
 #include "Ref.h"
@@ -24,19 +25,35 @@ struct LevelShape {
     std::function<List<ObjectRef>&(World&)> targets;
 };
 
+// The list `member` of the `Owner` component on the active object named `object`, read afresh from the
+// world at every call.
+template <class Owner>
+std::function<List<ObjectRef>&(World&)> ListOn(std::string object, List<ObjectRef> Owner::*member) {
+    return [object = std::move(object), member](World& w) -> List<ObjectRef>& {
+        return w.FindActive(object)->template Get<Owner>()->*member;
+    };
+}
+
 // The shape of a level whose controller (with its `Definition` and its targets) and spawner (with its
 // slots) sit on the object named `controllerObject`.
 template <class Controller, class Spawner>
 LevelShape ShapeOf(std::string scene, std::string controllerObject, List<ObjectRef> Controller::*targets,
                    List<ObjectRef> Spawner::*slots) {
-    return {std::move(scene), Controller::Definition,
-            [controllerObject, slots](World& w) -> List<ObjectRef>& {
-                return w.FindActive(controllerObject)->template Get<Spawner>()->*slots;
-            },
-            [controllerObject, targets](World& w) -> List<ObjectRef>& {
-                return w.FindActive(controllerObject)->template Get<Controller>()->*targets;
-            }};
+    return {std::move(scene), Controller::Definition, ListOn(controllerObject, slots),
+            ListOn(controllerObject, targets)};
 }
+
+// The names of the list's entries, in list order.
+std::vector<std::string> Names(const List<ObjectRef>& list);
+
+// A drop that must miss, for a table of cases: the item is picked up at once or once its slide-in has
+// ended, and let go where `dropAt` says, from the level as the test arranged it.
+template <class Level>
+struct MissedDrop {
+    const char* name;
+    bool waitForSlide;
+    std::function<Vec3(Level&, SceneObject&)> dropAt;
+};
 
 // One run of the hint finger, from the frame it left the park position to the last frame before it
 // was parked again.
@@ -68,11 +85,22 @@ public:
     void PutAway(int i);
     // A press and a release at a world point, in two frames.
     void Tap(Vec3 at) { d.Tap(at); }
+    // Taps at points all over the screen, drawn from `seed`, until the victory counter is 0 or the game
+    // time reaches `seconds`; `afterEachTap` runs after every tap, and a fatal failure in it ends the taps.
+    void TapEverywhereUntilWon(uint64_t seed, double seconds, const std::function<void()>& afterEachTap);
 
     Vec3 FingerAt();
     bool FingerParked();
     // Steps until the finger leaves the park position (at most `seconds`), then until it is parked again.
     FingerRun RunFinger(double seconds = 10);
+    // Steps until the finger, now on a run, stands at `park` (the level's park position when not given),
+    // and returns where it stood in the last frame before. A run that has not ended after MaxFingerRun
+    // seconds fails the test.
+    Vec3 LastBeforePark(Vec3 park);
+    Vec3 LastBeforePark() { return LastBeforePark(shape.definition.park); }
+    // Steps `frames` frames; the first one in which the finger stands off `park` fails the test.
+    void ExpectFingerStaysAt(Vec3 park, int frames);
+    void ExpectFingerStaysParked(int frames) { ExpectFingerStaysAt(shape.definition.park, frames); }
     // Clicks of a correct move heard so far: the scene's click at the click volume.
     int Clicks();
 

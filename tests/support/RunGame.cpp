@@ -1,6 +1,5 @@
 #include "RunGame.h"
 
-#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -40,19 +39,6 @@ int ClicksBeforeShow(const GameRun& run, const std::string& scene) {
         if (l.event == "sound" && l.details == "click") ++clicks;
     }
     return clicks;
-}
-
-void ExpectAutoplayWins(const std::string& scene, int seed, int seconds, int clicks) {
-    GameRun run = RunGame("--autoplay --scene " + scene + " --seconds " + std::to_string(seconds) + " --seed " +
-                          std::to_string(seed));
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_TRUE(run.Has("victory", "0")) << run.text;
-    EXPECT_TRUE(run.Has("show", scene)) << run.text;
-    EXPECT_TRUE(run.Has("won", scene)) << run.text;
-    EXPECT_TRUE(run.Has("scene", "SellectScene")) << run.text;
-    if (clicks >= 0) {
-        EXPECT_EQ(ClicksBeforeShow(run, scene), clicks) << run.text;
-    }
 }
 
 }  // namespace lh::test

@@ -21,8 +21,4 @@ GameRun RunGame(const std::string& arguments);
 // The clicks a run played before the show of `scene` started.
 int ClicksBeforeShow(const GameRun& run, const std::string& scene);
 
-// The autoplay player, started in `scene`, wins it and comes back to level select within `seconds`;
-// with `clicks` of 0 or more, the run also clicked exactly that often before the show.
-void ExpectAutoplayWins(const std::string& scene, int seed, int seconds = 120, int clicks = -1);
-
 }  // namespace lh::test

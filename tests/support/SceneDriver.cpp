@@ -45,20 +45,26 @@ std::string LayeredAssets::Describe(const std::string& path) const {
     return real.Describe(path);
 }
 
-SceneDriver::SceneDriver(const std::string& scene, DriverOptions options) : assets(options.fixture) {
-    RegisterGameComponents(registry);
-    if (options.extraComponents) options.extraComponents(registry);
+std::unique_ptr<World> MakeTestWorld(AssetSource& assets, ComponentRegistry& registry, RecordingAudio& audio,
+                                     std::vector<TraceLine>& trace, uint64_t seed, int width, int height) {
     WorldConfig config;
     config.assets = &assets;
     config.registry = &registry;
     config.audio = &audio;
-    config.seed = options.seed;
-    config.screenWidth = options.width;
-    config.screenHeight = options.height;
-    worldPtr = std::make_unique<World>(config);
-    worldPtr->SetTraceSink([this](double t, std::string_view e, std::string_view d) {
+    config.seed = seed;
+    config.screenWidth = width;
+    config.screenHeight = height;
+    auto world = std::make_unique<World>(config);
+    world->SetTraceSink([&trace](double t, std::string_view e, std::string_view d) {
         trace.push_back({t, std::string(e), std::string(d)});
     });
+    return world;
+}
+
+SceneDriver::SceneDriver(const std::string& scene, DriverOptions options) : assets(options.fixture) {
+    RegisterGameComponents(registry);
+    if (options.extraComponents) options.extraComponents(registry);
+    worldPtr = MakeTestWorld(assets, registry, audio, trace, options.seed, options.width, options.height);
     WatchGameEvents(*worldPtr);
     worldPtr->LoadContent();
     if (!scene.empty()) worldPtr->LoadSceneNow(scene);
@@ -119,11 +125,15 @@ std::vector<SceneObject*> SceneDriver::All(const std::string& name) const {
     return out;
 }
 
-std::vector<std::string> SceneDriver::Events(const std::string& event) const {
+std::vector<std::string> EventsOf(const std::vector<TraceLine>& trace, const std::string& event) {
     std::vector<std::string> out;
     for (auto& l : trace)
         if (l.event == event) out.push_back(l.details);
     return out;
+}
+
+std::vector<std::string> SceneDriver::Events(const std::string& event) const {
+    return EventsOf(trace, event);
 }
 
 void ExpectContentError(const std::string& scene, const DriverOptions& options,

@@ -44,6 +44,15 @@ struct DriverOptions {
     std::function<void(ComponentRegistry&)> extraComponents;
 };
 
+// The details of the trace's events of that kind, in order.
+std::vector<std::string> EventsOf(const std::vector<TraceLine>& trace, const std::string& event);
+
+// A world for tests on `assets` with the component types of `registry`, its sounds recorded into `audio`
+// and its trace events appended to `trace`, with the seed and screen size given. Its content is not read
+// yet.
+std::unique_ptr<World> MakeTestWorld(AssetSource& assets, ComponentRegistry& registry, RecordingAudio& audio,
+                                     std::vector<TraceLine>& trace, uint64_t seed, int width, int height);
+
 class SceneDriver {
 public:
     static constexpr double Frame = 1.0 / 60.0;
