@@ -26,6 +26,7 @@
 # Usage: bench/frontend/measure.sh [build-dir]
 # Settings through the environment (defaults in brackets): RUNS [5]  SHOW_RUNS [3]  NO_SOUND [alsa]
 #   PARTS  which figures to measure, any of "start scenes show autoplay" [all four]
+#   KEEP   a folder to keep the autoplay run's trace, pass log and PSS samples in (ms, kB) [none]
 # Targets: start <= 1.5x the bare window (with and without sound), menu <= 5 %, still <= 1 %,
 # hint <= 10 %, show <= 15 %, pss <= 32 MB.
 set -euo pipefail
@@ -202,13 +203,16 @@ if want autoplay; then
     while kill -0 "$pid" 2>/dev/null; do
         p=$(pss_kb)
         [ "${p:-0}" -gt "$peak" ] && peak=$p
+        echo "$((($(now_us) - t0) / 1000)) ${p:-0}" >>"$work/pss.txt"
         sleep 0.2
     done
     wait "$pid" || { echo "the autoplay run failed:" >&2; cat "$work/stderr" >&2; exit 1; }
     pid=
+    [ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && cp "$log" "$KEEP/trace.txt" && cp "$work/passes.txt" "$work/pss.txt" "$KEEP/"
     grep -q " won Level12" "$log" || { echo "the autoplay run did not win Level12" >&2; exit 1; }
     # Lines "<ms> <scene>" for each pass, and "switch <scene> <ms waited>" once a switch has its pictures.
     read -r switch_gap any_gap switch_wait switches < <(awk '
+        BEGIN { n = 0; switches = 0; near = 0; any = 0; wait = 0 }
         $1 == "switch" { if ($3 > wait) wait = $3; next }
         { t[n] = $1; scene[n] = $2; n++ }
         END {
