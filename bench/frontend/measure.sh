@@ -19,7 +19,8 @@
 #   switch gap  in that run (--pass-log), the longest time between two passes of the window loop within
 #               a second of a scene switch (the window takes no input and shows nothing new meanwhile),
 #               the longest anywhere, and the longest wait of a switch for its pictures, while the last
-#               scene stayed on screen; the bare window's longest time between two frames
+#               scene stayed on screen, and the longest the last scene's picture stayed at a switch until
+#               the next scene's first frame; the bare window's longest time between two frames
 #   binary      size of the stripped binary
 # Each CPU and start figure is the median of RUNS runs (SHOW_RUNS for the show); game and bare window
 # runs alternate so both see the same machine.
@@ -228,6 +229,21 @@ if want autoplay; then
             }
             printf "%.1f %.1f %.1f %d\n", near, any, wait, switches
         }' "$work/passes.txt")
+    # How long the last scene's picture stayed on screen at the worst switch: from its last pass to the
+    # pass that draws the next scene (the one after its "switch" line, or its first pass where a build
+    # logs no switch lines and draws in the switching pass).
+    switch_hold=$(awk '
+        NR == FNR { if ($1 == "switch") logged = 1; next }
+        $1 == "switch" { waiting = 1; next }
+        {
+            if (prev != "" && $2 != prev) {
+                left = last
+                if (!logged && $1 - left > worst) worst = $1 - left
+            }
+            if (waiting) { if ($1 - left > worst) worst = $1 - left; waiting = 0 }
+            last = $1; prev = $2
+        }
+        END { printf "%.1f", worst + 0 }' "$work/passes.txt" "$work/passes.txt")
     launch "$bare" 6 "" "$work/bare-passes.txt"
     wait_line " frame first" 20 >/dev/null
     sleep 3
@@ -264,7 +280,8 @@ if want autoplay; then
         "$(awk -v k="$bare_peak" 'BEGIN {printf "%.1f", k / 1024}')" MB "<= 32 MB"
     row "loop gap at $switches switches" "$switch_gap" "$bare_gap" ms "<= 33 ms"
     row "loop gap anywhere" "$any_gap" "$bare_gap" ms ""
-    row "longest switch wait" "$switch_wait" "-" ms "(last scene on screen)"
+    row "longest switch wait" "$switch_wait" "-" ms "(pictures of the next scene)"
+    row "longest hold at a switch" "$switch_hold" "$bare_gap" ms "(no new frame meanwhile)"
 fi
 printf '%-28s %9s KB\n' "binary (stripped)" "$((binary / 1024))"
 echo "runs:"
