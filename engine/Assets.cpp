@@ -24,7 +24,8 @@ std::optional<float> Attribute(const std::string& element, const std::string& na
         float v = std::strtof(text, &end);
         if (end == text || !std::isfinite(v) || v <= 0 || v > MaxSvgSidePx) return std::nullopt;
         while (std::isspace(static_cast<unsigned char>(*end))) ++end;
-        if (std::string_view(end, 2) == "px") end += 2;
+        // A file cut off after the number ends here: nothing past the text is read.
+        if (element.compare(static_cast<size_t>(end - element.c_str()), 2, "px") == 0) end += 2;
         if (*end != element[i]) return std::nullopt;
         return v;
     }

@@ -226,7 +226,9 @@ void GameWindow::Act(ParentExits::Action action) {
 
 void GameWindow::DrawIfChanged() {
     world.BuildDrawList(next);
-    if (!mustDraw && anyShown && next == shown && !painter->Refining()) return;
+    // A picture turned by less than a pixel since it was drawn waits until its turn shows.
+    if (!mustDraw && anyShown && SdlPainter::LooksSame(shown, next, pixelWidth, pixelHeight) && !painter->Refining())
+        return;
     painter->Draw(next, pixelWidth, pixelHeight);
     SDL_RenderPresent(renderer);
     std::swap(shown, next);

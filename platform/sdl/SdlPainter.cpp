@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace lh {
 
@@ -16,14 +17,59 @@ constexpr size_t CacheScreens = 2;
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
+
+// Same camera and clear colour: the same item lands on the same pixels in both.
+bool SameView(const DrawList& a, const DrawList& b) {
+    return a.cameraCenter == b.cameraCenter && a.cameraHalfHeight == b.cameraHalfHeight && a.clear == b.clear;
+}
+
+// How many items at the back of the two lists are the same.
+size_t SameBack(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
+    size_t n = std::min(a.size(), b.size()), i = 0;
+    while (i < n && a[i] == b[i]) ++i;
+    return i;
+}
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets)
-    : renderer(renderer), textures(renderer, sprites, assets) {}
+    : renderer(renderer), textures(renderer, sprites, assets) {
+    UpdateFormat();
+}
+
+SdlPainter::~SdlPainter() { DropLayer(); }
 
 void SdlPainter::Attach(SDL_Renderer* r) {
+    DropLayer();
+    layerFailed = false;
     renderer = r;
     textures.Attach(r);
+    UpdateFormat();
+}
+
+void SdlPainter::SetTargetFormat(Uint32 format) {
+    if (format == targetFormat) return;
+    DropLayer();
+    targetFormat = format;
+    UpdateFormat();
+}
+
+Uint32 SdlPainter::TextureFormatFor(Uint32 format) const {
+    SDL_RendererInfo info;
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0) return SDL_PIXELFORMAT_UNKNOWN;
+    for (Uint32 i = 0; i < info.num_texture_formats; ++i)
+        if (info.texture_formats[i] == format) return format;
+    return info.num_texture_formats > 0 ? info.texture_formats[0] : Uint32{SDL_PIXELFORMAT_UNKNOWN};
+}
+
+void SdlPainter::UpdateFormat() {
+    format = targetFormat;
+    if (format == SDL_PIXELFORMAT_UNKNOWN && renderer)
+        if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
+    // Solid pictures in the target's own format, when it has no alpha (a window's) and textures can
+    // take it: copied as rows, faded over what is under them without SDL's per-pixel blend.
+    bool solid = format != SDL_PIXELFORMAT_UNKNOWN && !SDL_ISPIXELFORMAT_ALPHA(format) &&
+                 SDL_BYTESPERPIXEL(format) == 4 && TextureFormatFor(format) == format;
+    textures.SetOpaqueFormat(solid ? format : Uint32{SDL_PIXELFORMAT_UNKNOWN});
 }
 
 bool SdlPainter::Place(const DrawItem& item, const DrawList& list, float w, float h, Placement& out) {
@@ -43,6 +89,25 @@ bool SdlPainter::Place(const DrawItem& item, const DrawList& list, float w, floa
     return out.x + reach >= 0 && out.x - reach <= w && out.y + reach >= 0 && out.y - reach <= h;
 }
 
+bool SdlPainter::LooksSame(const DrawList& shown, const DrawList& next, int width, int height) {
+    if (shown.items.size() != next.items.size() || !SameView(shown, next)) return false;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    for (size_t i = 0; i < next.items.size(); ++i) {
+        const DrawItem &before = shown.items[i], &now = next.items[i];
+        if (before == now) continue;
+        DrawItem unturned = now;
+        unturned.angle = before.angle;
+        if (!(unturned == before)) return false;
+        Placement place;
+        if (!Place(now, next, w, h, place)) return false;
+        // The corners are the points of the picture farthest from its centre: they move the most.
+        double turn = std::abs(std::remainder(static_cast<double>(now.angle) - before.angle, 360.0));
+        double corner = 0.5 * std::hypot(place.width, place.height);
+        if (!(turn * std::numbers::pi / 180 * corner < 1)) return false;
+    }
+    return true;
+}
+
 void SdlPainter::Prefetch(const DrawList& list, int width, int height, bool preview) {
     Placement p;
     for (const DrawItem& item : list.items)
@@ -50,22 +115,79 @@ void SdlPainter::Prefetch(const DrawList& list, int width, int height, bool prev
             textures.Prefetch(item.sprite, p.width, p.height, preview);
 }
 
-void SdlPainter::Draw(const DrawList& list, int width, int height) {
-    if (!renderer) return;
-    textures.SetBudget(std::max(MinCacheBytes, CacheScreens * static_cast<size_t>(std::max(width, 1)) *
-                                                   static_cast<size_t>(std::max(height, 1)) * 4));
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),
-                           Channel(list.clear.a));
-    SDL_RenderClear(renderer);
+bool SdlPainter::MakeLayer(int width, int height) {
+    if (layer && layerWidth == width && layerHeight == height) return true;
+    DropLayer();
+    if (layerFailed) return false;
+    // The target's own format, so that copying the layer onto it is a plain copy of its rows.
+    Uint32 layerFormat = TextureFormatFor(format);
+    if (!SDL_RenderTargetSupported(renderer) || layerFormat == SDL_PIXELFORMAT_UNKNOWN) {
+        layerFailed = true;
+        return false;
+    }
+    layer = SDL_CreateTexture(renderer, layerFormat, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (!layer) {
+        layerFailed = true;
+        return false;
+    }
+    SDL_SetTextureBlendMode(layer, SDL_BLENDMODE_NONE);
+    layerWidth = width;
+    layerHeight = height;
+    return true;
+}
 
-    for (const DrawItem& item : list.items) {
+void SdlPainter::DropLayer() {
+    if (layer) SDL_DestroyTexture(layer);
+    layer = nullptr;
+    layerWidth = layerHeight = 0;
+    layerItems.items.clear();
+    layerPictures.clear();
+}
+
+void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
+                           std::vector<Shown>* drawn) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // Where the picture goes: whole pixels when raster and shown size agree (no resampling, as sharp as
+    // the picture gets), else the shown size.
+    auto spot = [](const Placement& p, const SpriteTextures::Picture& picture) {
+        if (std::abs(static_cast<float>(picture.width) - p.width) <= 1 &&
+            std::abs(static_cast<float>(picture.height) - p.height) <= 1)
+            return SDL_FRect{std::round(p.x - picture.width * 0.5f), std::round(p.y - picture.height * 0.5f),
+                             static_cast<float>(picture.width), static_cast<float>(picture.height)};
+        return SDL_FRect{p.x - p.width * 0.5f, p.y - p.height * 0.5f, p.width, p.height};
+    };
+    // Nothing under an unturned opaque picture that covers the whole target shows: neither the clear
+    // nor the pictures before it are drawn.
+    for (size_t i = to; i-- > from;) {
+        const DrawItem& item = list.items[i];
+        Placement p;
+        if (item.angle != 0 || Channel(item.color.a) != 255 || !Place(item, list, w, h, p)) continue;
+        if (p.x - p.width * 0.5f > 0.5f || p.y - p.height * 0.5f > 0.5f || p.x + p.width * 0.5f < w - 0.5f ||
+            p.y + p.height * 0.5f < h - 0.5f)
+            continue;
+        SpriteTextures::Picture picture = textures.Get(item.sprite, p.width, p.height);
+        if (!picture.texture || !picture.opaque) continue;
+        SDL_FRect at = spot(p, picture);
+        if (at.x <= 0 && at.y <= 0 && at.x + at.w >= w && at.y + at.h >= h) {
+            from = i;
+            clear = false;
+            break;
+        }
+    }
+    if (clear) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),
+                               Channel(list.clear.a));
+        SDL_RenderClear(renderer);
+    }
+
+    for (size_t i = from; i < to; ++i) {
+        const DrawItem& item = list.items[i];
         Placement place;
         if (!Place(item, list, w, h, place)) continue;
-        const float cx = place.x, cy = place.y, sw = place.width, sh = place.height;
-        SpriteTextures::Picture picture = textures.Get(item.sprite, sw, sh);
+        SpriteTextures::Picture picture = textures.Get(item.sprite, place.width, place.height);
         if (!picture.texture) continue;
+        if (drawn) drawn->push_back({item.sprite, place.width, place.height});
         SDL_Texture* texture = picture.texture;
         SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
         Uint8 alpha = Channel(item.color.a);
@@ -74,20 +196,57 @@ void SdlPainter::Draw(const DrawList& list, int width, int height) {
         // Copying without blending is much cheaper in software, and gives the same pixels for a solid picture.
         SDL_SetTextureBlendMode(texture,
                                 picture.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_FRect to{cx - sw * 0.5f, cy - sh * 0.5f, sw, sh};
-        if (std::abs(static_cast<float>(picture.width) - sw) <= 1 &&
-            std::abs(static_cast<float>(picture.height) - sh) <= 1) {
-            // Raster and shown size agree: whole pixels, no resampling, as sharp as the picture gets.
-            to = {std::round(cx - picture.width * 0.5f), std::round(cy - picture.height * 0.5f),
-                  static_cast<float>(picture.width), static_cast<float>(picture.height)};
-        }
+        SDL_FRect at = spot(place, picture);
         int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
         if (!turned && flip == SDL_FLIP_NONE)
-            SDL_RenderCopyF(renderer, texture, nullptr, &to);
+            SDL_RenderCopyF(renderer, texture, nullptr, &at);
         else  // the game turns counter-clockwise, SDL clockwise
-            SDL_RenderCopyExF(renderer, texture, nullptr, &to, -static_cast<double>(item.angle), nullptr,
+            SDL_RenderCopyExF(renderer, texture, nullptr, &at, -static_cast<double>(item.angle), nullptr,
                               static_cast<SDL_RendererFlip>(flip));
     }
+}
+
+void SdlPainter::Draw(const DrawList& list, int width, int height) {
+    if (!renderer) return;
+    const size_t screen = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4;
+    const size_t kept = std::max(MinCacheBytes, CacheScreens * screen);
+    // The layer is one of the screens kept.
+    textures.SetBudget(layer ? kept - std::min(kept, screen) : kept);
+    // A layer drawn while previews stood in for pictures holds the previews: it is drawn again.
+    if (textures.Refining() || width != layerWidth || height != layerHeight) {
+        layerItems.items.clear();
+        layerPictures.clear();
+    }
+    const size_t count = list.items.size();
+    size_t held = SameView(list, layerItems) ? SameBack(list.items, layerItems.items) : 0;
+    if (held < layerItems.items.size()) {  // the layer shows something this list no longer has
+        held = 0;
+        layerItems.items.clear();
+        layerPictures.clear();
+    }
+    for (const Shown& picture : layerPictures) textures.Get(picture.sprite, picture.width, picture.height);
+    // What stayed since the last frame is likely to stay a while longer: it goes into the layer, on top
+    // of what the layer holds already.
+    size_t still = width == lastWidth && height == lastHeight && SameView(list, last) ? SameBack(list.items, last.items)
+                                                                                        : 0;
+    if (still > held && MakeLayer(width, height) && SDL_SetRenderTarget(renderer, layer) == 0) {
+        DrawItems(list, held, still, held == 0, width, height, &layerPictures);
+        SDL_SetRenderTarget(renderer, nullptr);
+        layerItems.items.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(still));
+        layerItems.cameraCenter = list.cameraCenter;
+        layerItems.cameraHalfHeight = list.cameraHalfHeight;
+        layerItems.clear = list.clear;
+        held = still;
+    }
+    if (held > 0) {
+        SDL_RenderCopy(renderer, layer, nullptr, nullptr);
+        DrawItems(list, held, count, false, width, height);
+    } else {
+        DrawItems(list, 0, count, true, width, height);
+    }
+    last = list;
+    lastWidth = width;
+    lastHeight = height;
     textures.EndFrame();
 }
 

@@ -1,8 +1,12 @@
 #pragma once
 // Draws a DrawList with an SDL renderer: world items through the camera, user-interface items from the
-// 1920 x 1080 canvas scaled to the screen height.
+// 1920 x 1080 canvas scaled to the screen height. What stayed the same since the last frame at the back
+// of the list (a background, a level under the dark veil of the victory show) is drawn once into a
+// picture of the screen's size and copied from there while it stays, so a frame costs what changed.
 
 #include <SDL_render.h>
+
+#include <vector>
 
 #include "Platform.h"
 #include "SpriteTextures.h"
@@ -13,13 +17,23 @@ class SdlPainter {
 public:
     // `renderer` may be null until Attach; until then the painter can only prefetch.
     SdlPainter(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets);
+    ~SdlPainter();
+    SdlPainter(const SdlPainter&) = delete;
+    SdlPainter& operator=(const SdlPainter&) = delete;
 
     void Attach(SDL_Renderer* renderer);
+    // The pixel format of what the renderer draws on, when it draws on a surface rather than a window
+    // (a window's own format is found without it). Copies in this format are plain copies, and solid
+    // pictures are kept in it when it has no alpha.
+    void SetTargetFormat(Uint32 format);
     // Starts rasterising the pictures a Draw of this list at width x height px will need; with
     // `preview`, big ones may first be drawn from a quick half-size picture (see Refining).
     void Prefetch(const DrawList& list, int width, int height, bool preview);
     // True when the last Draw showed a preview: draw again, even unchanged, until it is sharp.
     bool Refining() const { return textures.Refining(); }
+    // True when `next` would show on a width x height px target as `shown` did: the same lists, except
+    // for pictures turned so little further that no point of them moved by a pixel.
+    static bool LooksSame(const DrawList& shown, const DrawList& next, int width, int height);
     // Clears to the list's colour and draws its items back to front on a target of width x height px.
     void Draw(const DrawList& list, int width, int height);
     SpriteTextures& Textures() { return textures; }
@@ -31,9 +45,38 @@ private:
     };
     // False when the item would not show (too small, not a number, or off the target).
     static bool Place(const DrawItem& item, const DrawList& list, float width, float height, Placement& out);
+    // A picture as it was asked for: sprite and shown size in px.
+    struct Shown {
+        SpriteId sprite;
+        float width, height;
+    };
+    // Items [from, to) of the list, on the clear colour when `clear`; pictures under an opaque one that
+    // covers the whole target are left out, and so is the clear. The pictures drawn go to `drawn`.
+    void DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
+                   std::vector<Shown>* drawn = nullptr);
+    // The layer for a width x height px target, made when missing or of another size; false when the
+    // renderer cannot draw into a texture.
+    bool MakeLayer(int width, int height);
+    void DropLayer();
+    // The format the target is in (given, or the window's), and the one solid pictures are kept in.
+    void UpdateFormat();
+    // `format` when the renderer makes textures in it, else the first one it makes; unknown without one.
+    Uint32 TextureFormatFor(Uint32 format) const;
 
     SDL_Renderer* renderer;
     SpriteTextures textures;
+    Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;  // as given
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;        // as found
+    // The items [0, layerItems.size()) of the last frames, drawn on the clear colour, as `layer` holds them;
+    // the view (camera and clear) they were drawn with is layerItems' own.
+    SDL_Texture* layer = nullptr;
+    int layerWidth = 0, layerHeight = 0;
+    bool layerFailed = false;
+    DrawList layerItems;
+    // The pictures the layer was drawn from: still shown, so the picture cache keeps them while it is.
+    std::vector<Shown> layerPictures;
+    DrawList last;  // the list the last Draw drew, to see what stayed
+    int lastWidth = 0, lastHeight = 0;
 };
 
 }  // namespace lh

@@ -21,6 +21,19 @@ constexpr int StepLimit = 40;
 constexpr int ReuseSteps = 2;
 // Prefetched pictures of at least this many pixels (a full-screen background) get a half-size preview.
 constexpr int PreviewPixels = 1 << 19;
+
+// The picture's pixels in `format`: the same pixels read without their alpha where the two formats
+// place red, green and blue alike (nothing is copied), else a converted copy; null when neither works.
+SDL_Surface* SolidView(SDL_Surface* picture, Uint32 format) {
+    int bits = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (SDL_BYTESPERPIXEL(format) == picture->format->BytesPerPixel &&
+        SDL_PixelFormatEnumToMasks(format, &bits, &r, &g, &b, &a) && r == picture->format->Rmask &&
+        g == picture->format->Gmask && b == picture->format->Bmask)
+        return SDL_CreateRGBSurfaceWithFormatFrom(picture->pixels, picture->w, picture->h, bits, picture->pitch,
+                                                  format);
+    return SDL_ConvertSurfaceFormat(picture, format, 0);
+}
 }  // namespace
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets,
@@ -88,18 +101,7 @@ bool SpriteTextures::Rasterise(SpriteId sprite, int width, int height, Entry& en
 }
 
 bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry) {
-    SDL_Texture* texture = surface ? SDL_CreateTextureFromSurface(renderer, surface) : nullptr;
-    if (!texture) {
-        if (broken.insert(sprite.value).second)
-            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s cannot be drawn: %s",
-                        assets.Describe(sprites.Info(sprite).path).c_str(), SDL_GetError());
-        if (surface) SDL_FreeSurface(surface);
-        return false;
-    }
-    ++rasterised;
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    bool opaque = surface->format->Amask != 0;
+    bool opaque = surface && surface->format->Amask != 0;
     if (opaque && SDL_LockSurface(surface) == 0) {
         const Uint32 mask = surface->format->Amask;
         for (int y = 0; y < surface->h && opaque; ++y) {
@@ -113,6 +115,22 @@ bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry) 
         }
         SDL_UnlockSurface(surface);
     }
+    // The texture is made from the picture, or for a solid one from its pixels in the solid format.
+    SDL_Surface* source = surface;
+    if (opaque && opaqueFormat != SDL_PIXELFORMAT_UNKNOWN)
+        if (SDL_Surface* solid = SolidView(surface, opaqueFormat)) source = solid;
+    SDL_Texture* texture = source ? SDL_CreateTextureFromSurface(renderer, source) : nullptr;
+    if (source && source != surface) SDL_FreeSurface(source);
+    if (!texture) {
+        if (broken.insert(sprite.value).second)
+            SDL_LogWarn(SDL_LOG_CATEGORY_RENDER, "sprite %s cannot be drawn: %s",
+                        assets.Describe(sprites.Info(sprite).path).c_str(), SDL_GetError());
+        if (surface) SDL_FreeSurface(surface);
+        return false;
+    }
+    ++rasterised;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     entry.picture = {texture, surface->w, surface->h, opaque};
     entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
     bytes += entry.bytes;

@@ -66,6 +66,10 @@ public:
     // Ends a frame: frees the least recently used textures beyond the budget.
     void EndFrame();
     void SetBudget(size_t budgetBytes) { budget = budgetBytes; }
+    // Pictures rasterised from now on that cover every pixel are kept in `format` (one without alpha,
+    // the screen's own), where copying one onto the screen is a plain copy of its rows and fading one
+    // is a cheap blend; SDL_PIXELFORMAT_UNKNOWN keeps them as they are rasterised.
+    void SetOpaqueFormat(Uint32 format) { opaqueFormat = format; }
 
     // The size step for showing `natural` px at `shown` px: the first scale StepFactor^step that is at
     // least shown / natural.
@@ -121,6 +125,7 @@ private:
     int maxSide = MaxSide;
     // What the renderer's textures hold without converting; before it is known, what most renderers take.
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
+    Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN;
     std::unordered_map<uint64_t, Entry> textures;
     // A picture being rasterised on other cores. A sharp picture that has a preview starts only after the
     // first frame that shows the preview, so the two do not share the cores while the first frame waits.

@@ -34,7 +34,11 @@ INSTANTIATE_TEST_SUITE_P(
                       SizeCase{R"(<svg width="100"><rect height="5"/></svg>)", 0, 0},
                       SizeCase{R"(<svg width="0" height="10">)", 0, 0},
                       SizeCase{R"(<svg width="50%" height="10">)", 0, 0},
-                      SizeCase{R"(<rect width="5" height="5"/>)", 0, 0}));
+                      SizeCase{R"(<rect width="5" height="5"/>)", 0, 0},
+                      // Files cut off inside the root element.
+                      SizeCase{R"(<svg xmlns="http://www.w3.org/2000/svg" width="1)", 0, 0},
+                      SizeCase{R"(<svg height="7" width="1p)", 0, 0},
+                      SizeCase{R"(<svg height="7" width=")", 0, 0}));
 
 }  // namespace
 }  // namespace lh::test

@@ -1,0 +1,105 @@
+// Frames of real scenes drawn the way the window draws them on a machine without a GPU: SDL's software
+// renderer into an off-screen 1280 x 720 picture in the pixel format of an X11 window (24-bit RGB), a
+// frame drawn only when the window would draw it. MainMenu with its turning sun, Level1Shadow while the
+// hint finger runs, and its victory show. The time is per game frame of 1/60 s, drawn or not.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "DiskAssets.h"
+#include "GameComponents.h"
+#include "SdlPainter.h"
+#include "World.h"
+#include "framework/WinBobbles.h"
+
+namespace lh::bench {
+namespace {
+
+constexpr int Width = 1280, Height = 720;
+
+struct DrawnScene {
+    explicit DrawnScene(const std::string& scene) : assets(LH_BUILD_ASSETS) {
+        RegisterGameComponents(registry);
+        WorldConfig config;
+        config.assets = &assets;
+        config.registry = &registry;
+        world = std::make_unique<World>(config);
+        world->LoadContent();
+        world->LoadSceneNow(scene);
+        world->SetScreenSize(Width, Height);
+        target = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
+        if (!renderer) throw std::runtime_error(std::string("no software renderer: ") + SDL_GetError());
+        painter = std::make_unique<SdlPainter>(renderer, world->Sprites(), assets);
+        painter->SetTargetFormat(target->format->format);
+    }
+    ~DrawnScene() {
+        painter.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(target);
+    }
+    DrawnScene(const DrawnScene&) = delete;
+    DrawnScene& operator=(const DrawnScene&) = delete;
+
+    // One game step and, when the picture changed, its drawing.
+    void Frame() {
+        world->Step(1.0 / 60.0, InputFrame{});
+        world->BuildDrawList(next);
+        if (anyShown && SdlPainter::LooksSame(shown, next, Width, Height) && !painter->Refining()) return;
+        painter->Draw(next, Width, Height);
+        SDL_RenderFlush(renderer);
+        std::swap(shown, next);
+        anyShown = true;
+        ++drawn;
+    }
+
+    DiskAssets assets;
+    ComponentRegistry registry;
+    std::unique_ptr<World> world;
+    SDL_Surface* target = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlPainter> painter;
+    DrawList shown, next;
+    bool anyShown = false;
+    int drawn = 0;
+};
+
+// Runs `warmUp` frames (pictures rasterised, the scene where it is to be measured), then measures.
+void Measure(benchmark::State& state, DrawnScene& scene, int warmUp) {
+    for (int i = 0; i < warmUp; ++i) scene.Frame();
+    int drawnBefore = scene.drawn;
+    for (auto _ : state) scene.Frame();
+    state.counters["drawn_share"] =
+        benchmark::Counter(static_cast<double>(scene.drawn - drawnBefore), benchmark::Counter::kAvgIterations);
+}
+
+// The menu stays five seconds before level select: four of them are measured.
+void MainMenuDrawn(benchmark::State& state) {
+    DrawnScene scene("MainMenu");
+    Measure(state, scene, 30);
+}
+
+// The finger starts after four idle seconds and comes back every five: ten seconds hold two of its runs.
+void HintFingerDrawn(benchmark::State& state) {
+    DrawnScene scene("Level1Shadow");
+    Measure(state, scene, 270);
+}
+
+// From a second after the show starts, when the dark background is up and the bubbles rise.
+void VictoryShowDrawn(benchmark::State& state) {
+    DrawnScene scene("Level1Shadow");
+    WinBobbles::Victory = 0;
+    WinBobbles::Count = 1000000;  // the show goes on for as long as the benchmark measures
+    Measure(state, scene, 90);
+}
+
+BENCHMARK(MainMenuDrawn)->Unit(benchmark::kMicrosecond)->Iterations(240)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(HintFingerDrawn)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(VictoryShowDrawn)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+}  // namespace lh::bench

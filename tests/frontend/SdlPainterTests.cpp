@@ -1,0 +1,285 @@
+// The painter's frames as a window sees them one after another: what it keeps from earlier frames (the
+// still part at the back, pictures under an opaque one left out) must never show, and a picture turned by
+// less than a pixel does not call for a new frame.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "MemoryAssets.h"
+#include "SdlPainter.h"
+
+namespace lh::test {
+
+namespace {
+
+constexpr int Width = 160, Height = 90;  // 9 px to a world unit
+
+// Four coloured bands, so a backdrop drawn from the wrong spot shows.
+const char* BackdropSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"400\" height=\"200\">"
+    "<rect width=\"100\" height=\"200\" fill=\"#2060c0\"/><rect x=\"100\" width=\"100\" height=\"200\" "
+    "fill=\"#40a040\"/><rect x=\"200\" width=\"100\" height=\"200\" fill=\"#e0c020\"/><rect x=\"300\" "
+    "width=\"100\" height=\"200\" fill=\"#c04080\"/></svg>";
+const char* DarkSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect width=\"100\" "
+                   "height=\"100\" fill=\"#10142a\"/></svg>";
+const char* BallSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><circle cx=\"50\" "
+                   "cy=\"50\" r=\"45\" fill=\"#ff3010\"/></svg>";
+const char* BarSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"20\"><rect width=\"100\" "
+                  "height=\"20\" fill=\"#ffffff\"/></svg>";
+
+// A software renderer on a picture in the pixel format of an X11 window.
+struct Target {
+    Target() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~Target() {
+        if (renderer) SDL_DestroyRenderer(renderer);
+        if (surface) SDL_FreeSurface(surface);
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    uint32_t At(int x, int y) const {
+        return static_cast<const uint32_t*>(surface->pixels)[y * surface->pitch / 4 + x] & 0xFFFFFF;
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+class PainterTest : public testing::Test {
+protected:
+    void SetUp() override {
+        assets.files["sprites/backdrop.svg"] = BackdropSvg;
+        assets.files["sprites/dark.svg"] = DarkSvg;
+        assets.files["sprites/ball.svg"] = BallSvg;
+        assets.files["sprites/bar.svg"] = BarSvg;
+        for (const char* name : {"backdrop", "dark", "ball", "bar"}) ids.push_back(sprites.Find(name));
+    }
+    // The backdrop covers the screen (18 x 10 units) with room to spare.
+    DrawItem Backdrop(float x = 0) const { return {ids[0], {x, 0}, {24, 12}}; }
+    DrawItem Veil(float alpha) const { return {ids[1], {0, 0}, {20, 12}, 0, {1, 1, 1, alpha}}; }
+    DrawItem BallAt(float x, float y, float size = 2) const { return {ids[2], {x, y}, {size, size}}; }
+    DrawItem BarTurned(float angle) const { return {ids[3], {0, 0}, {6, 1.2f}, angle}; }
+
+    std::unique_ptr<SdlPainter> Painter(const Target& target) {
+        auto painter = std::make_unique<SdlPainter>(target.renderer, sprites, assets);
+        painter->SetTargetFormat(SDL_PIXELFORMAT_RGB888);
+        return painter;
+    }
+
+    MemoryAssets assets;
+    SpriteStore sprites{assets};
+    std::vector<SpriteId> ids;
+};
+
+DrawList Frame(std::vector<DrawItem> items) {
+    DrawList list;
+    list.items = std::move(items);
+    return list;
+}
+
+}  // namespace
+
+// Each run of frames is drawn by one painter; its last frame must come out exactly as a fresh painter
+// draws that frame alone.
+TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
+    ASSERT_EQ(ids.size(), 4u);
+    DrawList moved = Frame({Backdrop(), BallAt(1, 1)});
+    moved.cameraCenter = {2, 0};
+    DrawList bluer = Frame({BallAt(0, 0)});
+    bluer.clear = {0.2f, 0.3f, 0.9f, 1};
+    const struct Run {
+        const char* what;
+        std::vector<DrawList> frames;
+    } runs[] = {
+        {"a ball crossing a still backdrop",
+         {Frame({Backdrop(), BallAt(-6, 0)}), Frame({Backdrop(), BallAt(-5, 0)}), Frame({Backdrop(), BallAt(-4, 0)}),
+          Frame({Backdrop(), BallAt(-3, 0)})}},
+        {"the dark veil comes up over a still level and bubbles rise above it",
+         {Frame({Backdrop(), BallAt(2, 0)}), Frame({Backdrop(), BallAt(2, 0), Veil(0.8f), BallAt(-3, -4)}),
+          Frame({Backdrop(), BallAt(2, 0), Veil(0.8f), BallAt(-3, -3)}),
+          Frame({Backdrop(), BallAt(2, 0), Veil(0.8f), BallAt(-3, -2)})}},
+        {"a picture under still ones starts moving",
+         {Frame({Backdrop(), BallAt(0, 0), BallAt(3, 0)}), Frame({Backdrop(), BallAt(0, 0), BallAt(3, 0)}),
+          Frame({Backdrop(), BallAt(0, 1), BallAt(3, 0)}), Frame({Backdrop(), BallAt(0, 2), BallAt(3, 0)})}},
+        {"the backdrop scrolls under a still ball",
+         {Frame({Backdrop(0), BallAt(0, 0)}), Frame({Backdrop(0.5f), BallAt(0, 0)}),
+          Frame({Backdrop(1), BallAt(0, 0)})}},
+        {"pictures go, the clear colour shows again",
+         {Frame({Backdrop(), BallAt(0, 0), BallAt(4, 0)}), Frame({Backdrop(), BallAt(0, 0), BallAt(4, 0)}),
+          Frame({Backdrop(), BallAt(0, 0)}), Frame({BallAt(0, 0)})}},
+        {"the camera moves over still pictures",
+         {Frame({Backdrop(), BallAt(1, 1)}), Frame({Backdrop(), BallAt(1, 1)}), moved}},
+        {"another clear colour under the same picture",
+         {Frame({BallAt(0, 0)}), Frame({BallAt(0, 0)}), bluer}},
+        {"the veil fades while everything else stays",
+         {Frame({Backdrop(), Veil(0.2f)}), Frame({Backdrop(), Veil(0.2f)}), Frame({Backdrop(), Veil(0.5f)})}},
+    };
+    for (const Run& run : runs) {
+        Target kept, fresh;
+        ASSERT_NE(kept.renderer, nullptr) << SDL_GetError();
+        ASSERT_NE(fresh.renderer, nullptr) << SDL_GetError();
+        auto painter = Painter(kept);
+        for (const DrawList& frame : run.frames) painter->Draw(frame, Width, Height);
+        Painter(fresh)->Draw(run.frames.back(), Width, Height);
+        int wrong = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                if (kept.At(x, y) != fresh.At(x, y) && wrong++ == 0) {
+                    firstX = x;
+                    firstY = y;
+                }
+        EXPECT_EQ(wrong, 0) << run.what << ": first at " << firstX << "," << firstY << ": "
+                            << std::hex << kept.At(firstX, firstY) << " in place of " << fresh.At(firstX, firstY);
+    }
+}
+
+// Only an unturned, fully opaque picture over the whole screen hides what is under it.
+TEST_F(PainterTest, WhatIsUnderAPictureShowsUnlessItIsCoveredWhole) {
+    ASSERT_EQ(ids.size(), 4u);
+    DrawItem shortOfTheLeft = Backdrop();
+    shortOfTheLeft.center.x = 3.8f;  // its left edge 6 px in from the screen's
+    DrawItem faded = Backdrop();
+    faded.color.a = 0.5f;
+    DrawItem turned = Backdrop();
+    turned.size = {18.2f, 10.2f};
+    turned.angle = 10;
+    const struct Case {
+        const char* what;
+        DrawItem cover;
+        int x, y;  // px of the ball's middle, and whether it shows there
+        bool ballShows;
+    } cases[] = {
+        {"a backdrop over the whole screen", Backdrop(), 9, 45, false},
+        {"a backdrop that leaves the left edge free", shortOfTheLeft, 4, 45, true},
+        {"a backdrop at half alpha", faded, 9, 45, true},
+        {"a turned backdrop, its corners off the screen's", turned, 2, 2, true},
+    };
+    for (const Case& c : cases) {
+        Target target;
+        ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+        // The ball lies at the point probed, under the backdrop.
+        Vec2 at{(c.x + 0.5f - Width / 2.0f) / 9, (Height / 2.0f - c.y - 0.5f) / 9};
+        DrawList list = Frame({BallAt(at.x, at.y, 1.5f), c.cover});
+        Painter(target)->Draw(list, Width, Height);
+        uint32_t seen = target.At(c.x, c.y);
+        bool reddish = ((seen >> 16) & 0xFF) > ((seen >> 8) & 0xFF) + 40;
+        EXPECT_EQ(reddish, c.ballShows) << c.what << ": " << std::hex << seen;
+    }
+}
+
+// A picture only the layer shows is not drawn in the frames that copy the layer, but the cache must keep
+// it: the layer is drawn again whenever what lies on the picture moves. A backdrop of 1500 x 1500 px
+// takes more than the cache keeps of pictures a frame did not use.
+TEST_F(PainterTest, PicturesInTheLayerStayRasterisedWhileItShowsThem) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(target);
+    DrawItem huge = Backdrop();
+    huge.size = {1500.0f / 9, 1500.0f / 9};
+    uint64_t first = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        // One ball hops every other frame, one every frame: the layer is drawn again, then grown.
+        painter->Draw(Frame({huge, BallAt(-3, 0.1f * static_cast<float>(frame / 2)), BallAt(3, 0.1f * frame)}),
+                      Width, Height);
+        if (frame == 0) first = painter->Textures().Rasterised();
+    }
+    EXPECT_EQ(painter->Textures().Rasterised(), first);
+}
+
+// Solid pictures are kept in the window's format, without alpha: however they are drawn (copied,
+// faded, turned, flipped, stretched) they must come out as they do from a picture with alpha.
+TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {
+    ASSERT_EQ(ids.size(), 4u);
+    DrawItem faded = Backdrop();
+    faded.color = {1, 0.5f, 1, 0.5f};
+    DrawItem turned = BarTurned(30);
+    DrawItem flipped = Backdrop();
+    flipped.size.x = -flipped.size.x;
+    DrawItem stretched = BarTurned(0);
+    stretched.size = {9, 4};
+    const struct Case {
+        const char* what;
+        DrawItem item;
+    } cases[] = {{"copied", Backdrop()}, {"faded and tinted", faded}, {"turned", turned},
+                 {"flipped", flipped},   {"stretched", stretched}};
+    for (const Case& c : cases) {
+        Target solid, withAlpha;
+        ASSERT_NE(solid.renderer, nullptr) << SDL_GetError();
+        ASSERT_NE(withAlpha.renderer, nullptr) << SDL_GetError();
+        auto painter = Painter(solid);
+        painter->Draw(Frame({BallAt(-4, 0), c.item}), Width, Height);
+        SpriteTextures::Picture picture =
+            painter->Textures().Get(c.item.sprite, std::abs(c.item.size.x) * 9, std::abs(c.item.size.y) * 9);
+        Uint32 format = 0;
+        ASSERT_NE(picture.texture, nullptr);
+        SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr);
+        EXPECT_EQ(format, static_cast<Uint32>(SDL_PIXELFORMAT_RGB888)) << c.what;
+        SdlPainter plain(withAlpha.renderer, sprites, assets);
+        plain.SetTargetFormat(SDL_PIXELFORMAT_ARGB8888);  // solid pictures keep their alpha
+        plain.Draw(Frame({BallAt(-4, 0), c.item}), Width, Height);
+        int largest = 0;
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                for (int shift : {0, 8, 16})
+                    largest = std::max(largest, std::abs(static_cast<int>((solid.At(x, y) >> shift) & 0xFF) -
+                                                         static_cast<int>((withAlpha.At(x, y) >> shift) & 0xFF)));
+        EXPECT_LE(largest, 2) << c.what;
+    }
+}
+
+TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {
+    // A 6 x 1.2 unit bar, 54 x 10.8 px: its corners are 27.5 px from its middle, so a turn of 2 degrees
+    // moves them by nearly a pixel.
+    DrawItem bar{SpriteId{1}, {0, 0}, {6, 1.2f}, 10};
+    auto with = [&](auto change) {
+        DrawItem item = bar;
+        change(item);
+        return item;
+    };
+    const struct Case {
+        const char* what;
+        DrawItem now;
+        bool same;
+    } cases[] = {
+        {"unchanged", bar, true},
+        {"turned by 1 degree", with([](DrawItem& i) { i.angle = 11; }), true},
+        {"turned back by 2 degrees", with([](DrawItem& i) { i.angle = 8; }), true},
+        {"turned by 2.2 degrees", with([](DrawItem& i) { i.angle = 12.2f; }), false},
+        {"a whole turn later", with([](DrawItem& i) { i.angle = 370.5f; }), true},
+        {"turned and a little moved", with([](DrawItem& i) {
+             i.angle = 11;
+             i.center.x = 0.01f;
+         }), false},
+        {"another colour", with([](DrawItem& i) { i.color.g = 0.5f; }), false},
+        {"another picture", with([](DrawItem& i) { i.sprite = SpriteId{2}; }), false},
+        {"bigger", with([](DrawItem& i) { i.size.x = 6.1f; }), false},
+        {"on the canvas", with([](DrawItem& i) { i.screenSpace = true; }), false},
+    };
+    DrawList shown;
+    shown.items = {bar};
+    for (const Case& c : cases) {
+        DrawList next = shown;
+        next.items[0] = c.now;
+        EXPECT_EQ(SdlPainter::LooksSame(shown, next, Width, Height), c.same) << c.what;
+    }
+    // On a screen four times bigger the same small turn moves the corners by several pixels.
+    DrawList next = shown;
+    next.items[0].angle = 11;
+    EXPECT_FALSE(SdlPainter::LooksSame(shown, next, Width * 4, Height * 4));
+    DrawList more = shown;
+    more.items.push_back(bar);
+    EXPECT_FALSE(SdlPainter::LooksSame(shown, more, Width, Height)) << "a picture more";
+    DrawList panned = shown;
+    panned.cameraCenter = {0.5f, 0};
+    EXPECT_FALSE(SdlPainter::LooksSame(shown, panned, Width, Height)) << "the camera moved";
+}
+
+}  // namespace lh::test
