@@ -19,13 +19,15 @@
 #   switch gap  in that run (--pass-log), the longest time between two passes of the window loop within
 #               a second of a scene switch (the window takes no input and shows nothing new meanwhile),
 #               the longest anywhere, and the longest wait of a switch for its pictures, while the last
-#               scene stayed on screen; the bare window's longest time between two frames
+#               scene stayed on screen, and the longest the last scene's picture stayed at a switch until
+#               the next scene's first frame; the bare window's longest time between two frames
 #   binary      size of the stripped binary
 # Each CPU and start figure is the median of RUNS runs (SHOW_RUNS for the show); game and bare window
 # runs alternate so both see the same machine.
 # Usage: bench/frontend/measure.sh [build-dir]
 # Settings through the environment (defaults in brackets): RUNS [5]  SHOW_RUNS [3]  NO_SOUND [alsa]
 #   PARTS  which figures to measure, any of "start scenes show autoplay" [all four]
+#   KEEP   a folder to keep the autoplay run's trace, pass log and PSS samples in (ms, kB) [none]
 # Targets: start <= 1.5x the bare window (with and without sound), menu <= 5 %, still <= 1 %,
 # hint <= 10 %, show <= 15 %, pss <= 32 MB.
 set -euo pipefail
@@ -202,13 +204,16 @@ if want autoplay; then
     while kill -0 "$pid" 2>/dev/null; do
         p=$(pss_kb)
         [ "${p:-0}" -gt "$peak" ] && peak=$p
+        echo "$((($(now_us) - t0) / 1000)) ${p:-0}" >>"$work/pss.txt"
         sleep 0.2
     done
     wait "$pid" || { echo "the autoplay run failed:" >&2; cat "$work/stderr" >&2; exit 1; }
     pid=
+    [ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && cp "$log" "$KEEP/trace.txt" && cp "$work/passes.txt" "$work/pss.txt" "$KEEP/"
     grep -q " won Level12" "$log" || { echo "the autoplay run did not win Level12" >&2; exit 1; }
     # Lines "<ms> <scene>" for each pass, and "switch <scene> <ms waited>" once a switch has its pictures.
     read -r switch_gap any_gap switch_wait switches < <(awk '
+        BEGIN { n = 0; switches = 0; near = 0; any = 0; wait = 0 }
         $1 == "switch" { if ($3 > wait) wait = $3; next }
         { t[n] = $1; scene[n] = $2; n++ }
         END {
@@ -224,6 +229,21 @@ if want autoplay; then
             }
             printf "%.1f %.1f %.1f %d\n", near, any, wait, switches
         }' "$work/passes.txt")
+    # How long the last scene's picture stayed on screen at the worst switch: from its last pass to the
+    # pass that draws the next scene (the one after its "switch" line, or its first pass where a build
+    # logs no switch lines and draws in the switching pass).
+    switch_hold=$(awk '
+        NR == FNR { if ($1 == "switch") logged = 1; next }
+        $1 == "switch" { waiting = 1; next }
+        {
+            if (prev != "" && $2 != prev) {
+                left = last
+                if (!logged && $1 - left > worst) worst = $1 - left
+            }
+            if (waiting) { if ($1 - left > worst) worst = $1 - left; waiting = 0 }
+            last = $1; prev = $2
+        }
+        END { printf "%.1f", worst + 0 }' "$work/passes.txt" "$work/passes.txt")
     launch "$bare" 6 "" "$work/bare-passes.txt"
     wait_line " frame first" 20 >/dev/null
     sleep 3
@@ -260,7 +280,8 @@ if want autoplay; then
         "$(awk -v k="$bare_peak" 'BEGIN {printf "%.1f", k / 1024}')" MB "<= 32 MB"
     row "loop gap at $switches switches" "$switch_gap" "$bare_gap" ms "<= 33 ms"
     row "loop gap anywhere" "$any_gap" "$bare_gap" ms ""
-    row "longest switch wait" "$switch_wait" "-" ms "(last scene on screen)"
+    row "longest switch wait" "$switch_wait" "-" ms "(pictures of the next scene)"
+    row "longest hold at a switch" "$switch_hold" "$bare_gap" ms "(no new frame meanwhile)"
 fi
 printf '%-28s %9s KB\n' "binary (stripped)" "$((binary / 1024))"
 echo "runs:"
