@@ -10,8 +10,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "DiskAssets.h"
-#include "GameComponents.h"
+#include "GameScene.h"
 #include "SdlPainter.h"
 #include "World.h"
 #include "framework/WinBobbles.h"
@@ -21,15 +20,8 @@ namespace {
 
 constexpr int Width = 1280, Height = 720;
 
-struct DrawnScene {
-    explicit DrawnScene(const std::string& scene) : assets(LH_BUILD_ASSETS) {
-        RegisterGameComponents(registry);
-        WorldConfig config;
-        config.assets = &assets;
-        config.registry = &registry;
-        world = std::make_unique<World>(config);
-        world->LoadContent();
-        world->LoadSceneNow(scene);
+struct DrawnScene : GameScene {
+    explicit DrawnScene(const std::string& scene) : GameScene(scene) {
         world->SetScreenSize(Width, Height);
         target = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
         renderer = target ? SDL_CreateSoftwareRenderer(target) : nullptr;
@@ -47,7 +39,7 @@ struct DrawnScene {
 
     // One game step and, when the picture changed, its drawing.
     void Frame() {
-        world->Step(1.0 / 60.0, InputFrame{});
+        Step();
         world->BuildDrawList(next);
         if (anyShown && SdlPainter::LooksSame(shown, next, Width, Height) && !painter->Refining()) return;
         painter->Draw(next, Width, Height);
@@ -57,9 +49,6 @@ struct DrawnScene {
         ++drawn;
     }
 
-    DiskAssets assets;
-    ComponentRegistry registry;
-    std::unique_ptr<World> world;
     SDL_Surface* target = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlPainter> painter;

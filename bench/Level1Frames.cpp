@@ -4,30 +4,11 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "DiskAssets.h"
-#include "GameComponents.h"
-#include "World.h"
+#include "GameScene.h"
 #include "framework/WinBobbles.h"
 
 namespace lh::bench {
 namespace {
-
-struct Level1Scene {
-    Level1Scene() : assets(LH_BUILD_ASSETS) {
-        RegisterGameComponents(registry);
-        WorldConfig config;
-        config.assets = &assets;
-        config.registry = &registry;
-        world = std::make_unique<World>(config);
-        world->LoadContent();
-        world->LoadSceneNow("Level1Shadow");
-    }
-    void Frame() { world->Step(1.0 / 60.0, InputFrame{}); }
-
-    DiskAssets assets;
-    ComponentRegistry registry;
-    std::unique_ptr<World> world;
-};
 
 void Report(benchmark::State& state, uint64_t allocations) {
     state.counters["allocs_per_frame"] =
@@ -36,21 +17,21 @@ void Report(benchmark::State& state, uint64_t allocations) {
 
 // Slide-ins over, hints running on their five-second rhythm.
 void Level1ShadowFrame(benchmark::State& state) {
-    Level1Scene scene;
-    for (int i = 0; i < 600; ++i) scene.Frame();
+    GameScene scene("Level1Shadow");
+    for (int i = 0; i < 600; ++i) scene.Step();
     uint64_t before = AllocationCount();
-    for (auto _ : state) scene.Frame();
+    for (auto _ : state) scene.Step();
     Report(state, AllocationCount() - before);
 }
 
 // The show with its bubbles rising; the frames measured include the bubbles' creation and removal.
 void Level1ShowFrame(benchmark::State& state) {
-    Level1Scene scene;
+    GameScene scene("Level1Shadow");
     WinBobbles::Victory = 0;
     WinBobbles::Count = 1000000;  // the show goes on for as long as the benchmark measures
-    for (int i = 0; i < 300; ++i) scene.Frame();
+    for (int i = 0; i < 300; ++i) scene.Step();
     uint64_t before = AllocationCount();
-    for (auto _ : state) scene.Frame();
+    for (auto _ : state) scene.Step();
     Report(state, AllocationCount() - before);
 }
 

@@ -159,79 +159,69 @@ TEST(SdlAudio, TheMusicShipsAsOggVorbisAndIsHeard) {
     EXPECT_GT(Peak(samples), Audible);
 }
 
-TEST(SdlAudio, ChangesReachTheLoopAlreadyPlaying) {
-    struct Case {
-        const char* name;
-        std::function<void(SdlAudio&, SoundId)> stop;
-        std::function<void(SdlAudio&)> resume;  // none: silent to the end
-    };
-    const Case cases[] = {
+// A change the game makes to its own looping clip 1: `stop` silences it, `resume` (where there is one)
+// brings it back.
+struct LoopChange {
+    const char* name;
+    std::function<void(SdlAudio&, SoundId)> stop;
+    std::function<void(SdlAudio&)> resume;  // none: silent to the end
+};
+
+// Loops `clip` as own clip 1 for `playMs`, makes the change, waits, resumes for `playMs` more where the
+// change resumes; `playing` checks the clip while it plays. It must be heard, then silent, then heard again
+// or silent to the end.
+void ExpectLoopChange(Recording& recording, SoundId clip, int playMs, const LoopChange& c,
+                      const std::function<void(SdlAudio&)>& playing = {}) {
+    auto samples = recording.Record([&](SdlAudio& audio) {
+        audio.PlayOwn(1, clip, 1, true, false);
+        if (playing) playing(audio);
+        Wait(playMs);
+        c.stop(audio, clip);
+        Wait(450);
+        if (c.resume) {
+            c.resume(audio);
+            Wait(playMs);
+        }
+    });
+    auto [start, length] = LongestSilence(samples);
+    EXPECT_GT(Peak(samples, 0, start), Audible) << c.name << ": heard before";
+    // A loop this short repeats well within this, so silence this long is the change taking hold.
+    EXPECT_GT(length, static_cast<size_t>(Rate * 3 / 10)) << c.name;
+    if (c.resume)
+        EXPECT_GT(Peak(samples, start + length), Audible) << c.name << ": heard again after";
+    else
+        EXPECT_EQ(start + length, samples.size()) << c.name << ": silent to the end";
+}
+
+// What the game does to any of its loops.
+std::vector<LoopChange> MutePauseRelease() {
+    return {
         {"mute, then unmute", [](SdlAudio& a, SoundId) { a.SetMuted(1, true); },
          [](SdlAudio& a) { a.SetMuted(1, false); }},
         {"pause, then resume", [](SdlAudio& a, SoundId) { a.SetPaused(true); },
          [](SdlAudio& a) { a.SetPaused(false); }},
         {"release", [](SdlAudio& a, SoundId) { a.Release(1); }, nullptr},
-        {"a new own clip that does not loop replaces the loop",
-         [](SdlAudio& a, SoundId c) { a.PlayOwn(1, c, 1, false, false); }, nullptr},
     };
+}
+
+TEST(SdlAudio, ChangesReachTheLoopAlreadyPlaying) {
+    std::vector<LoopChange> cases = MutePauseRelease();
+    cases.push_back(
+        {"a new own clip that does not loop replaces the loop",
+         [](SdlAudio& a, SoundId c) { a.PlayOwn(1, c, 1, false, false); }, nullptr});
     Recording recording;
     ASSERT_TRUE(recording.click);
-    for (const Case& c : cases) {
-        auto samples = recording.Record([&](SdlAudio& audio) {
-            audio.PlayOwn(1, recording.click, 1, true, false);
-            Wait(250);
-            c.stop(audio, recording.click);
-            Wait(450);
-            if (c.resume) {
-                c.resume(audio);
-                Wait(250);
-            }
-        });
-        auto [start, length] = LongestSilence(samples);
-        EXPECT_GT(Peak(samples, 0, start), Audible) << c.name << ": heard before";
-        // The click repeats every 90 ms, so silence this long is the change taking hold.
-        EXPECT_GT(length, static_cast<size_t>(Rate * 3 / 10)) << c.name;
-        if (c.resume)
-            EXPECT_GT(Peak(samples, start + length), Audible) << c.name << ": heard again after";
-        else
-            EXPECT_EQ(start + length, samples.size()) << c.name << ": silent to the end";
-    }
+    // The click repeats every 90 ms.
+    for (const LoopChange& c : cases) ExpectLoopChange(recording, recording.click, 250, c);
 }
 
 // The music loops from its file, never decoded whole into memory; what the game does to it reaches it.
 TEST(SdlAudio, TheStreamedMusicIsMutedPausedAndReleased) {
-    struct Case {
-        const char* name;
-        std::function<void(SdlAudio&)> stop;
-        std::function<void(SdlAudio&)> resume;  // none: silent to the end
-    };
-    const Case cases[] = {
-        {"mute, then unmute", [](SdlAudio& a) { a.SetMuted(1, true); }, [](SdlAudio& a) { a.SetMuted(1, false); }},
-        {"pause, then resume", [](SdlAudio& a) { a.SetPaused(true); }, [](SdlAudio& a) { a.SetPaused(false); }},
-        {"release", [](SdlAudio& a) { a.Release(1); }, nullptr},
-    };
     Recording recording;
     ASSERT_TRUE(recording.music);
-    for (const Case& c : cases) {
-        auto samples = recording.Record([&](SdlAudio& audio) {
-            audio.PlayOwn(1, recording.music, 1, true, false);
-            EXPECT_TRUE(audio.Streaming()) << c.name;
-            Wait(400);
-            c.stop(audio);
-            Wait(450);
-            if (c.resume) {
-                c.resume(audio);
-                Wait(400);
-            }
-        });
-        auto [start, length] = LongestSilence(samples);
-        EXPECT_GT(Peak(samples, 0, start), Audible) << c.name << ": heard before";
-        EXPECT_GT(length, static_cast<size_t>(Rate * 3 / 10)) << c.name;
-        if (c.resume)
-            EXPECT_GT(Peak(samples, start + length), Audible) << c.name << ": heard again after";
-        else
-            EXPECT_EQ(start + length, samples.size()) << c.name << ": silent to the end";
-    }
+    for (const LoopChange& c : MutePauseRelease())
+        ExpectLoopChange(recording, recording.music, 400, c,
+                         [&](SdlAudio& audio) { EXPECT_TRUE(audio.Streaming()) << c.name; });
 }
 
 // Opened on a worker, the device comes up while the game's first frames run: what the game asked of its
