@@ -82,14 +82,8 @@ if ! command -v Xvfb >/dev/null; then
 fi
 echo "window"
 fb=$(mktemp -d)
-exec 9>"$fb/display"
-Xvfb -displayfd 9 -screen 0 ${size}x24 -fbdir "$fb" -nolisten tcp >"$fb/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$fb/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$fb/display")"
+source "$here/../xvfb.sh"
+start_xvfb "$size" "$fb" -fbdir "$fb"  # the screen's pixels in $fb/Xvfb_screen0
 export SDL_RENDER_DRIVER=software SDL_AUDIODRIVER=dummy
 
 # Runs the window until the trace shows `mark`, waits `wait` seconds more, stops the game and keeps the

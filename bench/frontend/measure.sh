@@ -56,15 +56,8 @@ trap cleanup EXIT
 cc -O2 -o "$work/bare-window" bench/frontend/BareWindow.c $(pkg-config --cflags --libs sdl2)
 bare=$work/bare-window
 
-# A private X server on a free display number, so the figures do not depend on a desktop.
-exec 9>"$work/display"
-Xvfb -displayfd 9 -screen 0 1280x720x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-export DISPLAY=":$(head -n1 "$work/display")"
+source bench/xvfb.sh
+start_xvfb 1280x720 "$work"
 export SDL_RENDER_DRIVER=software
 # SDL's dummy sound device stands in for a sound card, so the mixer's work is counted and the search for
 # a card that this machine lacks is not (but for the start without a sound device).
