@@ -39,6 +39,49 @@ void QuietAlsa() {
 void QuietAlsa() {}
 #endif
 
+// The mixer's functions the game calls. Natively they are looked up in the mixer's library when the
+// sound device opens, on the opener's thread: the library and the codecs it brings (about 60 of them,
+// from FluidSynth to GLib) then load beside the first frame rather than before the game starts, about
+// 3 ms of every start. Where the mixer is linked in (a browser build) they are its own.
+#define LH_MIXER_FUNCTIONS(X)                                                                                   \
+    X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_LoadWAV_RW) X(Mix_FreeChunk)             \
+    X(Mix_PlayChannel) X(Mix_Playing) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Pause) X(Mix_Resume)             \
+    X(Mix_LoadMUS_RW) X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_HaltMusic) X(Mix_VolumeMusic) X(Mix_PauseMusic) \
+    X(Mix_ResumeMusic)
+
+struct Mixer {
+#define LH_MIXER_POINTER(name) decltype(&::name) name = nullptr;
+    LH_MIXER_FUNCTIONS(LH_MIXER_POINTER)
+#undef LH_MIXER_POINTER
+
+    // False with a message when the library or one of its functions is missing.
+    bool Load(const std::string& library, std::string& error) {
+#ifdef LH_MIXER_AT_RUN_TIME
+        // The library stays loaded for the life of the game: not all of its codecs can be unloaded safely.
+        void* handle = SDL_LoadObject(library.c_str());
+        if (!handle) {
+            error = std::string("the mixer cannot be loaded: ") + SDL_GetError();
+            return false;
+        }
+#define LH_MIXER_LOOKUP(name)                                                                 \
+    name = reinterpret_cast<decltype(&::name)>(SDL_LoadFunction(handle, #name));              \
+    if (!name) {                                                                              \
+        error = library + " has no " #name;                                                   \
+        return false;                                                                         \
+    }
+        LH_MIXER_FUNCTIONS(LH_MIXER_LOOKUP)
+#undef LH_MIXER_LOOKUP
+#else
+        (void)library;
+        (void)error;
+#define LH_MIXER_LINKED(name) name = &::name;
+        LH_MIXER_FUNCTIONS(LH_MIXER_LINKED)
+#undef LH_MIXER_LINKED
+#endif
+        return true;
+    }
+};
+
 constexpr int SampleRate = 44100;
 // Every clip the game makes is mono and nothing is panned, so a mono mix halves memory and mixing work.
 constexpr int OutputChannels = 1;
@@ -73,7 +116,7 @@ struct SdlAudio::State {
         bool loop = false;
     };
 
-    explicit State(const AssetSource& assets) : assets(assets) {}
+    State(const AssetSource& assets, std::string mixerLibrary) : assets(assets), mixerLibrary(std::move(mixerLibrary)) {}
 
     // Opens the device; on a failure shuts the subsystem down again, off the game's thread (SDL's ALSA
     // hotplug thread takes about 100 ms to stop). Runs on the opener.
@@ -98,6 +141,8 @@ struct SdlAudio::State {
     }
 
     const AssetSource& assets;
+    const std::string mixerLibrary;
+    Mixer mix;  // loaded by the opener before it says the device is open
     const SoundStore* sounds = nullptr;
     std::unique_ptr<SdlTask> opener;
     std::atomic<bool> opened{false};  // written by the opener before it ends
@@ -120,6 +165,11 @@ struct SdlAudio::State {
 };
 
 void SdlAudio::State::OpenDevice() {
+    std::string missing;
+    if (!mix.Load(mixerLibrary, missing)) {
+        SDL_Log("no sound (%s): the game runs without sound", missing.c_str());
+        return;
+    }
     QuietAlsa();
     {
         std::lock_guard hold(SdlSubsystemLock());
@@ -128,7 +178,7 @@ void SdlAudio::State::OpenDevice() {
             return;
         }
     }
-    if (Mix_OpenAudio(SampleRate, AUDIO_S16SYS, OutputChannels, BufferSamples) != 0) {
+    if (mix.Mix_OpenAudio(SampleRate, AUDIO_S16SYS, OutputChannels, BufferSamples) != 0) {
         SDL_Log("no sound device (%s): the game runs without sound", Mix_GetError());
         std::lock_guard hold(SdlSubsystemLock());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -145,8 +195,8 @@ void SdlAudio::State::TakeUpDevice() {
         waiting.clear();
         return;
     }
-    voices.resize(static_cast<size_t>(Mix_AllocateChannels(MixerChannels)));
-    if (paused) Mix_Pause(-1);
+    voices.resize(static_cast<size_t>(mix.Mix_AllocateChannels(MixerChannels)));
+    if (paused) mix.Mix_Pause(-1);
     StartPreload();
 }
 
@@ -155,7 +205,7 @@ Mix_Chunk* SdlAudio::State::Load(const std::string& path) const {
     if (!bytes) return nullptr;
     // The mixer converts the file into its own buffer, so the file's bytes need not outlive this call.
     SDL_RWops* rw = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    return rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    return rw ? mix.Mix_LoadWAV_RW(rw, 1) : nullptr;
 }
 
 void SdlAudio::State::StartPreload() {
@@ -195,11 +245,11 @@ Mix_Chunk* SdlAudio::State::Clip(SoundId id) {
 int SdlAudio::State::FreeChannel() {
     int count = static_cast<int>(voices.size());
     for (int c = 0; c < count; ++c)
-        if (!Mix_Playing(c)) return c;
+        if (!mix.Mix_Playing(c)) return c;
     int oldest = -1;
     for (int c = 0; c < count; ++c)
         if (!voices[c].own && (oldest < 0 || voices[c].started < voices[oldest].started)) oldest = c;
-    if (oldest >= 0) Mix_HaltChannel(oldest);
+    if (oldest >= 0) mix.Mix_HaltChannel(oldest);
     return oldest;
 }
 
@@ -213,12 +263,12 @@ void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool ow
     Voice& v = voices[static_cast<size_t>(channel)];
     v = {source, own, MixVolume(volume), ++plays};
     // The volume is set before the channel starts so a muted play never leaks its first buffer.
-    Mix_Volume(channel, Muted(source) ? 0 : v.volume);
-    if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
+    mix.Mix_Volume(channel, Muted(source) ? 0 : v.volume);
+    if (mix.Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         v = {};
         return;
     }
-    if (paused) Mix_Pause(channel);
+    if (paused) mix.Mix_Pause(channel);
 }
 
 bool SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
@@ -230,7 +280,7 @@ bool SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
     if (!bytes) return false;
     musicFile = std::move(*bytes);
     SDL_RWops* rw = SDL_RWFromConstMem(musicFile.data(), static_cast<int>(musicFile.size()));
-    music = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+    music = rw ? mix.Mix_LoadMUS_RW(rw, 1) : nullptr;
     if (!music) {
         musicFile.clear();
         return false;
@@ -238,19 +288,19 @@ bool SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
     musicSource = source;
     musicVolume = MixVolume(volume);
     // As with a channel, the volume comes first so a muted start is silent from its first buffer.
-    Mix_VolumeMusic(Muted(source) ? 0 : musicVolume);
-    if (Mix_PlayMusic(music, -1) < 0) {
+    mix.Mix_VolumeMusic(Muted(source) ? 0 : musicVolume);
+    if (mix.Mix_PlayMusic(music, -1) < 0) {
         StopMusic();
         return false;
     }
-    if (paused) Mix_PauseMusic();
+    if (paused) mix.Mix_PauseMusic();
     return true;
 }
 
 void SdlAudio::State::StopMusic() {
     if (!music) return;
-    Mix_HaltMusic();
-    Mix_FreeMusic(music);
+    mix.Mix_HaltMusic();
+    mix.Mix_FreeMusic(music);
     music = nullptr;
     musicFile = {};
     musicSource = 0;
@@ -263,13 +313,14 @@ void SdlAudio::State::StopOwn(uint64_t source) {
     for (size_t c = 0; c < voices.size(); ++c) {
         Voice& v = voices[c];
         if (v.source == source && v.own) {
-            Mix_HaltChannel(static_cast<int>(c));
+            mix.Mix_HaltChannel(static_cast<int>(c));
             v = {};
         }
     }
 }
 
-SdlAudio::SdlAudio(const AssetSource& assets, Open when) : state(std::make_unique<State>(assets)) {
+SdlAudio::SdlAudio(const AssetSource& assets, Open when, std::string mixerLibrary)
+    : state(std::make_unique<State>(assets, std::move(mixerLibrary))) {
     if (when == Open::Now) {
         StartOpening();
         WaitUntilReady();
@@ -300,13 +351,14 @@ void SdlAudio::WaitUntilReady() {
 SdlAudio::~SdlAudio() {
     if (state->opener) state->opener->Wait();
     if (!state->device) return;
+    const Mixer& mix = state->mix;
     state->FinishPreload();
-    Mix_HaltChannel(-1);
+    mix.Mix_HaltChannel(-1);
     state->StopMusic();
     for (auto& [id, chunk] : state->clips)
-        if (chunk) Mix_FreeChunk(chunk);
-    for (auto& [name, chunk] : state->preloaded) Mix_FreeChunk(chunk);
-    Mix_CloseAudio();
+        if (chunk) mix.Mix_FreeChunk(chunk);
+    for (auto& [name, chunk] : state->preloaded) mix.Mix_FreeChunk(chunk);
+    mix.Mix_CloseAudio();
     std::lock_guard hold(SdlSubsystemLock());
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -336,12 +388,13 @@ void SdlAudio::SetMuted(uint64_t source, bool muted) {
     State& s = *state;
     s.muted[source] = muted;
     if (!s.device) return;
+    const Mixer& mix = s.mix;
     // A muted source keeps playing at volume 0, so unmuting the music picks it up where it is.
-    if (s.music && s.musicSource == source) Mix_VolumeMusic(muted ? 0 : s.musicVolume);
+    if (s.music && s.musicSource == source) mix.Mix_VolumeMusic(muted ? 0 : s.musicVolume);
     for (size_t c = 0; c < s.voices.size(); ++c) {
         const State::Voice& v = s.voices[c];
-        if (v.source == source && Mix_Playing(static_cast<int>(c)))
-            Mix_Volume(static_cast<int>(c), muted ? 0 : v.volume);
+        if (v.source == source && mix.Mix_Playing(static_cast<int>(c)))
+            mix.Mix_Volume(static_cast<int>(c), muted ? 0 : v.volume);
     }
 }
 
@@ -350,11 +403,12 @@ void SdlAudio::Release(uint64_t source) {
     s.muted.erase(source);
     s.waiting.erase(source);
     if (!s.device) return;
+    const Mixer& mix = s.mix;
     if (s.music && s.musicSource == source) s.StopMusic();
     for (size_t c = 0; c < s.voices.size(); ++c) {
         State::Voice& v = s.voices[c];
         if (v.source != source) continue;
-        if (v.own) Mix_HaltChannel(static_cast<int>(c));
+        if (v.own) mix.Mix_HaltChannel(static_cast<int>(c));
         // A one-shot of a gone source plays out; it just belongs to nobody now.
         v.source = 0;
         v.own = false;
@@ -365,12 +419,13 @@ void SdlAudio::SetPaused(bool paused) {
     if (state->paused == paused) return;
     state->paused = paused;
     if (!state->device) return;
+    const Mixer& mix = state->mix;
     if (paused) {
-        Mix_Pause(-1);
-        Mix_PauseMusic();
+        mix.Mix_Pause(-1);
+        mix.Mix_PauseMusic();
     } else {
-        Mix_Resume(-1);
-        Mix_ResumeMusic();
+        mix.Mix_Resume(-1);
+        mix.Mix_ResumeMusic();
     }
 }
 

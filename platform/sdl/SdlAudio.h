@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "Assets.h"
 #include "Platform.h"
@@ -14,7 +15,7 @@ namespace lh {
 // a thread of its own: every SDL_InitSubSystem and SDL_QuitSubSystem of the front end holds this lock.
 std::mutex& SdlSubsystemLock();
 
-// Sound through SDL2_mixer. Without an audio device it stays silent and never fails. A looping Ogg clip
+// Sound through SDL2_mixer. Without an audio device (or without the mixer) it stays silent and never fails. A looping Ogg clip
 // (the music) is streamed from its file rather than held decoded in memory.
 class SdlAudio : public AudioOut {
 public:
@@ -22,7 +23,11 @@ public:
         Now,       // the device is opened and the sounds decoded before the constructor returns
         OnWorker,  // nothing is opened until StartOpening; the game's thread never waits for the device
     };
-    explicit SdlAudio(const AssetSource& assets, Open when = Open::Now);
+    // The mixer's library, where it is loaded when the device opens rather than linked in.
+    static constexpr const char* MixerLibrary = "libSDL2_mixer-2.0.so.0";
+    // `mixerLibrary`: where the mixer is loaded from (where it is not linked in). Without it the game
+    // says so once and runs silent.
+    explicit SdlAudio(const AssetSource& assets, Open when = Open::Now, std::string mixerLibrary = MixerLibrary);
     ~SdlAudio() override;
     // Opens the device on another core (here and now where there are no threads), once the video
     // subsystem is up. Own clips asked for until the device and the sounds are ready start then; one-shots
