@@ -18,6 +18,29 @@ Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
 
+// A stretched picture that reaches past the target's edges is cut to the part that shows, in whole pixels
+// of the picture, and that part is stretched onto what shows of `at`. SDL's software renderer would
+// otherwise stretch all of it into a temporary picture first: a background shown from its half-size
+// preview, 1728 x 1008 px stretched where 1280 x 720 show, took 5.5 ms of the first frame. The part may
+// hold up to a pixel of the picture more than shows at each cut edge; it is squeezed onto the screen
+// by as much. False when all of the picture shows, or it is not stretched.
+bool ShownPart(const SDL_FRect& at, int pictureWidth, int pictureHeight, float width, float height, SDL_Rect& part,
+               SDL_FRect& shown) {
+    if (at.w == static_cast<float>(pictureWidth) && at.h == static_cast<float>(pictureHeight)) return false;
+    const float x0 = std::max(at.x, 0.0f), y0 = std::max(at.y, 0.0f);
+    const float x1 = std::min(at.x + at.w, width), y1 = std::min(at.y + at.h, height);
+    if (x0 == at.x && y0 == at.y && x1 == at.x + at.w && y1 == at.y + at.h) return false;
+    if (!(x1 > x0 && y1 > y0 && at.w > 0 && at.h > 0)) return false;
+    const float sx = static_cast<float>(pictureWidth) / at.w, sy = static_cast<float>(pictureHeight) / at.h;
+    const int left = std::clamp(static_cast<int>(std::floor((x0 - at.x) * sx)), 0, pictureWidth - 1);
+    const int top = std::clamp(static_cast<int>(std::floor((y0 - at.y) * sy)), 0, pictureHeight - 1);
+    const int right = std::clamp(static_cast<int>(std::ceil((x1 - at.x) * sx)), left + 1, pictureWidth);
+    const int bottom = std::clamp(static_cast<int>(std::ceil((y1 - at.y) * sy)), top + 1, pictureHeight);
+    part = {left, top, right - left, bottom - top};
+    shown = {x0, y0, x1 - x0, y1 - y0};
+    return true;
+}
+
 // Same camera and clear colour: the same item lands on the same pixels in both.
 bool SameView(const DrawList& a, const DrawList& b) {
     return a.cameraCenter == b.cameraCenter && a.cameraHalfHeight == b.cameraHalfHeight && a.clear == b.clear;
@@ -198,7 +221,11 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
                                 picture.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_FRect at = spot(place, picture);
         int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
-        if (!turned && flip == SDL_FLIP_NONE)
+        SDL_Rect part;
+        SDL_FRect shown;
+        if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.width, picture.height, w, h, part, shown))
+            SDL_RenderCopyF(renderer, texture, &part, &shown);
+        else if (!turned && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, texture, nullptr, &at);
         else  // the game turns counter-clockwise, SDL clockwise
             SDL_RenderCopyExF(renderer, texture, nullptr, &at, -static_cast<double>(item.angle), nullptr,
