@@ -25,10 +25,6 @@ namespace {
 // How long, at most, a pass of the loop rasterises the next scene's pictures itself.
 constexpr double HelpSeconds = 0.008;
 
-// The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
-// exit: the blocks its globals still held would be reported as leaks of an unknown module that no
-// suppression can name. In the sanitizer build it stays loaded, its blocks stay reachable, and a clean
-// close exits 0.
 // The game takes no typed text, so X11's table of composed characters (what a dead key and a letter
 // make) is of no use to it; yet connecting to an X display reads the whole table, half a megabyte a
 // character at a time. Once the first frame's pictures are being made on other cores every such read
@@ -40,6 +36,10 @@ void SkipComposeTable() {
 #endif
 }
 
+// The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
+// exit: the blocks its globals still held would be reported as leaks of an unknown module that no
+// suppression can name. In the sanitizer build it stays loaded, its blocks stay reachable, and a clean
+// close exits 0.
 void KeepGlDriverLoaded() {
 #if defined(__SANITIZE_ADDRESS__)
     dl_iterate_phdr(

@@ -235,6 +235,46 @@ TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {
     }
 }
 
+// A picture stretched past the screen's edges (here a sharper raster of the backdrop shown smaller) is
+// drawn from the part of it that shows: the screen must come out as from the whole picture stretched,
+// to its edges.
+TEST_F(PainterTest, AStretchedPicturePastTheEdgesShowsAsDrawnWhole) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(target);
+    DrawItem bigger = Backdrop();
+    bigger.size = {36, 18};  // 324 x 162 px
+    painter->Draw(Frame({bigger}), Width, Height);
+    const Uint32 marker = SDL_MapRGB(target.surface->format, 255, 0, 255);
+    SDL_FillRect(target.surface, nullptr, marker);
+    painter->Draw(Frame({Backdrop()}), Width, Height);  // 216 x 108 px from (-28, -9)
+    SDL_RenderFlush(target.renderer);
+    SpriteTextures::Picture picture = painter->Textures().Get(ids[0], 216, 108);
+    ASSERT_NE(picture.texture, nullptr);
+    ASSERT_EQ(picture.width, 324);  // drawn stretched
+    std::vector<uint32_t> drawn;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) drawn.push_back(target.At(x, y));
+
+    SDL_FillRect(target.surface, nullptr, marker);
+    SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_NONE);
+    SDL_FRect whole{-28, -9, 216, 108};
+    SDL_RenderCopyF(target.renderer, picture.texture, nullptr, &whole);
+    SDL_RenderFlush(target.renderer);
+    int largest = 0, uncovered = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x) {
+            uint32_t got = drawn[static_cast<size_t>(y * Width + x)];
+            uncovered += got == (marker & 0xFFFFFF);
+            for (int shift : {0, 8, 16})
+                largest = std::max(largest, std::abs(static_cast<int>((got >> shift) & 0xFF) -
+                                                     static_cast<int>((target.At(x, y) >> shift) & 0xFF)));
+        }
+    EXPECT_EQ(uncovered, 0);
+    EXPECT_LE(largest, 2);
+}
+
 TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {
     // A 6 x 1.2 unit bar, 54 x 10.8 px: its corners are 27.5 px from its middle, so a turn of 2 degrees
     // moves them by nearly a pixel.
