@@ -18,9 +18,10 @@ namespace lh {
 
 namespace {
 
-// More bands than this gain nothing: each band parses and flattens the whole picture again, which costs
-// about as much as filling the pixels of a full-screen one.
-constexpr int MaxBands = 4;
+// Each band parses and flattens the whole picture again: 0.1-1.5 ms for a background, against 13-27 ms
+// for filling the pixels of a 1280 x 720 one. Up to a dozen bands pay (a switch to Level1Shadow waits
+// 10 ms for its pictures with 12, 19 ms with 4); past that, handing the bands round costs more.
+constexpr int MaxBands = 12;
 constexpr int MinBandRows = 32;
 
 std::string Number(double v) {
@@ -159,8 +160,11 @@ SvgRasteriser::Handle SvgRasteriser::Start(std::string svg, float naturalWidth, 
     job->width = width;
     job->height = height;
     job->format = format;
-    int bands = std::clamp(std::min(threads, height / MinBandRows), 1, MaxBands);
-    if (width * static_cast<long>(height) < BandPixels) bands = 1;
+    // A small picture is not worth a parse per band: bands are at least BandPixels each.
+    const long pixels = static_cast<long>(width) * height;
+    int bands = static_cast<int>(std::clamp(std::min({pixels / BandPixels, static_cast<long>(threads),
+                                                      static_cast<long>(height / MinBandRows)}),
+                                            1L, static_cast<long>(MaxBands)));
     job->rowsEach = (height + bands - 1) / bands;
     // Rounding up may leave the last bands without rows: there are only as many as have some.
     bands = std::max(1, (height + job->rowsEach - 1) / std::max(job->rowsEach, 1));

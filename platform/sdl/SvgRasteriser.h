@@ -19,8 +19,8 @@ namespace lh {
 
 class SvgRasteriser {
 public:
-    // Pictures with at least this many pixels are split into bands.
-    static constexpr int BandPixels = 1 << 17;
+    // Pictures with at least twice this many pixels are split into bands of at least this many.
+    static constexpr int BandPixels = 1 << 16;
 
     // At most `threads` threads at a time, the caller's included while it waits; 0: one per core.
     explicit SvgRasteriser(int threads = 0);
