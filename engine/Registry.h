@@ -4,8 +4,10 @@
 // come from these lists.
 //
 //   registry.Add<Level1Spawn>("Level1Spawn")
-//       .Field("SpawnPositionVector", &Level1Spawn::SpawnPositionVector)
-//       .Field("_scale", &Level1Spawn::_scale);
+//       .Fields(LH_MEMBERS(Level1Spawn, SpawnPositionVector, _scale));
+//
+// A scene file names a field by its member's own name, so LH_MEMBERS writes each name once: the key
+// and the member cannot drift apart. `Field` takes a key of its own where they differ.
 
 #include <cmath>
 #include <cstdint>
@@ -136,7 +138,8 @@ public:
     void RequireLayerInAll(const List<ObjectRef>& list, const std::string& field, int layer) {
         for (int i = 0; i < list.Count(); ++i)
             if (list[i] && list[i]->Layer() != layer)
-                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer), list[i].Get());
+                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer),
+                     list[i].Get());
     }
     // Fails unless every entry is active as authored: an item that never shows cannot be played.
     void RequireActiveInAll(const List<ObjectRef>& list, const std::string& field) {
@@ -246,7 +249,8 @@ struct FieldReader<List<T>> {
         out = List<T>();
         for (size_t i = 0; i < v.size(); ++i) {
             T item{};
-            if (auto e = FieldReader<T>::Read(item, v[i], ctx)) return FieldError{"[" + std::to_string(i) + "]" + e->where, e->expected};
+            if (auto e = FieldReader<T>::Read(item, v[i], ctx))
+                return FieldError{"[" + std::to_string(i) + "]" + e->where, e->expected};
             out.Add(std::move(item));
         }
         return {};
@@ -259,7 +263,8 @@ struct FieldReader<std::vector<T>> {
         out.clear();
         for (size_t i = 0; i < v.size(); ++i) {
             T item{};
-            if (auto e = FieldReader<T>::Read(item, v[i], ctx)) return FieldError{"[" + std::to_string(i) + "]" + e->where, e->expected};
+            if (auto e = FieldReader<T>::Read(item, v[i], ctx))
+                return FieldError{"[" + std::to_string(i) + "]" + e->where, e->expected};
             out.push_back(std::move(item));
         }
         return {};
@@ -269,9 +274,13 @@ struct FieldReader<std::vector<T>> {
 // After a clone: lists become the copy's own, and references into the copied tree point to the copies.
 template <class F>
 void AfterCloneField(F&, const CloneMap&) {}
-inline void AfterCloneField(ObjectRef& r, const CloneMap& m) { r = m.Remap(r); }
+inline void AfterCloneField(ObjectRef& r, const CloneMap& m) {
+    r = m.Remap(r);
+}
 template <class C>
-void AfterCloneField(Ref<C>& r, const CloneMap& m) { r = m.Remap(r); }
+void AfterCloneField(Ref<C>& r, const CloneMap& m) {
+    r = m.Remap(r);
+}
 template <class T>
 void AfterCloneField(std::vector<T>& v, const CloneMap& m) {
     for (auto& item : v) AfterCloneField(item, m);
@@ -342,6 +351,27 @@ private:
     std::vector<ScenePiece> needsInScene;
 };
 
+// A member of a component and the key scene files give it.
+template <class F, class C>
+struct NamedMember {
+    const char* name;
+    F C::*member;
+};
+template <class F, class C>
+constexpr NamedMember<F, C> Named(const char* name, F C::*member) {
+    return {name, member};
+}
+
+// LH_MEMBERS(T, a, b, c) is Named("a", &T::a), Named("b", &T::b), Named("c", &T::c): up to 64 members.
+#define LH_MEMBERS(T, ...) __VA_OPT__(LH_EXPAND_(LH_MEMBERS_NEXT_(T, __VA_ARGS__)))
+#define LH_MEMBERS_NEXT_(T, m, ...) ::lh::Named(#m, &T::m) __VA_OPT__(, LH_MEMBERS_AGAIN_ LH_PARENS_(T, __VA_ARGS__))
+#define LH_MEMBERS_AGAIN_() LH_MEMBERS_NEXT_
+#define LH_PARENS_ ()
+#define LH_EXPAND_(...) LH_EXPAND3_(LH_EXPAND3_(LH_EXPAND3_(LH_EXPAND3_(__VA_ARGS__))))
+#define LH_EXPAND3_(...) LH_EXPAND2_(LH_EXPAND2_(LH_EXPAND2_(LH_EXPAND2_(__VA_ARGS__))))
+#define LH_EXPAND2_(...) LH_EXPAND1_(LH_EXPAND1_(LH_EXPAND1_(LH_EXPAND1_(__VA_ARGS__))))
+#define LH_EXPAND1_(...) __VA_ARGS__
+
 template <class T>
 class TypeBuilder {
 public:
@@ -359,6 +389,12 @@ public:
              [member](Component& c, const CloneMap& m) { AfterCloneField(static_cast<T&>(c).*member, m); }});
         return *this;
     }
+    // Several authored fields at once, each under its member's name (see LH_MEMBERS).
+    template <class... F, class... C>
+    TypeBuilder& Fields(NamedMember<F, C>... members) {
+        (Field(members.name, members.member), ...);
+        return *this;
+    }
     // An enumeration authored by its members' names (or their values).
     template <class E>
     TypeBuilder& Enum(std::string name, E T::*member, std::vector<std::string> names) {
@@ -372,8 +408,8 @@ public:
                                                static_cast<T&>(c).*member = static_cast<E>(i);
                                                return {};
                                            }
-                                   } else if (auto i = AuthoredInt(v); i && *i >= 0 &&
-                                                                        static_cast<size_t>(*i) < names.size()) {
+                                   } else if (auto i = AuthoredInt(v);
+                                              i && *i >= 0 && static_cast<size_t>(*i) < names.size()) {
                                        static_cast<T&>(c).*member = static_cast<E>(*i);
                                        return {};
                                    }
@@ -425,7 +461,8 @@ public:
     // The same for any component of type P or derived from it.
     template <class P>
     TypeBuilder& NeedsOneInScene(std::string what) {
-        return NeedsOneInScene(std::move(what), [](const Component& c) { return dynamic_cast<const P*>(&c) != nullptr; });
+        return NeedsOneInScene(std::move(what),
+                               [](const Component& c) { return dynamic_cast<const P*>(&c) != nullptr; });
     }
 
 private:

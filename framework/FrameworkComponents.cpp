@@ -18,14 +18,12 @@ constexpr size_t BurstPictures = 3;
 void RegisterFrameworkComponents(ComponentRegistry& r) {
     r.Add<Direction>("Direction")
         .OnePerScene()
-        .Field("direction", &Direction::direction)
-        .Field("Sound", &Direction::Sound)
-        .Field("BGBlack", &Direction::BGBlack)
+        .Fields(LH_MEMBERS(Direction, direction, Sound, BGBlack))
         .Check([](const Direction& d, ContentCheck& check) {
             if (!d.Sound) check.Fail("Sound", "the scene's click sound");
             if (!d.BGBlack) check.Fail("BGBlack", "\"#id\" of the dark background of the victory show");
         });
-    r.Add<MoveItem>("MoveItem").OnePerObject().Field("State", &MoveItem::State);
+    r.Add<MoveItem>("MoveItem").OnePerObject().Fields(LH_MEMBERS(MoveItem, State));
     r.Add<SoundClickItem>("SoundClickItem");
     r.Add<WinBobbles>("WinBobbles").OnePerScene().Check([](const WinBobbles&, ContentCheck& check) {
         SceneObject* bubble = check.world.Template("Bubble");
@@ -33,7 +31,7 @@ void RegisterFrameworkComponents(ComponentRegistry& r) {
             check.Fail("", "a template \"Bubble\" that carries BurstingBubble and a CircleCollider");
     });
     r.Add<BurstingBubble>("BurstingBubble")
-        .Field("SpriteBubble", &BurstingBubble::SpriteBubble)
+        .Fields(LH_MEMBERS(BurstingBubble, SpriteBubble))
         .Check([](const BurstingBubble& b, ContentCheck& check) {
             if (b.SpriteBubble.size() < BurstPictures) check.Fail("SpriteBubble", "three burst pictures");
         });

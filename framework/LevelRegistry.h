@@ -22,7 +22,9 @@ namespace lh {
 enum class Pointer { Drags, Taps };
 template <class C>
 TypeBuilder<C>& DeclareLevelPieces(TypeBuilder<C>& type, Pointer pointer) {
-    type.OnePerScene().template NeedsOneInScene<WinBobbles>("WinBobbles").template NeedsOneInScene<Direction>("Direction");
+    type.OnePerScene()
+        .template NeedsOneInScene<WinBobbles>("WinBobbles")
+        .template NeedsOneInScene<Direction>("Direction");
     if (pointer == Pointer::Drags) type.template NeedsOneInScene<DragController>("pointer controller");
     return type;
 }
@@ -46,7 +48,7 @@ template <class C>
 TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name, Pointer pointer,
                                   std::function<void(const C&, ContentCheck&)> check) {
     TypeBuilder<C> type = r.Add<C>(name);
-    DeclareLevelPieces(type, pointer).Field("Finger", &C::Finger);
+    DeclareLevelPieces(type, pointer).Fields(LH_MEMBERS(C, Finger));
     type.Check([check](const C& c, ContentCheck& cc) {
         if (check) check(c, cc);
         RequireFinger(cc, c.Finger);
@@ -79,7 +81,7 @@ template <class S>
 TypeBuilder<S> AddSlotSpawner(ComponentRegistry& r, const std::string& name,
                               std::function<void(const S&, ContentCheck&)> more = {}) {
     TypeBuilder<S> type = r.Add<S>(name);
-    type.Field("SpawnPositionVector", &S::SpawnPositionVector).Field("SpawnPosition", &S::SpawnPosition);
+    type.Fields(LH_MEMBERS(S, SpawnPositionVector, SpawnPosition));
     type.Check([more](const S& s, ContentCheck& check) {
         RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(),
                              "SpawnPosition");

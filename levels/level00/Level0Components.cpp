@@ -16,7 +16,7 @@ void RegisterLevel0Components(ComponentRegistry& r) {
         // Items slide in at depth 0 and only come to rest where their marker lies at depth 0.
         RequireAtDepthZero(check, s.SpawnPositionVector, "SpawnPositionVector");
         RequireSet(check, s._scale, "_scale", "the object whose scale the items take");
-    }).Field("_scale", &Level0Spawn::_scale);
+    }).Fields(LH_MEMBERS(Level0Spawn, _scale));
     r.Add<Level0Mouse>("Level0Mouse").Check([](const Level0Mouse& m, ContentCheck& check) {
         RequireOnSameObject<Level0Spawn>(check, m, "Level0Spawn");
     });

@@ -15,7 +15,7 @@ void RegisterLevel1Components(ComponentRegistry& r) {
     AddSlotSpawner<Level1Spawn>(r, "Level1Spawn", [](const Level1Spawn& s, ContentCheck& check) {
         check.RequireAllSet(s.SpawnPosition, "SpawnPosition");
         RequireSet(check, s._scale, "_scale", "the object whose scale the animals take");
-    }).Field("_scale", &Level1Spawn::_scale);
+    }).Fields(LH_MEMBERS(Level1Spawn, _scale));
     r.Add<Level1Mouse>("Level1Mouse");
 }
 

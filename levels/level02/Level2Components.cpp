@@ -29,12 +29,9 @@ void RegisterLevel2Components(ComponentRegistry& r) {
             RequireSet(check, g.Boat, "Boat", "the boat that sails away");
             RequireOnSameObject<Level2Spawn>(check, g, "Level2Spawn");
         })
-        .Field("Boat", &Level2Global::Boat);
+        .Fields(LH_MEMBERS(Level2Global, Boat));
     r.Add<Level2Spawn>("Level2Spawn")
-        .Field("SpawnPositionVector", &Level2Spawn::SpawnPositionVector)
-        .Field("_scale", &Level2Spawn::_scale)
-        .Field("_scaleWindows3", &Level2Spawn::_scaleWindows3)
-        .Field("_scaleWindows1", &Level2Spawn::_scaleWindows1)
+        .Fields(LH_MEMBERS(Level2Spawn, SpawnPositionVector, _scale, _scaleWindows3, _scaleWindows1))
         .Check([](const Level2Spawn& s, ContentCheck& check) {
             check.RequireAllSet(s.SpawnPositionVector, "SpawnPositionVector");
             // Every piece is spawned at the start and there is no refill.
@@ -48,9 +45,7 @@ void RegisterLevel2Components(ComponentRegistry& r) {
             RequireScaleMarker(s._scaleWindows1, "_scaleWindows1", check);
         });
     r.Add<Level2Mouse>("Level2Mouse")
-        .Field("_normalScale", &Level2Mouse::_normalScale)
-        .Field("_normalScaleWindows3", &Level2Mouse::_normalScaleWindows3)
-        .Field("_normalScaleWindows1", &Level2Mouse::_normalScaleWindows1)
+        .Fields(LH_MEMBERS(Level2Mouse, _normalScale, _normalScaleWindows3, _normalScaleWindows1))
         .Check([](const Level2Mouse& m, ContentCheck& check) {
             RequireScaleMarker(m._normalScale, "_normalScale", check);
             RequireScaleMarker(m._normalScaleWindows3, "_normalScaleWindows3", check);

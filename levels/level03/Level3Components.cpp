@@ -49,10 +49,8 @@ void RegisterLevel3Components(ComponentRegistry& r) {
     // The animal in the middle takes the name of the shape it asks for.
     AddLevelController<Level3Global>(r, "Level3Global", {"AllItem", &Level3Global::AllItem},
                                      {"AllAnimals", &Level3Global::AllAnimals, {.authoredKeys = false}}, CheckGlobal)
-        .Field("ThreeFigures", &Level3Global::ThreeFigures)
-        .Field("Task", &Level3Global::Task)
-        .Field("Figure", &Level3Global::Figure);
-    r.Add<Level3Spawn>("Level3Spawn").Field("SpawnPositionVector", &Level3Spawn::SpawnPositionVector).Check(CheckSpawn);
+        .Fields(LH_MEMBERS(Level3Global, ThreeFigures, Task, Figure));
+    r.Add<Level3Spawn>("Level3Spawn").Fields(LH_MEMBERS(Level3Spawn, SpawnPositionVector)).Check(CheckSpawn);
     r.Add<Level3Mouse>("Level3Mouse");
 }
 

@@ -75,7 +75,7 @@ void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
 void RegisterLevel4Components(ComponentRegistry& r) {
     AddLevelController<Level4Global>(r, "Level4Global", {"AllAnimals", &Level4Global::AllAnimals},
                                      {"AllZone", &Level4Global::AllZone, {.click = false}}, CheckGlobal);
-    AddSlotSpawner<Level4Spawn>(r, "Level4Spawn", CheckSpawn).Field("_scale", &Level4Spawn::_scale);
+    AddSlotSpawner<Level4Spawn>(r, "Level4Spawn", CheckSpawn).Fields(LH_MEMBERS(Level4Spawn, _scale));
     r.Add<Level4Mouse>("Level4Mouse");
 }
 

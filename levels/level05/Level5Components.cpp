@@ -179,15 +179,10 @@ void CheckGlobal(const Level5Global& g, ContentCheck& check) {
 void RegisterLevel5Components(ComponentRegistry& r) {
     // The blanks' kinds are checked against the figures by count (CheckBlanksMatchFigures), which also
     // finds the template whose tag is at fault; the kit's plainer key check would blame the other side.
-    AddLevelController<Level5Global>(r, "Level5Global",
-                                     {"ColarFigures", &Level5Global::ColarFigures, {.moveItem = false}},
-                                     {"EmptyFigures", &Level5Global::EmptyFigures, {.picture = true, .authoredKeys = false}},
-                                     CheckGlobal)
-        .Field("EmptyFiguresPlaces", &Level5Global::EmptyFiguresPlaces)
-        .Field("StageOyster", &Level5Global::StageOyster)
-        .Field("Chest", &Level5Global::Chest)
-        .Field("OpenChest", &Level5Global::OpenChest)
-        .Field("_scale", &Level5Global::_scale);
+    AddLevelController<Level5Global>(
+        r, "Level5Global", {"ColarFigures", &Level5Global::ColarFigures, {.moveItem = false}},
+        {"EmptyFigures", &Level5Global::EmptyFigures, {.picture = true, .authoredKeys = false}}, CheckGlobal)
+        .Fields(LH_MEMBERS(Level5Global, EmptyFiguresPlaces, StageOyster, Chest, OpenChest, _scale));
     r.Add<Level5SpawnOyster>("Level5SpawnOyster").Check([](const Level5SpawnOyster& o, ContentCheck& check) {
         if (!o.Object().Get<SpriteRenderer>()) check.Fail("", "a Sprite on the oyster, which shows its stage");
     });

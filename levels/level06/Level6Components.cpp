@@ -68,8 +68,7 @@ void RegisterLevel6Components(ComponentRegistry& r) {
     AddSlotSpawner<Level6Spawn>(r, "Level6Spawn", CheckSpawn);
     r.Add<Level6Mouse>("Level6Mouse");
     r.Add<Level6Chest>("Level6Chest")
-        .Field("CollectedThings", &Level6Chest::CollectedThings)
-        .Field("BusyPlaces", &Level6Chest::BusyPlaces)
+        .Fields(LH_MEMBERS(Level6Chest, CollectedThings, BusyPlaces))
         .Check([](const Level6Chest& c, ContentCheck& check) {
             if (c.BusyPlaces < 0) check.Fail("BusyPlaces", "0 or more stars already placed");
         });

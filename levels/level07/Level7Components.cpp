@@ -49,8 +49,8 @@ void CheckSpawn(const Level7Spawn& s, ContentCheck& check) {
 
 void RegisterLevel7Components(ComponentRegistry& r) {
     AddLevelController<Level7Global>(r, "Level7Global", Pointer::Drags, CheckGlobal)
-        .Field("AllItem", &Level7Global::AllItem);
-    AddSlotSpawner<Level7Spawn>(r, "Level7Spawn", CheckSpawn).Field("TargetPosition", &Level7Spawn::TargetPosition);
+        .Fields(LH_MEMBERS(Level7Global, AllItem));
+    AddSlotSpawner<Level7Spawn>(r, "Level7Spawn", CheckSpawn).Fields(LH_MEMBERS(Level7Spawn, TargetPosition));
     r.Add<Level7Mause>("Level7Mause");
 }
 

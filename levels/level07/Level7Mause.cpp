@@ -7,12 +7,6 @@
 
 namespace lh {
 
-// A pattern target that happens to bear an item's name is still no place to drop it: only the fifth
-// target completes the pattern.
-bool Level7Mause::Accepts(SceneObject&, SceneObject& target) {
-    return Level7Spawn::DropTarget().Get() == &target;
-}
-
 void Level7Mause::Dropped(SceneObject& item, SceneObject& target) {
     if (auto* click = target.Get<SoundClickItem>()) click->Play();
     Level7Spawn::ShowOn(target, item);

@@ -64,12 +64,8 @@ void RegisterLevel8Components(ComponentRegistry& r) {
     AddLevelController<Level8>(r, "Level8", {"AllItem", &Level8::AllItem, {.moveItem = false}},
                                {"AllPlace", &Level8::AllPlace}, CheckAnimal)
         .ManyPerScene()
-        .Field("AllSpawn", &Level8::AllSpawn)
-        .Field("end", &Level8::end)
-        .Field("CountItem", &Level8::CountItem)
-        .Field("BaseSprite", &Level8::BaseSprite)
-        .Field("NextAnimal", &Level8::NextAnimal);
-    r.Add<Level8MoveItem>("Level8MoveItem").Field("_game", &Level8MoveItem::_game);
+        .Fields(LH_MEMBERS(Level8, AllSpawn, end, CountItem, BaseSprite, NextAnimal));
+    r.Add<Level8MoveItem>("Level8MoveItem").Fields(LH_MEMBERS(Level8MoveItem, _game));
     r.Add<Level8Mause>("Level8Mause");
 }
 

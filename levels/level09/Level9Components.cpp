@@ -30,7 +30,7 @@ void CheckSpawn(const Level9Spawn& s, ContentCheck& check) {
 void RegisterLevel9Components(ComponentRegistry& r) {
     AddLevelController<Level9Global>(r, "Level9Global", {"AllItem", &Level9Global::AllItem},
                                      {"AllEmpty", &Level9Global::AllEmpty}, CheckGlobal);
-    AddSlotSpawner<Level9Spawn>(r, "Level9Spawn", CheckSpawn).Field("_scale", &Level9Spawn::_scale);
+    AddSlotSpawner<Level9Spawn>(r, "Level9Spawn", CheckSpawn).Fields(LH_MEMBERS(Level9Spawn, _scale));
     r.Add<Level9Mouse>("Level9Mouse");
 }
 

@@ -6,8 +6,8 @@
 #include "Level10Mouse.h"
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
-#include "framework/WinUp.h"
 #include "framework/LevelRegistry.h"
+#include "framework/WinUp.h"
 
 namespace lh {
 
@@ -63,9 +63,7 @@ void RegisterLevel10Components(ComponentRegistry& r) {
     // Each stage's copies are tagged with their sizes as they are cloned.
     AddLevelController<Level10Global>(r, "Level10Global", {"AllItem", &Level10Global::AllItem},
                                       {"AllTarget", &Level10Global::AllTarget, {.authoredKeys = false}}, CheckGlobal)
-        .Field("AllSpawn", &Level10Global::AllSpawn)
-        .Field("AllScale", &Level10Global::AllScale)
-        .Field("AllSize", &Level10Global::AllSize);
+        .Fields(LH_MEMBERS(Level10Global, AllSpawn, AllScale, AllSize));
     r.Add<Level10Mouse>("Level10Mouse");
 }
 

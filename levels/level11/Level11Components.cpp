@@ -9,8 +9,8 @@
 #include "Level11Mouse.h"
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
-#include "framework/SoundClickItem.h"
 #include "framework/LevelRegistry.h"
+#include "framework/SoundClickItem.h"
 
 namespace lh {
 
@@ -58,14 +58,8 @@ void CheckLevel(const Level11& g, ContentCheck& check) {
 
 void RegisterLevel11Components(ComponentRegistry& r) {
     AddLevelController<Level11>(r, "Level11", Pointer::Taps, CheckLevel)
-        .Field("AllItem", &Level11::AllItem)
-        .Field("AllSpawn", &Level11::AllSpawn)
-        .Field("AllTarget", &Level11::AllTarget)
-        .Field("EmptyChest", &Level11::EmptyChest)
-        .Field("FishChest", &Level11::FishChest)
-        .Field("TargetDistans", &Level11::TargetDistans)
-        .Field("_scale", &Level11::_scale);
-    r.Add<Level11Mouse>("Level11Mouse").Field("_fish", &Level11Mouse::_fish);
+        .Fields(LH_MEMBERS(Level11, AllItem, AllSpawn, AllTarget, EmptyChest, FishChest, TargetDistans, _scale));
+    r.Add<Level11Mouse>("Level11Mouse").Fields(LH_MEMBERS(Level11Mouse, _fish));
     r.Add<DisableAnimation>("DisableAnimation");
 }
 

@@ -8,8 +8,8 @@
 #include "Level12Mouse.h"
 #include "SpriteRenderer.h"
 #include "framework/LevelContent.h"
-#include "framework/SoundClickItem.h"
 #include "framework/LevelRegistry.h"
+#include "framework/SoundClickItem.h"
 
 namespace lh {
 
@@ -72,9 +72,7 @@ void CheckLevel(const Level12& g, ContentCheck& check) {
 
 void RegisterLevel12Components(ComponentRegistry& r) {
     AddLevelController<Level12>(r, "Level12", Pointer::Taps, CheckLevel)
-        .Field("AllTarget", &Level12::AllTarget)
-        .Field("AllItem", &Level12::AllItem)
-        .Field("Target", &Level12::Target);
+        .Fields(LH_MEMBERS(Level12, AllTarget, AllItem, Target));
     r.Add<Level12Item>("Level12Item");
     r.Add<Level12Mouse>("Level12Mouse");
 }
