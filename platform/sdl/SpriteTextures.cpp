@@ -365,6 +365,12 @@ bool SpriteTextures::PrefetchReady() const {
     return true;
 }
 
+void SpriteTextures::AwaitRasterised(double seconds) {
+    // Counted before looking, so a picture made in between ends the wait at once.
+    const uint64_t seen = rasteriser.Completed();
+    if (!PrefetchReady()) rasteriser.AwaitCompleted(seen, seconds);
+}
+
 void SpriteTextures::FreeUnused() {
     // Pictures the last scene's frames were making for themselves are not needed any more either.
     std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });

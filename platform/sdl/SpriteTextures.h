@@ -67,6 +67,9 @@ public:
     bool PrefetchReady() const;
     // Rasterises a waiting part of the prefetched pictures on this thread: false when none is waiting.
     bool HelpRasterise() { return rasteriser.HelpOnce(); }
+    // Waits until a picture being rasterised is made, for at most `seconds`; at once when all that were
+    // prefetched are.
+    void AwaitRasterised(double seconds);
     // Whether Get may wait for a big picture no prefetch asked for (yes by default). A window says no:
     // such a picture is then made on other cores while frames go on without it (or with another size of
     // it), and Refining holds until it is shown.

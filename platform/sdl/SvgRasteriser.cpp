@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -232,8 +233,19 @@ void SvgRasteriser::Run(const Band& band) {
     {
         std::lock_guard hold(lock);
         job.done.store(true, std::memory_order_release);
+        ++completed;
     }
     finished.notify_all();
+}
+
+uint64_t SvgRasteriser::Completed() {
+    std::lock_guard hold(lock);
+    return completed;
+}
+
+bool SvgRasteriser::AwaitCompleted(uint64_t seen, double seconds) {
+    std::unique_lock hold(lock);
+    return finished.wait_for(hold, std::chrono::duration<double>(seconds), [&] { return completed != seen; });
 }
 
 void SvgRasteriser::Work() {

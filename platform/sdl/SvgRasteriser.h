@@ -8,6 +8,7 @@
 #include <SDL_surface.h>
 
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,10 @@ public:
     SDL_Surface* Take(const Handle& job);
     // Rasterises one queued band on this thread, if any is waiting: false when none is.
     bool HelpOnce();
+    // How many pictures have been made so far; and waiting until more than `seen` have, for at most
+    // `seconds` (false when none came).
+    uint64_t Completed();
+    bool AwaitCompleted(uint64_t seen, double seconds);
     int Threads() const { return threads; }
 
     // One picture (or a part of it), rasterised with as many threads as the machine has cores. The caller
@@ -74,6 +79,7 @@ private:
     std::condition_variable finished;  // a job has been completed
     std::deque<Band> queue;
     int working = 0;  // worker threads running (under `lock`)
+    uint64_t completed = 0;  // jobs done (under `lock`)
     std::vector<std::unique_ptr<SdlTask>> workers;
 };
 
