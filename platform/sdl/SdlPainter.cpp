@@ -19,11 +19,11 @@ Uint8 Channel(float v) {
 }
 
 // A stretched picture that reaches past the target's edges is cut to the part that shows, in whole pixels
-// of the picture, and that part is stretched onto what shows of `at`. SDL's software renderer would
-// otherwise stretch all of it into a temporary picture first: a background shown from its half-size
-// preview, 1728 x 1008 px stretched where 1280 x 720 show, took 5.5 ms of the first frame. The part may
-// hold up to a pixel of the picture more than shows at each cut edge; it is squeezed onto the screen
-// by as much. False when all of the picture shows, or it is not stretched.
+// of its texture (pictureWidth x pictureHeight: the part of the raster the texture holds), and that part is stretched
+// onto what shows of `at`. SDL's software renderer would otherwise stretch all of it into a temporary picture first: a
+// background shown from its half-size preview, 1728 x 1008 px stretched where 1280 x 720 show, took 5.5 ms of the first
+// frame. The part may hold up to a pixel of the picture more than shows at each cut edge; it is squeezed onto the
+// screen by as much. False when all of the picture shows, or it is not stretched.
 bool ShownPart(const SDL_FRect& at, int pictureWidth, int pictureHeight, float width, float height, SDL_Rect& part,
                SDL_FRect& shown) {
     if (at.w == static_cast<float>(pictureWidth) && at.h == static_cast<float>(pictureHeight)) return false;
@@ -59,7 +59,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const SpriteStore& sprites, const
     UpdateFormat();
 }
 
-SdlPainter::~SdlPainter() { DropLayer(); }
+SdlPainter::~SdlPainter() {
+    DropLayer();
+}
 
 void SdlPainter::Attach(SDL_Renderer* r) {
     DropLayer();
@@ -142,7 +144,8 @@ void SdlPainter::Prefetch(const DrawList& list, int width, int height, bool prev
     Placement p;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (const DrawItem& item : list.items)
-        if (Place(item, list, w, h, p)) textures.Prefetch(item.sprite, p.width, p.height, preview, Shows(item, p, w, h));
+        if (Place(item, list, w, h, p))
+            textures.Prefetch(item.sprite, p.width, p.height, preview, Shows(item, p, w, h));
 }
 
 bool SdlPainter::MakeLayer(int width, int height) {
@@ -239,7 +242,7 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect part;
         SDL_FRect shown;
-        if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.width, picture.height, w, h, part, shown))
+        if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.part.w, picture.part.h, w, h, part, shown))
             SDL_RenderCopyF(renderer, texture, &part, &shown);
         else if (!turned && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, texture, nullptr, &at);
@@ -267,11 +270,12 @@ void SdlPainter::Draw(const DrawList& list, int width, int height) {
         layerItems.items.clear();
         layerPictures.clear();
     }
-    for (const Shown& picture : layerPictures) textures.Get(picture.sprite, picture.width, picture.height, picture.shows);
+    for (const Shown& picture : layerPictures)
+        textures.Get(picture.sprite, picture.width, picture.height, picture.shows);
     // What stayed since the last frame is likely to stay a while longer: it goes into the layer, on top
     // of what the layer holds already.
-    size_t still = width == lastWidth && height == lastHeight && SameView(list, last) ? SameBack(list.items, last.items)
-                                                                                        : 0;
+    size_t still =
+        width == lastWidth && height == lastHeight && SameView(list, last) ? SameBack(list.items, last.items) : 0;
     if (still > held && MakeLayer(width, height) && SDL_SetRenderTarget(renderer, layer) == 0) {
         DrawItems(list, held, still, held == 0, width, height, &layerPictures);
         SDL_SetRenderTarget(renderer, nullptr);
