@@ -22,8 +22,9 @@
 namespace lh {
 
 namespace {
-// How long, at most, a pass of the loop rasterises the next scene's pictures itself.
-constexpr double HelpSeconds = 0.008;
+// How long, at most, a pass of the loop rasterises (or waits for) the next scene's pictures before it
+// handles the events that came in meanwhile: a frame's time, the longest events wait at any time.
+constexpr double HelpSeconds = 1.0 / 60;
 
 // The game takes no typed text, so X11's table of composed characters (what a dead key and a letter
 // make) is of no use to it; yet connecting to an X display reads the whole table, half a megabyte a
