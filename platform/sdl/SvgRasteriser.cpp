@@ -104,7 +104,7 @@ struct SvgRasteriser::Job {
         if (result) SDL_FreeSurface(result);
     }
     // Copies a band made into its rows of the whole picture: false when it does not fit (it went wrong).
-    bool Place(SDL_Surface* part, int top);
+    bool Place(SDL_Surface* part, int top, int rows);
     // The whole picture once every band is placed, or rasterised the plain way when a band went wrong.
     void Assemble();
 
@@ -146,8 +146,9 @@ void SvgRasteriser::Job::Assemble() {
         height, format);
 }
 
-bool SvgRasteriser::Job::Place(SDL_Surface* part, int top) {
-    if (!part || part->w != width || part->format->format != format || top + part->h > height) return false;
+bool SvgRasteriser::Job::Place(SDL_Surface* part, int top, int rows) {
+    if (!part || part->w != width || part->h != rows || part->format->format != format || top + rows > height)
+        return false;
     // The first band done makes the whole picture while the others are still at work.
     std::call_once(wholeMade, [this] { whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format); });
     if (!whole) return false;
@@ -235,7 +236,7 @@ void SvgRasteriser::Run(const Band& band) {
                                        job.width, rows, job.format);
     // A band is copied into the whole picture by the thread that made it, so the last one done leaves
     // little to join.
-    const bool placed = job.parts.size() > 1 && job.Place(part, top);
+    const bool placed = job.parts.size() > 1 && job.Place(part, top, rows);
     if (placed) {
         SDL_FreeSurface(part);
         part = nullptr;
