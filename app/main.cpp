@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#ifdef LH_WITH_SDL
+    // The picture library loads on another core while the content is read.
+    if (!parsed->headless || !parsed->screenshot.empty()) PrepareFrontEnd();
+#endif
     auto game = std::make_unique<Game>(*parsed, argv[0]);
     const Options& options = game->options;
     DiskAssets& assets = game->assets;

@@ -22,6 +22,11 @@ struct WindowOptions {
     std::string passLog;
 };
 
+// Starts, on another core, what a window or a screenshot will need (the picture library) while the game
+// reads its content. Call it first, before any thread starts: it also sets what connecting to the display
+// reads from the environment. Without it a window only starts slower.
+void PrepareFrontEnd();
+
 // Runs the loop's world in a window until it closes or the loop's game time is up. Returns the process
 // exit code; without a display (no DISPLAY, or only SDL's "offscreen" or "dummy" driver) it says so and
 // returns 1. In a web page it returns at once and the page's frames run the loop: the loop, the assets
