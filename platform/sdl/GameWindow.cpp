@@ -318,11 +318,16 @@ void GameWindow::StartSwitch() {
 bool GameWindow::SwitchDone() {
     if (!switching) return true;
     SpriteTextures& textures = painter->Textures();
-    // This thread lends a hand for a few milliseconds a pass, then handles what came in meanwhile.
-    const uint64_t until =
-        SDL_GetPerformanceCounter() + static_cast<uint64_t>(static_cast<double>(SDL_GetPerformanceFrequency()) * HelpSeconds);
-    while (!textures.PrefetchReady())
-        if (SDL_GetPerformanceCounter() > until || !textures.HelpRasterise()) return false;
+    // This thread lends a hand for a few milliseconds a pass, then handles what came in meanwhile. With
+    // nothing left to lend a hand with, it waits for the pictures being made, and draws the moment the
+    // last one is.
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t until = SDL_GetPerformanceCounter() + static_cast<uint64_t>(frequency * HelpSeconds);
+    while (!textures.PrefetchReady()) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        if (now > until) return false;
+        if (!textures.HelpRasterise()) textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
+    }
     switching = false;
     // The wait was no game time: the new scene starts from its first step, as the trace has it.
     lastTick = SDL_GetPerformanceCounter();

@@ -19,11 +19,11 @@ Uint8 Channel(float v) {
 }
 
 // A stretched picture that reaches past the target's edges is cut to the part that shows, in whole pixels
-// of the picture, and that part is stretched onto what shows of `at`. SDL's software renderer would
-// otherwise stretch all of it into a temporary picture first: a background shown from its half-size
-// preview, 1728 x 1008 px stretched where 1280 x 720 show, took 5.5 ms of the first frame. The part may
-// hold up to a pixel of the picture more than shows at each cut edge; it is squeezed onto the screen
-// by as much. False when all of the picture shows, or it is not stretched.
+// of its texture (pictureWidth x pictureHeight: the part of the raster the texture holds), and that part is stretched
+// onto what shows of `at`. SDL's software renderer would otherwise stretch all of it into a temporary picture first: a
+// background shown from its half-size preview, 1728 x 1008 px stretched where 1280 x 720 show, took 5.5 ms of the first
+// frame. The part may hold up to a pixel of the picture more than shows at each cut edge; it is squeezed onto the
+// screen by as much. False when all of the picture shows, or it is not stretched.
 bool ShownPart(const SDL_FRect& at, int pictureWidth, int pictureHeight, float width, float height, SDL_Rect& part,
                SDL_FRect& shown) {
     if (at.w == static_cast<float>(pictureWidth) && at.h == static_cast<float>(pictureHeight)) return false;
@@ -59,7 +59,9 @@ SdlPainter::SdlPainter(SDL_Renderer* renderer, const SpriteStore& sprites, const
     UpdateFormat();
 }
 
-SdlPainter::~SdlPainter() { DropLayer(); }
+SdlPainter::~SdlPainter() {
+    DropLayer();
+}
 
 void SdlPainter::Attach(SDL_Renderer* r) {
     DropLayer();
@@ -131,11 +133,19 @@ bool SdlPainter::LooksSame(const DrawList& shown, const DrawList& next, int widt
     return true;
 }
 
+SpriteTextures::Area SdlPainter::Shows(const DrawItem& item, const Placement& p, float w, float h) {
+    if (item.angle != 0 || item.size.x < 0 || item.size.y < 0) return {};
+    const float left = p.x - p.width * 0.5f, top = p.y - p.height * 0.5f;
+    return {std::clamp(-left / p.width, 0.0f, 1.0f), std::clamp(-top / p.height, 0.0f, 1.0f),
+            std::clamp((w - left) / p.width, 0.0f, 1.0f), std::clamp((h - top) / p.height, 0.0f, 1.0f)};
+}
+
 void SdlPainter::Prefetch(const DrawList& list, int width, int height, bool preview) {
     Placement p;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (const DrawItem& item : list.items)
-        if (Place(item, list, static_cast<float>(width), static_cast<float>(height), p))
-            textures.Prefetch(item.sprite, p.width, p.height, preview);
+        if (Place(item, list, w, h, p))
+            textures.Prefetch(item.sprite, p.width, p.height, preview, Shows(item, p, w, h));
 }
 
 bool SdlPainter::MakeLayer(int width, int height) {
@@ -179,6 +189,14 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
                              static_cast<float>(picture.width), static_cast<float>(picture.height)};
         return SDL_FRect{p.x - p.width * 0.5f, p.y - p.height * 0.5f, p.width, p.height};
     };
+    // Where the part of the picture its texture holds goes, the whole picture going to `at`.
+    auto partAt = [](const SDL_FRect& at, const SpriteTextures::Picture& picture) {
+        const SDL_Rect& part = picture.part;
+        if (part.x == 0 && part.y == 0 && part.w == picture.width && part.h == picture.height) return at;
+        const float sx = at.w / static_cast<float>(picture.width), sy = at.h / static_cast<float>(picture.height);
+        return SDL_FRect{at.x + static_cast<float>(part.x) * sx, at.y + static_cast<float>(part.y) * sy,
+                         static_cast<float>(part.w) * sx, static_cast<float>(part.h) * sy};
+    };
     // Nothing under an unturned opaque picture that covers the whole target shows: neither the clear
     // nor the pictures before it are drawn.
     for (size_t i = to; i-- > from;) {
@@ -188,9 +206,9 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         if (p.x - p.width * 0.5f > 0.5f || p.y - p.height * 0.5f > 0.5f || p.x + p.width * 0.5f < w - 0.5f ||
             p.y + p.height * 0.5f < h - 0.5f)
             continue;
-        SpriteTextures::Picture picture = textures.Get(item.sprite, p.width, p.height);
+        SpriteTextures::Picture picture = textures.Get(item.sprite, p.width, p.height, Shows(item, p, w, h));
         if (!picture.texture || !picture.opaque) continue;
-        SDL_FRect at = spot(p, picture);
+        SDL_FRect at = partAt(spot(p, picture), picture);
         if (at.x <= 0 && at.y <= 0 && at.x + at.w >= w && at.y + at.h >= h) {
             from = i;
             clear = false;
@@ -208,9 +226,10 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         const DrawItem& item = list.items[i];
         Placement place;
         if (!Place(item, list, w, h, place)) continue;
-        SpriteTextures::Picture picture = textures.Get(item.sprite, place.width, place.height);
+        const SpriteTextures::Area shows = Shows(item, place, w, h);
+        SpriteTextures::Picture picture = textures.Get(item.sprite, place.width, place.height, shows);
         if (!picture.texture) continue;
-        if (drawn) drawn->push_back({item.sprite, place.width, place.height});
+        if (drawn) drawn->push_back({item.sprite, place.width, place.height, shows});
         SDL_Texture* texture = picture.texture;
         SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
         Uint8 alpha = Channel(item.color.a);
@@ -219,11 +238,11 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         // Copying without blending is much cheaper in software, and gives the same pixels for a solid picture.
         SDL_SetTextureBlendMode(texture,
                                 picture.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_FRect at = spot(place, picture);
+        SDL_FRect at = partAt(spot(place, picture), picture);
         int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
         SDL_Rect part;
         SDL_FRect shown;
-        if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.width, picture.height, w, h, part, shown))
+        if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.part.w, picture.part.h, w, h, part, shown))
             SDL_RenderCopyF(renderer, texture, &part, &shown);
         else if (!turned && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, texture, nullptr, &at);
@@ -251,11 +270,12 @@ void SdlPainter::Draw(const DrawList& list, int width, int height) {
         layerItems.items.clear();
         layerPictures.clear();
     }
-    for (const Shown& picture : layerPictures) textures.Get(picture.sprite, picture.width, picture.height);
+    for (const Shown& picture : layerPictures)
+        textures.Get(picture.sprite, picture.width, picture.height, picture.shows);
     // What stayed since the last frame is likely to stay a while longer: it goes into the layer, on top
     // of what the layer holds already.
-    size_t still = width == lastWidth && height == lastHeight && SameView(list, last) ? SameBack(list.items, last.items)
-                                                                                        : 0;
+    size_t still =
+        width == lastWidth && height == lastHeight && SameView(list, last) ? SameBack(list.items, last.items) : 0;
     if (still > held && MakeLayer(width, height) && SDL_SetRenderTarget(renderer, layer) == 0) {
         DrawItems(list, held, still, held == 0, width, height, &layerPictures);
         SDL_SetRenderTarget(renderer, nullptr);

@@ -45,10 +45,14 @@ private:
     };
     // False when the item would not show (too small, not a number, or off the target).
     static bool Place(const DrawItem& item, const DrawList& list, float width, float height, Placement& out);
-    // A picture as it was asked for: sprite and shown size in px.
+    // The part of an item's picture that lands on a width x height px target: all of a turned or
+    // mirrored one.
+    static SpriteTextures::Area Shows(const DrawItem& item, const Placement& place, float width, float height);
+    // A picture as it was asked for: sprite, shown size in px and the part that shows.
     struct Shown {
         SpriteId sprite;
         float width, height;
+        SpriteTextures::Area shows;
     };
     // Items [from, to) of the list, on the clear colour when `clear`; pictures under an opaque one that
     // covers the whole target are left out, and so is the clear. The pictures drawn go to `drawn`.

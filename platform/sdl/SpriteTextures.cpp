@@ -21,6 +21,14 @@ constexpr int StepLimit = 40;
 constexpr int ReuseSteps = 2;
 // Prefetched pictures of at least this many pixels (a full-screen background) get a half-size preview.
 constexpr int PreviewPixels = 1 << 19;
+// Pictures of at least this many pixels that show only in part are made only where they show (the
+// backgrounds are bigger than the screen, so that they fill a wider one: at 16:9 nearly half of each
+// is off it), unless that part is nearly all of the picture.
+constexpr long PartPixels = 1 << 19;
+constexpr double PartShare = 0.8;
+// Px kept round the part that shows: a picture drawn at a fraction of a pixel, or stretched, reads the
+// pixel beyond its edge.
+constexpr int PartMargin = 1;
 
 // The picture's pixels in `format`: the same pixels read without their alpha where the two formats
 // place red, green and blue alike (nothing is copied), else a converted copy; null when neither works.
@@ -90,17 +98,49 @@ const std::string* SpriteTextures::Svg(SpriteId sprite) {
     return &svgs.emplace(sprite.value, std::move(*bytes)).first->second;
 }
 
-SDL_Surface* SpriteTextures::RasteriseNow(SpriteId sprite, int width, int height) {
+SDL_Rect SpriteTextures::PartFor(const Area& shows, int width, int height) {
+    const SDL_Rect whole{0, 0, width, height};
+    if (static_cast<long>(width) * height < PartPixels) return whole;
+    auto from = [](float f, int size) {
+        return std::clamp(static_cast<int>(std::floor(f * static_cast<float>(size))) - PartMargin, 0, size);
+    };
+    auto to = [](float f, int size) {
+        return std::clamp(static_cast<int>(std::ceil(f * static_cast<float>(size))) + PartMargin, 0, size);
+    };
+    if (!(shows.left <= shows.right && shows.top <= shows.bottom)) return whole;  // not numbers
+    const SDL_Rect part{from(shows.left, width), from(shows.top, height), 0, 0};
+    const int right = to(shows.right, width), bottom = to(shows.bottom, height);
+    if (right <= part.x || bottom <= part.y) return whole;
+    if (static_cast<double>(right - part.x) * (bottom - part.y) > PartShare * width * height) return whole;
+    return {part.x, part.y, right - part.x, bottom - part.y};
+}
+
+bool SpriteTextures::Holds(const Picture& picture, const Area& shows) {
+    const SDL_Rect& part = picture.part;
+    if (part.x <= 0 && part.y <= 0 && part.x + part.w >= picture.width && part.y + part.h >= picture.height)
+        return true;
+    // A hundredth of a pixel either way is the rounding of where the same picture lands.
+    const float w = static_cast<float>(picture.width), h = static_cast<float>(picture.height);
+    return std::floor(shows.left * w + 0.01f) >= static_cast<float>(part.x) &&
+           std::floor(shows.top * h + 0.01f) >= static_cast<float>(part.y) &&
+           std::ceil(shows.right * w - 0.01f) <= static_cast<float>(part.x + part.w) &&
+           std::ceil(shows.bottom * h - 0.01f) <= static_cast<float>(part.y + part.h);
+}
+
+SDL_Surface* SpriteTextures::RasteriseNow(SpriteId sprite, int width, int height, SDL_Rect part) {
     const SpriteInfo& info = sprites.Info(sprite);
     const std::string* svg = Svg(sprite);
-    return svg ? rasteriser.Take(rasteriser.Start(*svg, info.widthPx, info.heightPx, width, height, format)) : nullptr;
+    return svg ? rasteriser.Take(rasteriser.Start(*svg, info.widthPx, info.heightPx, width, height, format, part))
+               : nullptr;
 }
 
-bool SpriteTextures::Rasterise(SpriteId sprite, int width, int height, Entry& entry) {
-    return Adopt(sprite, RasteriseNow(sprite, width, height), entry);
+bool SpriteTextures::Rasterise(SpriteId sprite, int width, int height, const Area& shows, Entry& entry) {
+    const SDL_Rect part = PartFor(shows, width, height);
+    return Adopt(sprite, RasteriseNow(sprite, width, height, part), width, height, part, entry);
 }
 
-bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry) {
+bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int height, SDL_Rect part,
+                           Entry& entry) {
     bool opaque = surface && surface->format->Amask != 0;
     if (opaque && SDL_LockSurface(surface) == 0) {
         const Uint32 mask = surface->format->Amask;
@@ -131,7 +171,13 @@ bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry) 
     ++rasterised;
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    entry.picture = {texture, surface->w, surface->h, opaque};
+    // A part that did not come out at its size (SDL_image chose one itself) is taken as the whole.
+    if (part.w != surface->w || part.h != surface->h) {
+        width = surface->w;
+        height = surface->h;
+        part = {0, 0, width, height};
+    }
+    entry.picture = {texture, width, height, opaque, part};
     entry.bytes = static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4;
     bytes += entry.bytes;
     SDL_FreeSurface(surface);
@@ -144,7 +190,8 @@ void SpriteTextures::Free(Entry& entry) {
     entry = {};
 }
 
-bool SpriteTextures::MakePlan(SpriteId sprite, float shownWidth, float shownHeight, Plan& plan) const {
+bool SpriteTextures::MakePlan(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows,
+                              Plan& plan) const {
     const SpriteInfo& info = sprites.Info(sprite);
     if (!sprite || info.widthPx <= 0 || info.heightPx <= 0 || broken.count(sprite.value)) return false;
     float shownW = std::abs(shownWidth), shownH = std::abs(shownHeight);
@@ -156,6 +203,7 @@ bool SpriteTextures::MakePlan(SpriteId sprite, float shownWidth, float shownHeig
     plan.stepX = CappedStep(info.widthPx, static_cast<float>(plan.width));
     plan.stepY = CappedStep(info.heightPx, static_cast<float>(plan.height));
     plan.key = Key(sprite, plan.stepX, plan.stepY);
+    plan.shows = shows;
     return true;
 }
 
@@ -164,7 +212,7 @@ void SpriteTextures::Start(Pending& pending) {
     const std::string* file = Svg(pending.sprite);
     // The job keeps its own copy of the file: nothing it reads changes while it runs.
     pending.job = rasteriser.Start(file ? *file : std::string(), info.widthPx, info.heightPx, pending.width,
-                                   pending.height, format);
+                                   pending.height, format, pending.part);
 }
 
 SDL_Surface* SpriteTextures::Collect(Pending& pending) {
@@ -172,9 +220,10 @@ SDL_Surface* SpriteTextures::Collect(Pending& pending) {
     return rasteriser.Take(pending.job);
 }
 
-void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview) {
+void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview,
+                              const Area& shows) {
     Plan plan;
-    if (!MakePlan(sprite, shownWidth, shownHeight, plan)) return;
+    if (!MakePlan(sprite, shownWidth, shownHeight, shows, plan)) return;
     if (auto made = textures.find(plan.key); made != textures.end()) {
         // Already made (a picture the last scene shared): kept for the frame that asks for it.
         made->second.lastUsed = frame;
@@ -186,6 +235,7 @@ void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeig
         pending->sprite = sprite;
         pending->width = width;
         pending->height = height;
+        pending->part = PartFor(shows, width, height);
         return pending;
     };
     auto sharp = make(plan.width, plan.height);
@@ -201,7 +251,9 @@ void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeig
 
 void SpriteTextures::Finish(uint64_t key) {
     auto sharp = prefetched.find(key);
-    SpriteId sprite = sharp->second->sprite;
+    const SpriteId sprite = sharp->second->sprite;
+    const int width = sharp->second->width, height = sharp->second->height;
+    const SDL_Rect part = sharp->second->part;
     SDL_Surface* surface = Collect(*sharp->second);
     prefetched.erase(sharp);
     // A preview not taken yet is not needed any more; its job frees it.
@@ -212,7 +264,7 @@ void SpriteTextures::Finish(uint64_t key) {
     }
     Entry entry;
     entry.lastUsed = frame;
-    if (Adopt(sprite, surface, entry)) textures.emplace(key, entry);
+    if (Adopt(sprite, surface, width, height, part, entry)) textures.emplace(key, entry);
 }
 
 std::optional<SpriteTextures::Picture> SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
@@ -222,7 +274,9 @@ std::optional<SpriteTextures::Picture> SpriteTextures::CollectPrefetched(SpriteI
         // Not ready yet: a quick preview (ready, or nearly) stands in for it meanwhile.
         if (auto quick = previewing.find(plan.key); quick != previewing.end()) {
             Entry entry;
-            if (Adopt(sprite, Collect(*quick->second), entry)) previews.emplace(plan.key, entry);
+            const Pending& made = *quick->second;
+            if (Adopt(sprite, Collect(*quick->second), made.width, made.height, made.part, entry))
+                previews.emplace(plan.key, entry);
             previewing.erase(quick);
         }
         if (auto shown = previews.find(plan.key); shown != previews.end()) {
@@ -247,9 +301,9 @@ SpriteTextures::Picture SpriteTextures::StandIn(SpriteId sprite) {
     return best->picture;
 }
 
-SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, float shownHeight) {
+SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows) {
     Plan plan;
-    if (!renderer || !MakePlan(sprite, shownWidth, shownHeight, plan)) return {};
+    if (!renderer || !MakePlan(sprite, shownWidth, shownHeight, shows, plan)) return {};
     if (auto stand = CollectPrefetched(sprite, plan)) return *stand;
     const SpriteInfo& info = sprites.Info(sprite);
     const int wantW = plan.width, wantH = plan.height, stepX = plan.stepX, stepY = plan.stepY;
@@ -261,10 +315,16 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
             // Shown bigger than when this step was first rasterised: once more, at the step's top size.
             Entry bigger;
             if (!Rasterise(sprite, std::max(wantW, StepTop(info.widthPx, stepX, maxSide)),
-                           std::max(wantH, StepTop(info.heightPx, stepY, maxSide)), bigger))
+                           std::max(wantH, StepTop(info.heightPx, stepY, maxSide)), shows, bigger))
                 return {};
             Free(e);
             e = bigger;
+        } else if (!Holds(e.picture, shows)) {
+            // Made for a part that no longer shows all there is (it moved, or it shows twice): whole now.
+            Entry whole;
+            if (!Rasterise(sprite, e.picture.width, e.picture.height, Area{}, whole)) return {};
+            Free(e);
+            e = whole;
         }
         e.lastUsed = frame;
         return e.picture;
@@ -273,7 +333,7 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
     for (int dy = 0; dy <= ReuseSteps; ++dy)
         for (int dx = 0; dx <= ReuseSteps; ++dx) {
             auto it = textures.find(Key(sprite, stepX + dx, stepY + dy));
-            if (it == textures.end()) continue;
+            if (it == textures.end() || !Holds(it->second.picture, shows)) continue;
             it->second.lastUsed = frame;
             return it->second.picture;
         }
@@ -285,6 +345,7 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
         late->sprite = sprite;
         late->width = wantW;
         late->height = wantH;
+        late->part = PartFor(shows, wantW, wantH);
         late->late = true;
         Start(*late);
         prefetched.emplace(plan.key, std::move(late));
@@ -292,7 +353,7 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
         return StandIn(sprite);
     }
     Entry entry;
-    if (!Rasterise(sprite, wantW, wantH, entry)) return {};
+    if (!Rasterise(sprite, wantW, wantH, shows, entry)) return {};
     entry.lastUsed = frame;
     textures.emplace(Key(sprite, stepX, stepY), entry);
     return entry.picture;
@@ -302,6 +363,12 @@ bool SpriteTextures::PrefetchReady() const {
     for (auto& [key, pending] : prefetched)
         if (!previewing.count(key) && !previews.count(key) && !pending->Done()) return false;
     return true;
+}
+
+void SpriteTextures::AwaitRasterised(double seconds) {
+    // Counted before looking, so a picture made in between ends the wait at once.
+    const uint64_t seen = rasteriser.Completed();
+    if (!PrefetchReady()) rasteriser.AwaitCompleted(seen, seconds);
 }
 
 void SpriteTextures::FreeUnused() {

@@ -3,7 +3,8 @@
 // A picture is first rasterised at exactly its shown size (sharpest, and drawn without any scaling).
 // Sizes are grouped in steps of 1.25x on each axis: within a step the picture is reused (rasterised once
 // more at the step's top size when it is shown bigger than its raster), so it stays sharp from a phone to
-// a 4K screen while an animated scale rasterises only when it crosses a step.
+// a 4K screen while an animated scale rasterises only when it crosses a step. A big picture that shows
+// only in part (a background bigger than the screen) is made and kept only where it shows.
 
 #include <SDL_render.h>
 
@@ -19,6 +20,11 @@
 
 namespace lh {
 
+// The part of a picture that shows, in fractions of its width and height from its top left corner.
+struct PictureArea {
+    float left = 0, top = 0, right = 1, bottom = 1;
+};
+
 class SpriteTextures {
 public:
     static constexpr float StepFactor = 1.25f;
@@ -28,8 +34,16 @@ public:
     struct Picture {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;  // px of the raster
-        bool opaque = false;        // every pixel fully covered: it may be copied without blending
+        bool opaque = false;        // every pixel of the texture fully covered: it may be copied without blending
+        // The px of the raster the texture holds: all of it, or for a big picture partly off the screen,
+        // the part that shows there.
+        SDL_Rect part{0, 0, 0, 0};
     };
+    using Area = PictureArea;
+    // The px of a width x height px raster to make for an area that shows: a big picture (a background
+    // bigger than the screen) is made only where it shows, with a pixel to spare round it; any other,
+    // whole.
+    static SDL_Rect PartFor(const Area& shows, int width, int height);
 
     // Textures for `renderer` (which may come later, through Attach), pictures found through `sprites`
     // and read from `assets`. Textures no frame has used lately are freed once they take more than
@@ -45,7 +59,7 @@ public:
     // Starts rasterising, on other cores, the picture Get will want for that size (the first frame's
     // pictures, while the window opens). Needs no renderer. With `preview`, a big picture also gets a
     // quick one at half the size, which Get hands out until the sharp one is ready.
-    void Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview);
+    void Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview, const Area& shows = {});
     // True when the last frame showed a preview in place of a picture: frames should go on being drawn,
     // even unchanged, until the sharp picture is shown.
     bool Refining() const { return previewInLastFrame; }
@@ -53,6 +67,9 @@ public:
     bool PrefetchReady() const;
     // Rasterises a waiting part of the prefetched pictures on this thread: false when none is waiting.
     bool HelpRasterise() { return rasteriser.HelpOnce(); }
+    // Waits until a picture being rasterised is made, for at most `seconds`; at once when all that were
+    // prefetched are.
+    void AwaitRasterised(double seconds);
     // Whether Get may wait for a big picture no prefetch asked for (yes by default). A window says no:
     // such a picture is then made on other cores while frames go on without it (or with another size of
     // it), and Refining holds until it is shown.
@@ -60,9 +77,11 @@ public:
     // Frees the pictures no prefetch has asked for since the last frame was drawn. Called once the next
     // scene's pictures are prefetched, it frees those of the scene that is gone but the ones they share.
     void FreeUnused();
-    // The sprite rasterised at least at `shownWidth` x `shownHeight` px (both rounded), or an empty
-    // picture when it cannot be drawn or there is no renderer yet. Valid until the next EndFrame.
-    Picture Get(SpriteId sprite, float shownWidth, float shownHeight);
+    // The sprite rasterised at least at `shownWidth` x `shownHeight` px (both rounded), holding at least
+    // the area that `shows`, or an empty picture when it cannot be drawn or there is no renderer yet.
+    // Valid until the next EndFrame. A picture asked for with an area its part lacks (it moved, or shows
+    // twice) is made whole from then on.
+    Picture Get(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows = {});
     // Ends a frame: frees the least recently used textures beyond the budget.
     void EndFrame();
     void SetBudget(size_t budgetBytes) { budget = budgetBytes; }
@@ -93,17 +112,21 @@ private:
         int width = 0, height = 0;
         uint64_t key = 0;
         int stepX = 0, stepY = 0;
+        Area shows;
     };
     static uint64_t Key(SpriteId sprite, int stepX, int stepY) {
         return (static_cast<uint64_t>(sprite.value) << 32) | (static_cast<uint64_t>(stepX + 0x8000) << 16) |
                static_cast<uint64_t>(stepY + 0x8000);
     }
-    bool MakePlan(SpriteId sprite, float shownWidth, float shownHeight, Plan& plan) const;
+    bool MakePlan(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows, Plan& plan) const;
     int CappedStep(float natural, float shown) const;
-    SDL_Surface* RasteriseNow(SpriteId sprite, int width, int height);
-    bool Rasterise(SpriteId sprite, int width, int height, Entry& entry);
-    // Makes the texture of a rasterised picture (and frees the surface); false when there is none.
-    bool Adopt(SpriteId sprite, SDL_Surface* surface, Entry& entry);
+    SDL_Surface* RasteriseNow(SpriteId sprite, int width, int height, SDL_Rect part);
+    bool Rasterise(SpriteId sprite, int width, int height, const Area& shows, Entry& entry);
+    // Makes the texture of a rasterised `part` of a width x height picture (and frees the surface); false
+    // when there is none.
+    bool Adopt(SpriteId sprite, SDL_Surface* surface, int width, int height, SDL_Rect part, Entry& entry);
+    // Whether the picture's part holds all of the area that shows.
+    static bool Holds(const Picture& picture, const Area& shows);
     // Makes a texture of a prefetched picture that is ready (waiting for it unless a preview can stand
     // in, or it is one that Get does not wait for). What stands in, if anything does; nothing when the
     // texture is made, or there was no such picture.
@@ -132,6 +155,7 @@ private:
     struct Pending {
         SpriteId sprite;
         int width = 0, height = 0;
+        SDL_Rect part = SvgRasteriser::Whole;
         SvgRasteriser::Handle job;  // none yet: not started
         bool late = false;          // asked for by a frame that did not wait for it
         bool Done() const { return SvgRasteriser::Done(job); }

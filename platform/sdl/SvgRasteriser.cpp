@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -17,9 +18,10 @@ namespace lh {
 
 namespace {
 
-// More bands than this gain nothing: each band parses and flattens the whole picture again, which costs
-// about as much as filling the pixels of a full-screen one.
-constexpr int MaxBands = 4;
+// Each band parses and flattens the whole picture again: 0.1-1.5 ms for a background, against 13-27 ms
+// for filling the pixels of a 1280 x 720 one. Up to a dozen bands pay (a switch to Level1Shadow waits
+// 10 ms for its pictures with 12, 19 ms with 4); past that, handing the bands round costs more.
+constexpr int MaxBands = 12;
 constexpr int MinBandRows = 32;
 
 std::string Number(double v) {
@@ -43,7 +45,7 @@ SDL_Surface* RasteriseWhole(const std::string& svg, int width, int height, Uint3
 }  // namespace
 
 std::string SvgRasteriser::Stretched(const std::string& svg, float naturalWidth, float naturalHeight, int width,
-                                     int height, int top, int rows) {
+                                     int height, int top, int rows, int left, int cols) {
     size_t open = svg.find("<svg");
     if (open == std::string::npos) return svg;
     size_t i = open + 4, n = svg.size();
@@ -81,11 +83,14 @@ std::string SvgRasteriser::Stretched(const std::string& svg, float naturalWidth,
         tag += " " + attribute;
     }
     if (rows < 0) rows = height - top;
-    // A band is a slice of the view box: same scale, shifted by whole pixel rows.
-    double unitsPerRow = box[3] / std::max(height, 1);
-    tag += " width=\"" + std::to_string(width) + "\" height=\"" + std::to_string(rows) +
-           "\" preserveAspectRatio=\"none\" viewBox=\"" + Number(box[0]) + " " + Number(box[1] + top * unitsPerRow) +
-           " " + Number(box[2]) + " " + Number(rows * unitsPerRow) + "\"";
+    if (cols < 0) cols = width - left;
+    // A band or part is a slice of the view box: same scale, shifted by whole pixel rows and columns.
+    double unitsPerRow = box[3] / std::max(height, 1), unitsPerCol = box[2] / std::max(width, 1);
+    std::string x = cols == width ? Number(box[0]) : Number(box[0] + left * unitsPerCol);
+    std::string w = cols == width ? Number(box[2]) : Number(cols * unitsPerCol);
+    tag += " width=\"" + std::to_string(cols) + "\" height=\"" + std::to_string(rows) +
+           "\" preserveAspectRatio=\"none\" viewBox=\"" + x + " " + Number(box[1] + top * unitsPerRow) + " " + w + " " +
+           Number(rows * unitsPerRow) + "\"";
     return svg.substr(0, open) + tag + svg.substr(i);
 }
 
@@ -100,7 +105,9 @@ struct SvgRasteriser::Job {
 
     std::string svg;
     float naturalWidth = 0, naturalHeight = 0;
-    int width = 0, height = 0, rowsEach = 0;
+    int fullWidth = 0, fullHeight = 0;  // the whole picture's size
+    int partLeft = 0, partTop = 0;      // where the part made begins in it
+    int width = 0, height = 0, rowsEach = 0;  // the part's size
     Uint32 format = SDL_PIXELFORMAT_RGBA32;
     std::vector<SDL_Surface*> parts;  // one per band, until assembled
     int left = 0;                     // bands not yet rasterised (under the rasteriser's lock)
@@ -134,7 +141,8 @@ void SvgRasteriser::Job::Assemble() {
     }
     if (whole) SDL_FreeSurface(whole);
     // Something went wrong with the bands (an unreadable file, a size SDL_image chose itself): the plain way.
-    result = RasteriseWhole(Stretched(svg, naturalWidth, naturalHeight, width, height), width, height, format);
+    result = RasteriseWhole(Stretched(svg, naturalWidth, naturalHeight, fullWidth, fullHeight, partTop, height, partLeft, width),
+                            width, height, format);
 }
 
 SvgRasteriser::SvgRasteriser(int threads)
@@ -149,17 +157,30 @@ SvgRasteriser::~SvgRasteriser() {
 }
 
 SvgRasteriser::Handle SvgRasteriser::Start(std::string svg, float naturalWidth, float naturalHeight, int width,
-                                           int height, Uint32 format) {
+                                           int height, Uint32 format, SDL_Rect part) {
     if (SDL_BYTESPERPIXEL(format) != 4 || !SDL_ISPIXELFORMAT_ALPHA(format)) format = SDL_PIXELFORMAT_RGBA32;
     auto job = std::make_shared<Job>();
     job->svg = std::move(svg);
     job->naturalWidth = naturalWidth;
     job->naturalHeight = naturalHeight;
+    job->fullWidth = width;
+    job->fullHeight = height;
+    // A part that is not inside the picture, or empty, stands for the whole.
+    if (part.w > 0 && part.h > 0 && part.x >= 0 && part.y >= 0 && part.x + part.w <= width &&
+        part.y + part.h <= height) {
+        job->partLeft = part.x;
+        job->partTop = part.y;
+        width = part.w;
+        height = part.h;
+    }
     job->width = width;
     job->height = height;
     job->format = format;
-    int bands = std::clamp(std::min(threads, height / MinBandRows), 1, MaxBands);
-    if (width * static_cast<long>(height) < BandPixels) bands = 1;
+    // A small picture is not worth a parse per band: bands are at least BandPixels each.
+    const long pixels = static_cast<long>(width) * height;
+    int bands = static_cast<int>(std::clamp(std::min({pixels / BandPixels, static_cast<long>(threads),
+                                                      static_cast<long>(height / MinBandRows)}),
+                                            1L, static_cast<long>(MaxBands)));
     job->rowsEach = (height + bands - 1) / bands;
     // Rounding up may leave the last bands without rows: there are only as many as have some.
     bands = std::max(1, (height + job->rowsEach - 1) / std::max(job->rowsEach, 1));
@@ -196,13 +217,9 @@ bool SvgRasteriser::PopBand(Band& band) {
 void SvgRasteriser::Run(const Band& band) {
     Job& job = *band.job;
     int top = band.index * job.rowsEach, rows = std::min(job.rowsEach, job.height - top);
-    SDL_Surface* part = nullptr;
-    if (job.parts.size() == 1)
-        part = RasteriseWhole(Stretched(job.svg, job.naturalWidth, job.naturalHeight, job.width, job.height), job.width,
-                              job.height, job.format);
-    else
-        part = RasteriseWhole(Stretched(job.svg, job.naturalWidth, job.naturalHeight, job.width, job.height, top, rows),
-                              job.width, rows, job.format);
+    SDL_Surface* part = RasteriseWhole(Stretched(job.svg, job.naturalWidth, job.naturalHeight, job.fullWidth,
+                                                 job.fullHeight, job.partTop + top, rows, job.partLeft, job.width),
+                                       job.width, rows, job.format);
     bool last = false;
     {
         std::lock_guard hold(lock);
@@ -215,8 +232,19 @@ void SvgRasteriser::Run(const Band& band) {
     {
         std::lock_guard hold(lock);
         job.done.store(true, std::memory_order_release);
+        ++completed;
     }
     finished.notify_all();
+}
+
+uint64_t SvgRasteriser::Completed() {
+    std::lock_guard hold(lock);
+    return completed;
+}
+
+bool SvgRasteriser::AwaitCompleted(uint64_t seen, double seconds) {
+    std::unique_lock hold(lock);
+    return finished.wait_for(hold, std::chrono::duration<double>(seconds), [&] { return completed != seen; });
 }
 
 void SvgRasteriser::Work() {
@@ -260,9 +288,9 @@ SDL_Surface* SvgRasteriser::Take(const Handle& job) {
 }
 
 SDL_Surface* SvgRasteriser::Rasterise(const std::string& svg, float naturalWidth, float naturalHeight, int width,
-                                      int height, Uint32 format) {
+                                      int height, Uint32 format, SDL_Rect part) {
     SvgRasteriser rasteriser;
-    return rasteriser.Take(rasteriser.Start(svg, naturalWidth, naturalHeight, width, height, format));
+    return rasteriser.Take(rasteriser.Start(svg, naturalWidth, naturalHeight, width, height, format, part));
 }
 
 }  // namespace lh

@@ -13,6 +13,7 @@
 
 #include "MemoryAssets.h"
 #include "SdlPainter.h"
+#include "SvgRasteriser.h"
 
 namespace lh::test {
 
@@ -35,8 +36,8 @@ const char* BarSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" he
 
 // A software renderer on a picture in the pixel format of an X11 window.
 struct Target {
-    Target() {
-        surface = SDL_CreateRGBSurfaceWithFormat(0, Width, Height, 32, SDL_PIXELFORMAT_RGB888);
+    explicit Target(int width = Width, int height = Height) {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
         renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
     }
     ~Target() {
@@ -138,6 +139,58 @@ TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
         EXPECT_EQ(wrong, 0) << run.what << ": first at " << firstX << "," << firstY << ": "
                             << std::hex << kept.At(firstX, firstY) << " in place of " << fresh.At(firstX, firstY);
     }
+}
+
+// A background bigger than the screen is made only where it shows: the screen shows what the whole
+// picture would, still or moving.
+TEST_F(PainterTest, ABackgroundBiggerThanTheScreenIsMadeOnlyWhereItShows) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" viewBox=\"0 0 300 200\">"
+        "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"300\" y2=\"200\" gradientUnits=\"userSpaceOnUse\">"
+        "<stop offset=\"0\" stop-color=\"#102030\"/><stop offset=\"1\" stop-color=\"#f0e0d0\"/></linearGradient></defs>"
+        "<rect width=\"300\" height=\"200\" fill=\"url(#g)\"/>"
+        "<circle cx=\"40\" cy=\"30\" r=\"25\" fill=\"#ff8800\"/><circle cx=\"150\" cy=\"100\" r=\"60\" "
+        "fill=\"#2080ff\" opacity=\"0.6\"/><circle cx=\"262\" cy=\"172\" r=\"21\" fill=\"#20c040\"/></svg>";
+    assets.files["sprites/scenery.svg"] = svg;
+    const SpriteId scenery = sprites.Find("scenery");
+    const int width = 1280, height = 720;  // 72 px to a world unit: the scenery is 1728 x 1008 px, the ball 144
+    SDL_Surface* whole = SvgRasteriser::Rasterise(svg, 300, 200, 1728, 1008);
+    ASSERT_NE(whole, nullptr);
+    Target target(width, height);
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(target);
+    const struct Step {
+        float x;        // the scenery's centre, in world units
+        int left;       // where its left edge lands, px
+        size_t bytes;   // the pictures made so far
+    } steps[] = {
+        {0, -224, 0},  // made where it shows: a screen's worth and a pixel round it
+        {0, -224, 0},
+        {0.5f, -188, 1728u * 1008 * 4},  // it moves: made whole
+        {1, -152, 1728u * 1008 * 4},
+    };
+    for (const Step& step : steps) {
+        painter->Draw(Frame({{scenery, {step.x, 0}, {24, 14}}, BallAt(0, 0)}), width, height);
+        if (step.bytes)
+            EXPECT_EQ(painter->Textures().Bytes(), step.bytes + 144u * 144 * 4);
+        else
+            EXPECT_LE(painter->Textures().Bytes(), 1284u * 724 * 4 + 144u * 144 * 4);
+        int differing = 0, worst = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                if (std::abs(x - 640) < 80 && std::abs(y - 360) < 80) continue;  // the ball
+                const Uint8* p = static_cast<const Uint8*>(whole->pixels) + (y + 144) * whole->pitch + (x - step.left) * 4;
+                uint32_t shown = target.At(x, y);
+                int d = std::max({std::abs(static_cast<int>(shown >> 16 & 0xFF) - p[0]),
+                                  std::abs(static_cast<int>(shown >> 8 & 0xFF) - p[1]),
+                                  std::abs(static_cast<int>(shown & 0xFF) - p[2])});
+                differing += d > 8;
+                worst = std::max(worst, d);
+            }
+        EXPECT_LT(differing, width * height / 500) << "at x " << step.x;
+        EXPECT_LT(worst, 64) << "at x " << step.x;
+    }
+    SDL_FreeSurface(whole);
 }
 
 // Only an unturned, fully opaque picture over the whole screen hides what is under it.

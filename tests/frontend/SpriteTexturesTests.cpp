@@ -217,6 +217,65 @@ TEST_F(TexturesTest, AWindowGoesOnWithoutABigPictureFirstAskedForUntilItIsMade) 
     EXPECT_EQ(waiting.Get(id, 1200, 600).width, 1200);
 }
 
+// A background bigger than the screen is made only where it shows; one that moves is made whole.
+TEST_F(TexturesTest, ABigPictureIsMadeOnlyWhereItShowsUntilItMoves) {
+    SpriteId id = sprites.Find("twotone");
+    const SpriteTextures::Area middle{0.25f, 0.125f, 0.75f, 0.875f};  // px 400-1200 x 100-700 of 1600 x 800
+    const SDL_Rect part{399, 99, 802, 602};                            // with a pixel to spare round it
+    for (bool prefetched : {false, true}) {
+        SCOPED_TRACE(prefetched ? "prefetched" : "asked for by a frame");
+        SpriteTextures textures(renderer, sprites, assets);
+        if (prefetched) {
+            textures.Prefetch(id, 1600, 800, false, middle);
+            for (int i = 0; i < 5000 && !textures.PrefetchReady(); ++i)
+                if (!textures.HelpRasterise()) SDL_Delay(1);
+        }
+        for (int frame = 0; frame < 3; ++frame) {
+            SpriteTextures::Picture p = textures.Get(id, 1600, 800, middle);
+            EXPECT_EQ(p.width, 1600);
+            EXPECT_EQ(p.height, 800);
+            EXPECT_EQ(p.part.x, part.x);
+            EXPECT_EQ(p.part.y, part.y);
+            EXPECT_EQ(p.part.w, part.w);
+            EXPECT_EQ(p.part.h, part.h);
+            textures.EndFrame();
+        }
+        EXPECT_EQ(textures.Rasterised(), 1u) << "made once, for all frames";
+        EXPECT_EQ(textures.Bytes(), static_cast<size_t>(part.w) * part.h * 4);
+        // It moves a fifth of a screen to the left: what shows now was not made.
+        for (float shift : {0.05f, 0.1f}) {
+            const SpriteTextures::Area moved{middle.left + shift, middle.top, middle.right + shift, middle.bottom};
+            SpriteTextures::Picture p = textures.Get(id, 1600, 800, moved);
+            EXPECT_EQ(p.part.x, 0);
+            EXPECT_EQ(p.part.y, 0);
+            EXPECT_EQ(p.part.w, 1600);
+            EXPECT_EQ(p.part.h, 800);
+            textures.EndFrame();
+        }
+        EXPECT_EQ(textures.Rasterised(), 2u) << "made whole once, and kept while it moves";
+        EXPECT_EQ(textures.Bytes(), 1600u * 800 * 4);
+    }
+    struct Case {
+        const char* name;
+        float width, height;
+        SpriteTextures::Area shows;
+    };
+    const Case whole[] = {
+        {"a small picture", 400, 200, middle},
+        {"nearly all of it shows", 1600, 800, {0.02f, 0.02f, 0.98f, 0.98f}},
+        {"all of it shows", 1600, 800, {}},
+    };
+    for (const Case& c : whole) {
+        SpriteTextures textures(renderer, sprites, assets);
+        SpriteTextures::Picture p = textures.Get(id, c.width, c.height, c.shows);
+        EXPECT_EQ(p.part.x, 0) << c.name;
+        EXPECT_EQ(p.part.y, 0) << c.name;
+        EXPECT_EQ(p.part.w, p.width) << c.name;
+        EXPECT_EQ(p.part.h, p.height) << c.name;
+        EXPECT_EQ(textures.Bytes(), static_cast<size_t>(p.width) * p.height * 4) << c.name;
+    }
+}
+
 TEST_F(TexturesTest, PicturesStillBeingMadeAreFreedWithTheTextures) {
     SpriteTextures textures(renderer, sprites, assets);
     textures.Prefetch(sprites.Find("twotone"), 1400, 700, true);

@@ -170,6 +170,7 @@ TEST(SvgRasteriser, StretchedRootFillsTheAskedSizeOrBand) {
         std::string svg;
         int top, rows;
         std::string expected;
+        int left = 0, cols = -1;
     };
     const Case cases[] = {
         {"size replaced, other attributes and the view box kept",
@@ -182,9 +183,11 @@ TEST(SvgRasteriser, StretchedRootFillsTheAskedSizeOrBand) {
         {"a band is a slice of the view box, commas allowed",
          "<svg width=\"40\" height=\"20\" viewBox=\"10,20,40,20\"></svg>", 5, 2,
          "<svg width=\"80\" height=\"2\" preserveAspectRatio=\"none\" viewBox=\"10 30 40 4\"></svg>"},
+        {"a part is a slice both ways", "<svg width=\"40\" height=\"20\" viewBox=\"10,20,40,20\"></svg>", 5, 2,
+         "<svg width=\"8\" height=\"2\" preserveAspectRatio=\"none\" viewBox=\"20 30 4 4\"></svg>", 20, 8},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(SvgRasteriser::Stretched(c.svg, 40, 20, 80, 10, c.top, c.rows), c.expected) << c.name;
+        EXPECT_EQ(SvgRasteriser::Stretched(c.svg, 40, 20, 80, 10, c.top, c.rows, c.left, c.cols), c.expected) << c.name;
 }
 
 TEST(SvgRasteriser, BandsJoinIntoTheSamePictureAsOneRasterisation) {
@@ -215,6 +218,50 @@ TEST(SvgRasteriser, BandsJoinIntoTheSamePictureAsOneRasterisation) {
     for (int y = 1; y < height; ++y) EXPECT_LE(RowChange(banded, y, 8), RowChange(single, y, 8) + 6) << "row " << y;
     SDL_FreeSurface(banded);
     SDL_FreeSurface(single);
+}
+
+TEST(SvgRasteriser, APartIsThePixelsOfTheWholePictureWhereItLies) {
+    const std::string svg =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"300\" height=\"200\" viewBox=\"0 0 300 200\">"
+        "<defs><linearGradient id=\"g\" x1=\"0\" y1=\"0\" x2=\"300\" y2=\"200\" gradientUnits=\"userSpaceOnUse\">"
+        "<stop offset=\"0\" stop-color=\"#102030\"/><stop offset=\"1\" stop-color=\"#f0e0d0\"/></linearGradient></defs>"
+        "<rect width=\"300\" height=\"200\" fill=\"url(#g)\"/>"
+        "<circle cx=\"150\" cy=\"100\" r=\"77.3\" fill=\"#ff8800\" opacity=\"0.7\"/>"
+        "<path d=\"M0 0 L300 200 L280 200 Z\" fill=\"#0000ff\"/></svg>";
+    const int width = 900, height = 611;
+    SDL_Surface* whole = SvgRasteriser::Rasterise(svg, 300, 200, width, height);
+    ASSERT_NE(whole, nullptr);
+    struct Case {
+        const char* name;
+        SDL_Rect part;
+        SDL_Rect made;  // what comes out, in px of the whole
+    };
+    const Case cases[] = {
+        {"a middle part, in bands", {137, 61, 500, 420}, {137, 61, 500, 420}},
+        {"a corner, in one piece", {851, 0, 49, 21}, {851, 0, 49, 21}},
+        {"a column", {0, 0, 7, 611}, {0, 0, 7, 611}},
+        {"all of it", {0, 0, 900, 611}, {0, 0, 900, 611}},
+        {"one past the edge: the whole", {800, 0, 101, 611}, {0, 0, 900, 611}},
+        {"empty: the whole", {10, 10, 0, 5}, {0, 0, 900, 611}},
+    };
+    for (const Case& c : cases) {
+        SDL_Surface* made = SvgRasteriser::Rasterise(svg, 300, 200, width, height, SDL_PIXELFORMAT_RGBA32, c.part);
+        ASSERT_NE(made, nullptr) << c.name;
+        ASSERT_EQ(made->w, c.made.w) << c.name;
+        ASSERT_EQ(made->h, c.made.h) << c.name;
+        int differing = 0, worst = 0;
+        for (int y = 0; y < made->h; ++y)
+            for (int x = 0; x < made->w; ++x) {
+                int d = ChannelDifference(Pixel(made, x, y), Pixel(whole, c.made.x + x, c.made.y + y));
+                differing += d > 8;
+                worst = std::max(worst, d);
+            }
+        // Slanted edges may land a fraction of a pixel apart (as in bands); nothing shifts or goes missing.
+        EXPECT_LE(differing, made->w * made->h / 100 + 2) << c.name;
+        EXPECT_LT(worst, 64) << c.name;
+        SDL_FreeSurface(made);
+    }
+    SDL_FreeSurface(whole);
 }
 
 TEST(SvgRasteriser, BrokenPicturesGiveNothingOrAnEmptyPictureAndNoCrash) {
