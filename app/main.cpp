@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
 #ifdef LH_WITH_SDL
     SdlAudio* sdlAudio = nullptr;
     if (!options.headless && !options.silent) {
-        // The window opens the device once the display is up, on another core.
+        // The window opens the device once its first frame shows, on another core.
         auto a = std::make_unique<SdlAudio>(assets, SdlAudio::Open::OnWorker);
         sdlAudio = a.get();
         game->audio = std::move(a);

@@ -250,6 +250,10 @@ void GameWindow::DrawIfChanged() {
         SDL_GetRendererInfo(renderer, &info);
         world.Trace("frame", "first " + std::string(info.name ? info.name : "?") + " " + std::to_string(pixelWidth) +
                                  "x" + std::to_string(pixelHeight));
+        // The sound device opens on another core from now on: without a sound card, finding that out
+        // (and shutting the sound subsystem down again) takes longer than the whole start, and loading
+        // the mixer beside the first frame made it 1 ms later. Nothing can be tapped before it anyway.
+        if (audio) audio->StartOpening();
 #ifdef __EMSCRIPTEN__
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
@@ -290,9 +294,6 @@ bool GameWindow::Open(std::string& error) {
     if (early) prefetch();
     const int askedWidth = windowWidth, askedHeight = windowHeight;
     if (!StartVideo(error)) return false;
-    // The sound device opens on another core meanwhile: without a sound card, finding that out (and
-    // shutting the sound subsystem down again) takes longer than the whole start.
-    if (audio) audio->StartOpening();
     // A screen smaller than the window asked for: the pictures are made again for the size it gets.
     if (!early || windowWidth != askedWidth || windowHeight != askedHeight) prefetch();
     drawnScene = world.SceneName();

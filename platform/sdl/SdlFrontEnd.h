@@ -31,7 +31,7 @@ void PrepareFrontEnd();
 // exit code; without a display (no DISPLAY, or only SDL's "offscreen" or "dummy" driver) it says so and
 // returns 1. In a web page it returns at once and the page's frames run the loop: the loop, the assets
 // and the audio must then live as long as the page. The window opens the audio's device (it may be null)
-// once the display is up, without waiting for it.
+// once its first frame shows, without waiting for it.
 int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio);
 
 // Draws a frame in software at width x height and writes it as a PNG. False with a message on failure.
