@@ -60,6 +60,10 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+#ifdef LH_WITH_SDL
+    // The picture library loads on another core while the content is read.
+    if (!parsed->headless || !parsed->screenshot.empty()) PrepareFrontEnd();
+#endif
     auto game = std::make_unique<Game>(*parsed, argv[0]);
     const Options& options = game->options;
     DiskAssets& assets = game->assets;
@@ -72,7 +76,7 @@ int main(int argc, char** argv) {
 #ifdef LH_WITH_SDL
     SdlAudio* sdlAudio = nullptr;
     if (!options.headless && !options.silent) {
-        // The window opens the device once the display is up, on another core.
+        // The window opens the device once its first frame shows, on another core.
         auto a = std::make_unique<SdlAudio>(assets, SdlAudio::Open::OnWorker);
         sdlAudio = a.get();
         game->audio = std::move(a);

@@ -26,17 +26,6 @@ namespace {
 // handles the events that came in meanwhile: a frame's time, the longest events wait at any time.
 constexpr double HelpSeconds = 1.0 / 60;
 
-// The game takes no typed text, so X11's table of composed characters (what a dead key and a letter
-// make) is of no use to it; yet connecting to an X display reads the whole table, half a megabyte a
-// character at a time. Once the first frame's pictures are being made on other cores every such read
-// takes a lock, and the table cost 8 of the 18 ms that connecting took. An empty table is read instead,
-// unless the user names one. Called before any thread starts: the environment may not change after.
-void SkipComposeTable() {
-#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
-    setenv("XCOMPOSEFILE", "/dev/null", 0);
-#endif
-}
-
 // The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
 // exit: the blocks its globals still held would be reported as leaks of an unknown module that no
 // suppression can name. In the sanitizer build it stays loaded, its blocks stay reachable, and a clean
@@ -54,6 +43,17 @@ void KeepGlDriverLoaded() {
 #endif
 }
 }  // namespace
+
+// The game takes no typed text, so X11's table of composed characters (what a dead key and a letter
+// make) is of no use to it; yet connecting to an X display reads the whole table, half a megabyte a
+// character at a time. Once the first frame's pictures are being made on other cores every such read
+// takes a lock, and the table cost 8 of the 18 ms that connecting took. An empty table is read instead,
+// unless the user names one.
+void GameWindow::PrepareEnvironment() {
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+    setenv("XCOMPOSEFILE", "/dev/null", 0);
+#endif
+}
 
 GameWindow::GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio)
     : loop(loop), world(loop.GetWorld()), assets(assets), options(options), audio(audio) {}
@@ -251,6 +251,10 @@ void GameWindow::DrawIfChanged() {
         SDL_GetRendererInfo(renderer, &info);
         world.Trace("frame", "first " + std::string(info.name ? info.name : "?") + " " + std::to_string(pixelWidth) +
                                  "x" + std::to_string(pixelHeight));
+        // The sound device opens on another core from now on: without a sound card, finding that out
+        // (and shutting the sound subsystem down again) takes longer than the whole start, and loading
+        // the mixer beside the first frame made it 1 ms later. Nothing can be tapped before it anyway.
+        if (audio) audio->StartOpening();
 #ifdef __EMSCRIPTEN__
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
@@ -273,7 +277,7 @@ bool GameWindow::Open(std::string& error) {
     // The first frame's start steps run before the window opens, so the first picture shows the scene
     // as started (laid out for the screen), and its pictures are rasterised on other cores while SDL
     // connects to the display and the window is made.
-    SkipComposeTable();
+    PrepareEnvironment();
     windowWidth = std::max(options.width, 1);
     windowHeight = std::max(options.height, 1);
     auto prefetch = [this] {
@@ -291,9 +295,6 @@ bool GameWindow::Open(std::string& error) {
     if (early) prefetch();
     const int askedWidth = windowWidth, askedHeight = windowHeight;
     if (!StartVideo(error)) return false;
-    // The sound device opens on another core meanwhile: without a sound card, finding that out (and
-    // shutting the sound subsystem down again) takes longer than the whole start.
-    if (audio) audio->StartOpening();
     // A screen smaller than the window asked for: the pictures are made again for the size it gets.
     if (!early || windowWidth != askedWidth || windowHeight != askedHeight) prefetch();
     drawnScene = world.SceneName();

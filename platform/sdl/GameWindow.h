@@ -29,6 +29,10 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
+    // Sets what connecting to the display reads from the environment. Opening a window does it too, but
+    // the environment must not change once other threads run: call it before any starts.
+    static void PrepareEnvironment();
+
     // Opens the window and runs until it closes or the game time is up. False with a message when there
     // is no display or no renderer.
     bool Run(std::string& error);

@@ -1,7 +1,6 @@
 #include "SdlFrontEnd.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cstring>
 #ifdef __GLIBC__
@@ -9,6 +8,7 @@
 #endif
 
 #include "GameWindow.h"
+#include "SdlImage.h"
 #include "SdlPainter.h"
 #include "SystemLanguage.h"
 #include "World.h"
@@ -20,7 +20,17 @@ namespace {
 constexpr int MaxScreenshotSide = 8192;
 }  // namespace
 
+void PrepareFrontEnd() {
+    GameWindow::PrepareEnvironment();
+    SdlImage::Shared().StartLoading();
+}
+
 int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio) {
+    std::string missing;
+    if (!SdlImage::Shared().Ready(missing)) {
+        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "cannot draw the game: %s", missing.c_str());
+        return 1;
+    }
 #ifdef __GLIBC__
     // Blocks up to a megabyte (what drawing a scaled sprite in software needs each frame) are kept for
     // reuse instead of being mapped and unmapped every frame; bigger ones (pictures, sounds) go back to
@@ -59,6 +69,11 @@ bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const Ass
                 " pixels (1 to " + std::to_string(MaxScreenshotSide) + " a side)";
         return false;
     }
+    std::string missing;
+    if (!SdlImage::Shared().Ready(missing)) {
+        error = "cannot draw the screenshot: " + missing;
+        return false;
+    }
     // The software renderer draws into a plain surface: no window, no display, no video subsystem.
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!surface) {
@@ -77,8 +92,8 @@ bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const Ass
         painter.Draw(frame, width, height);
         SDL_RenderFlush(renderer);
     }
-    bool saved = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!saved) error = "cannot write " + file + ": " + IMG_GetError();
+    bool saved = SdlImage::Shared().SavePng(surface, file.c_str()) == 0;
+    if (!saved) error = "cannot write " + file + ": " + SDL_GetError();
     SDL_DestroyRenderer(renderer);
     SDL_FreeSurface(surface);
     return saved;

@@ -22,11 +22,16 @@ struct WindowOptions {
     std::string passLog;
 };
 
+// Starts, on another core, what a window or a screenshot will need (the picture library) while the game
+// reads its content. Call it first, before any thread starts: it also sets what connecting to the display
+// reads from the environment. Without it a window only starts slower.
+void PrepareFrontEnd();
+
 // Runs the loop's world in a window until it closes or the loop's game time is up. Returns the process
 // exit code; without a display (no DISPLAY, or only SDL's "offscreen" or "dummy" driver) it says so and
 // returns 1. In a web page it returns at once and the page's frames run the loop: the loop, the assets
 // and the audio must then live as long as the page. The window opens the audio's device (it may be null)
-// once the display is up, without waiting for it.
+// once its first frame shows, without waiting for it.
 int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio);
 
 // Draws a frame in software at width x height and writes it as a PNG. False with a message on failure.

@@ -1,7 +1,5 @@
 #include "SvgRasteriser.h"
 
-#include <SDL_image.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -14,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "SdlImage.h"
 #include "SdlTask.h"
 
 namespace lh {
@@ -36,7 +35,7 @@ std::string Number(double v) {
 SDL_Surface* RasteriseWhole(const std::string& svg, int width, int height, Uint32 format) {
     SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()));
     if (!rw) return nullptr;
-    SDL_Surface* surface = IMG_LoadSizedSVG_RW(rw, width, height);
+    SDL_Surface* surface = SdlImage::Shared().LoadSizedSvg(rw, width, height);
     SDL_RWclose(rw);
     if (!surface || surface->format->format == format) return surface;
     SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, format, 0);

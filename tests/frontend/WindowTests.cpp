@@ -3,8 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "Camera.h"
 #include "PrivateDisplay.h"
@@ -114,6 +120,33 @@ TEST(Window, AskedBiggerThanTheScreenItFitsWithTheSameShape) {
     EXPECT_LE(picture.Width(), 640);
     EXPECT_LE(picture.Height(), 480);
     EXPECT_NEAR(static_cast<double>(picture.Width()) / picture.Height(), 4.0 / 3.0, 0.02);
+}
+
+// The window opens the sound device once its first frame shows, with the mixer loaded only then: the
+// menu's music must still be heard (recorded through SDL's disk audio driver).
+TEST(Window, ItsSceneMusicIsHeardOnceItShows) {
+    PrivateDisplay display(640, 480);
+    if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    TempFolder folder;
+    const std::string file = folder.File("mix.raw");
+    auto environment = WindowEnvironment(display.Name());
+    environment["SDL_AUDIODRIVER"] = "disk";
+    environment["SDL_DISKAUDIOFILE"] = file;
+    ProgramResult run =
+        RunProgram({LH_BINARY, "--assets", LH_BUILD_ASSETS, "--scene", "MainMenu", "--seconds", "1.5", "--trace"},
+                   environment);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" frame first"), std::string::npos) << run.output;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int peak = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+        int16_t sample = 0;
+        std::memcpy(&sample, bytes.data() + i, 2);
+        peak = std::max(peak, std::abs(static_cast<int>(sample)));
+    }
+    EXPECT_GT(bytes.size(), 44100u) << "less than half a second of sound was mixed";
+    EXPECT_GT(peak, 1000) << run.output;
 }
 
 TEST(Window, WithoutADisplayItSaysSoInsteadOfFailingLater) {
