@@ -22,8 +22,9 @@
 namespace lh {
 
 namespace {
-// How long, at most, a pass of the loop rasterises the next scene's pictures itself.
-constexpr double HelpSeconds = 0.008;
+// How long, at most, a pass of the loop rasterises (or waits for) the next scene's pictures before it
+// handles the events that came in meanwhile: a frame's time, the longest events wait at any time.
+constexpr double HelpSeconds = 1.0 / 60;
 
 // The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
 // exit: the blocks its globals still held would be reported as leaks of an unknown module that no

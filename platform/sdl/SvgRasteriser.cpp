@@ -7,6 +7,7 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -98,9 +99,12 @@ struct SvgRasteriser::Job {
     ~Job() {
         for (SDL_Surface* part : parts)
             if (part) SDL_FreeSurface(part);
+        if (whole) SDL_FreeSurface(whole);
         if (result) SDL_FreeSurface(result);
     }
-    // Joins the bands into the whole picture, or rasterises it the plain way when a band went wrong.
+    // Copies a band made into its rows of the whole picture: false when it does not fit (it went wrong).
+    bool Place(SDL_Surface* part, int top, int rows);
+    // The whole picture once every band is placed, or rasterised the plain way when a band went wrong.
     void Assemble();
 
     std::string svg;
@@ -109,8 +113,12 @@ struct SvgRasteriser::Job {
     int partLeft = 0, partTop = 0;      // where the part made begins in it
     int width = 0, height = 0, rowsEach = 0;  // the part's size
     Uint32 format = SDL_PIXELFORMAT_RGBA32;
-    std::vector<SDL_Surface*> parts;  // one per band, until assembled
+    std::vector<SDL_Surface*> parts;  // one per band that could not be placed, until assembled
+    int bands = 0;
     int left = 0;                     // bands not yet rasterised (under the rasteriser's lock)
+    int placed = 0;                   // bands copied into `whole` (under the rasteriser's lock)
+    std::once_flag wholeMade;
+    SDL_Surface* whole = nullptr;     // the picture the bands are copied into as they come
     SDL_Surface* result = nullptr;
     std::atomic<bool> done{false};
 };
@@ -121,28 +129,33 @@ void SvgRasteriser::Job::Assemble() {
         parts.clear();
         return;
     }
-    SDL_Surface* whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
-    bool complete = whole != nullptr;
-    int row = 0;
-    for (SDL_Surface*& part : parts) {
-        complete = complete && part && part->w == width && part->format->format == format && row + part->h <= height;
-        if (complete)
-            for (int y = 0; y < part->h; ++y, ++row)
-                std::memcpy(static_cast<Uint8*>(whole->pixels) + static_cast<size_t>(row) * whole->pitch,
-                            static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch,
-                            static_cast<size_t>(width) * 4);
+    for (SDL_Surface*& part : parts)
         if (part) SDL_FreeSurface(part);
-        part = nullptr;
-    }
     parts.clear();
-    if (complete && row == height) {
+    if (whole && placed == bands) {
         result = whole;
+        whole = nullptr;
         return;
     }
     if (whole) SDL_FreeSurface(whole);
+    whole = nullptr;
     // Something went wrong with the bands (an unreadable file, a size SDL_image chose itself): the plain way.
-    result = RasteriseWhole(Stretched(svg, naturalWidth, naturalHeight, fullWidth, fullHeight, partTop, height, partLeft, width),
-                            width, height, format);
+    result = RasteriseWhole(
+        Stretched(svg, naturalWidth, naturalHeight, fullWidth, fullHeight, partTop, height, partLeft, width), width,
+        height, format);
+}
+
+bool SvgRasteriser::Job::Place(SDL_Surface* part, int top, int rows) {
+    if (!part || part->w != width || part->h != rows || part->format->format != format || top + rows > height)
+        return false;
+    // The first band done makes the whole picture while the others are still at work.
+    std::call_once(wholeMade, [this] { whole = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format); });
+    if (!whole) return false;
+    for (int y = 0; y < part->h; ++y)
+        std::memcpy(static_cast<Uint8*>(whole->pixels) + static_cast<size_t>(top + y) * whole->pitch,
+                    static_cast<const Uint8*>(part->pixels) + static_cast<size_t>(y) * part->pitch,
+                    static_cast<size_t>(width) * 4);
+    return true;
 }
 
 SvgRasteriser::SvgRasteriser(int threads)
@@ -185,7 +198,7 @@ SvgRasteriser::Handle SvgRasteriser::Start(std::string svg, float naturalWidth, 
     // Rounding up may leave the last bands without rows: there are only as many as have some.
     bands = std::max(1, (height + job->rowsEach - 1) / std::max(job->rowsEach, 1));
     job->parts.assign(static_cast<size_t>(bands), nullptr);
-    job->left = bands;
+    job->bands = job->left = bands;
     int start = 0;
     {
         std::lock_guard hold(lock);
@@ -220,10 +233,18 @@ void SvgRasteriser::Run(const Band& band) {
     SDL_Surface* part = RasteriseWhole(Stretched(job.svg, job.naturalWidth, job.naturalHeight, job.fullWidth,
                                                  job.fullHeight, job.partTop + top, rows, job.partLeft, job.width),
                                        job.width, rows, job.format);
+    // A band is copied into the whole picture by the thread that made it, so the last one done leaves
+    // little to join.
+    const bool placed = job.parts.size() > 1 && job.Place(part, top, rows);
+    if (placed) {
+        SDL_FreeSurface(part);
+        part = nullptr;
+    }
     bool last = false;
     {
         std::lock_guard hold(lock);
         job.parts[static_cast<size_t>(band.index)] = part;
+        job.placed += placed;
         last = --job.left == 0;
     }
     if (!last) return;
