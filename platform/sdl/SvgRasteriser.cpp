@@ -109,16 +109,16 @@ struct SvgRasteriser::Job {
 
     std::string svg;
     float naturalWidth = 0, naturalHeight = 0;
-    int fullWidth = 0, fullHeight = 0;  // the whole picture's size
-    int partLeft = 0, partTop = 0;      // where the part made begins in it
+    int fullWidth = 0, fullHeight = 0;        // the whole picture's size
+    int partLeft = 0, partTop = 0;            // where the part made begins in it
     int width = 0, height = 0, rowsEach = 0;  // the part's size
     Uint32 format = SDL_PIXELFORMAT_RGBA32;
     std::vector<SDL_Surface*> parts;  // one per band that could not be placed, until assembled
     int bands = 0;
-    int left = 0;                     // bands not yet rasterised (under the rasteriser's lock)
-    int placed = 0;                   // bands copied into `whole` (under the rasteriser's lock)
+    int left = 0;    // bands not yet rasterised (under the rasteriser's lock)
+    int placed = 0;  // bands copied into `whole` (under the rasteriser's lock)
     std::once_flag wholeMade;
-    SDL_Surface* whole = nullptr;     // the picture the bands are copied into as they come
+    SDL_Surface* whole = nullptr;  // the picture the bands are copied into as they come
     SDL_Surface* result = nullptr;
     std::atomic<bool> done{false};
 };
@@ -165,7 +165,9 @@ SvgRasteriser::~SvgRasteriser() {
     {
         std::lock_guard hold(lock);
         queue.clear();
+        stopping = true;
     }
+    queued.notify_all();
     for (auto& w : workers) w->Wait();
 }
 
@@ -191,9 +193,9 @@ SvgRasteriser::Handle SvgRasteriser::Start(std::string svg, float naturalWidth, 
     job->format = format;
     // A small picture is not worth a parse per band: bands are at least BandPixels each.
     const long pixels = static_cast<long>(width) * height;
-    int bands = static_cast<int>(std::clamp(std::min({pixels / BandPixels, static_cast<long>(threads),
-                                                      static_cast<long>(height / MinBandRows)}),
-                                            1L, static_cast<long>(MaxBands)));
+    int bands = static_cast<int>(
+        std::clamp(std::min({pixels / BandPixels, static_cast<long>(threads), static_cast<long>(height / MinBandRows)}),
+                   1L, static_cast<long>(MaxBands)));
     job->rowsEach = (height + bands - 1) / bands;
     // Rounding up may leave the last bands without rows: there are only as many as have some.
     bands = std::max(1, (height + job->rowsEach - 1) / std::max(job->rowsEach, 1));
@@ -207,16 +209,18 @@ SvgRasteriser::Handle SvgRasteriser::Start(std::string svg, float naturalWidth, 
             return static_cast<long>(queued.job->width) * queued.job->height < static_cast<long>(width) * height;
         });
         for (int b = 0; b < bands; ++b) at = std::next(queue.insert(at, {job, b}));
-        // The waiting caller counts as one of the threads.
+        // The waiting caller counts as one of the threads. The workers stay, waiting for the next
+        // pictures: making a dozen threads anew at every scene switch cost it up to 2 ms, and cold ones.
         int wanted = std::min(static_cast<int>(queue.size()), std::max(1, threads - 1));
-        start = std::max(0, wanted - working);
-        working += start;
+        start = std::max(0, wanted - static_cast<int>(workers.size()));
     }
-    if (start > 0) {
-        // Threads that have ended are joined before new ones are made.
-        std::erase_if(workers, [](const std::unique_ptr<SdlTask>& w) { return w->Done(); });
-        for (int i = 0; i < start; ++i) workers.push_back(std::make_unique<SdlTask>([this] { Work(); }));
-    }
+    queued.notify_all();
+    // Where no thread can be made, SdlTask runs the work on this one: then it does what is queued and
+    // ends, rather than wait for more.
+    const std::thread::id caller = std::this_thread::get_id();
+    for (int i = 0; i < start; ++i)
+        workers.push_back(std::make_unique<SdlTask>([this, caller] { Work(std::this_thread::get_id() != caller); }));
+    std::erase_if(workers, [](const std::unique_ptr<SdlTask>& w) { return w->Done(); });
     return job;
 }
 
@@ -268,17 +272,16 @@ bool SvgRasteriser::AwaitCompleted(uint64_t seen, double seconds) {
     return finished.wait_for(hold, std::chrono::duration<double>(seconds), [&] { return completed != seen; });
 }
 
-void SvgRasteriser::Work() {
+void SvgRasteriser::Work(bool stay) {
+    std::unique_lock hold(lock);
     for (;;) {
+        if (stay) queued.wait(hold, [this] { return stopping || !queue.empty(); });
+        if (stopping || queue.empty()) return;
         Band band;
-        {
-            std::lock_guard hold(lock);
-            if (!PopBand(band)) {
-                --working;
-                return;
-            }
-        }
+        PopBand(band);
+        hold.unlock();
         Run(band);
+        hold.lock();
     }
 }
 

@@ -70,15 +70,17 @@ private:
         Handle job;
         int index = 0;
     };
-    void Work();
+    // A worker's loop: with `stay`, it waits for more bands when the queue is empty, until the rasteriser goes.
+    void Work(bool stay);
     void Run(const Band& band);
     bool PopBand(Band& band);
 
     int threads;
     std::mutex lock;
     std::condition_variable finished;  // a job has been completed
+    std::condition_variable queued;    // bands have come into the queue, or the rasteriser is going
     std::deque<Band> queue;
-    int working = 0;  // worker threads running (under `lock`)
+    bool stopping = false;   // under `lock`
     uint64_t completed = 0;  // jobs done (under `lock`)
     std::vector<std::unique_ptr<SdlTask>> workers;
 };
