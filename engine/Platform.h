@@ -1,6 +1,7 @@
 #pragma once
 // What a front end gives the engine (input, sound output) and takes from it (the list of things to draw).
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -20,7 +21,28 @@ struct InputFrame {
     Vec2 mouse;
     int touchCount = 0;
     std::array<Vec2, MaxTouches> touches{};
+    // Button 0 went up this frame because another finger took it over from a resting one, not because a
+    // finger lifted: the release ends a press, but it is no tap.
+    bool buttonTakenOver = false;
+    // How far, in pixels, a pointer travels from where it went down before it counts as dragging rather
+    // than resting or tapping; 0 when the front end does not say, and the world fills in DragSlopPixels.
+    float dragSlop = 0;
 };
+
+// A fingertip's wobble and a small child's unsteady tap stay within about 9 mm; a drag goes further.
+constexpr float DragSlopMm = 9.0f;
+// Without the screen's density, the slop is this share of the screen's shorter side: 9 mm on a 10-inch
+// tablet, 4 mm on a 6.5-inch phone, more on a desktop monitor.
+constexpr float DragSlopShare = 0.06f;
+// Densities outside this range (pixels per millimetre) are a display's guess, not a measurement.
+constexpr float LeastPixelsPerMm = 2.0f, MostPixelsPerMm = 40.0f;
+
+// The drag slop in pixels for a screen of `pixelsPerMm` (0 or a guess out of range: unknown), `width`
+// by `height` pixels.
+inline float DragSlopPixels(float pixelsPerMm, int width, int height) {
+    if (pixelsPerMm >= LeastPixelsPerMm && pixelsPerMm <= MostPixelsPerMm) return DragSlopMm * pixelsPerMm;
+    return DragSlopShare * static_cast<float>(std::max(std::min(width, height), 1));
+}
 
 // One picture to draw. World items are in world units; screen-space items (the user interface) in
 // canvas pixels of a 1920 x 1080 layout measured from the screen's centre, y up.

@@ -241,6 +241,7 @@ void World::Step(double seconds, const InputFrame& frame) {
     BeginFrame(seconds);
     frameBegun = false;
     input.frame = frame;
+    if (input.frame.dragSlop <= 0) input.frame.dragSlop = DragSlopPixels(0, camera.ScreenWidth(), camera.ScreenHeight());
     HandleInput();
     size_t n = steppers.size();
     for (size_t i = 0; i < n; ++i) {
@@ -262,11 +263,13 @@ void World::HandleInput() {
     if (f.buttonDown) {
         pressedButton = nullptr;
         pressed = nullptr;
+        pressClaimed = false;
         for (auto it = buttons.rbegin(); it != buttons.rend(); ++it) {
             UiButton* b = *it;
             if (!b->removed && b->owner->activeInScene && b->interactable && b->Contains(canvas)) {
                 pressedButton = b;
                 pressedButtonObject = &b->Object();
+                pressClaimed = true;
                 break;
             }
         }
@@ -489,6 +492,14 @@ Collider* World::OverlapCircle(Vec2 center, float radius, uint32_t mask) const {
     for (Collider* c : colliders)
         if (Qualifies(*c, mask) && c->OverlapsCircle(center, radius) && (!best || Above(*c, *best))) best = c;
     return best;
+}
+
+std::vector<Collider*> World::OverlapCircleAll(Vec2 center, float radius, uint32_t mask) const {
+    std::vector<Collider*> found;
+    for (Collider* c : colliders)
+        if (Qualifies(*c, mask) && c->OverlapsCircle(center, radius)) found.push_back(c);
+    std::stable_sort(found.begin(), found.end(), [](const Collider* a, const Collider* b) { return Above(*a, *b); });
+    return found;
 }
 
 // ---------------------------------------------------------------- drawing

@@ -117,6 +117,13 @@ public:
     // ---- queries: enabled colliders of active objects on the mask's layers; the topmost wins
     Collider* RayQuery(Vec2 point, uint32_t mask) const;
     Collider* OverlapCircle(Vec2 center, float radius, uint32_t mask) const;
+    // Every collider the circle overlaps, the topmost first.
+    std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, uint32_t mask) const;
+
+    // ---- the press: whether the game used the latest press (a button took it, or a component claimed
+    // it); a front end lets another finger take over from a finger whose press nothing used.
+    void ClaimPress() { pressClaimed = true; }
+    bool PressClaimed() const { return pressClaimed; }
 
     // ---- services
     Camera& MainCamera() { return camera; }
@@ -220,6 +227,7 @@ private:
     int routineDepth = 0;
 
     ObjectRef pressed;  // the object whose collider took the current press
+    bool pressClaimed = false;
     UiButton* pressedButton = nullptr;
     ObjectRef pressedButtonObject;
 

@@ -2,6 +2,12 @@
 // The pointer-drag pattern that the levels' pointer controllers share: pick an item with a press, let it
 // follow the finger, and drop it on a target. The level's definition gives the layers, the match key,
 // where a failed drop sends the item and whether a press stops it; the level adds its success effects.
+//
+// Tap-to-move comes with it, for hands that cannot drag yet: a tap on an item (press and release without
+// travelling the input's drag slop) lifts it where it lay, and it rocks gently; the next tap on empty
+// space or a target drops it there, exactly as a drag released at that point would; a tap on another
+// item lifts that one and sends the first home. A drag works as before at any time. A level opts in by
+// deriving its pointer controller from LevelDragController; there is nothing else to call.
 
 #include "Camera.h"
 #include "Component.h"
@@ -44,9 +50,10 @@ public:
 
     // Takes the camera and the masks; a level that adds a start step calls this one first.
     void OnStart() override;
-    // Press, then release, then drag, every frame; a press and a release in one frame pick the item and
-    // test the drop where it lies.
+    // Press, then release, then drag, every frame; a press and a release in one frame on an item lift it.
     void OnFrame() override;
+    // The item lifted by a tap and waiting for the tap on its place; null when none is.
+    SceneObject* Lifted() const { return lifted ? _gameObject.Get() : nullptr; }
 
 protected:
     explicit DragController(Rules rules);
@@ -63,11 +70,29 @@ protected:
     virtual void Missed(SceneObject&) {}
 
 private:
+    // What the press that is down does: drags the item it picked, or may put the lifted item down.
+    enum class Gesture { None, Drag, Put };
+
     void Press();
+    void Up();
+    // Tests the drop where the held item lies: the target its rules accept, or back home.
     void Release();
     void Drag();
+    void Lift(SceneObject& item);
+    // Ends the lift's rocking and gives the item back its rotation.
+    void Settle(SceneObject& item);
+    void GoHome(SceneObject& item);
+    void RaiseFlag(SceneObject& item);
+    Routine Wiggle(ObjectRef item);
     const LevelDefinition* level;
     IdleFlag waitHint;
+    Gesture gesture = Gesture::None;
+    bool lifted = false;
+    Vec2 pressPoint;   // screen pixels
+    float travel = 0;  // the farthest the pointer went from pressPoint, screen pixels
+    Vec3 pickedAt;     // where the held item lay at its press
+    Quat liftRotation;
+    RoutineHandle wiggle;
 };
 
 // The pointer controller of a level whose controller G holds the level's `Definition` and its one idle

@@ -1,13 +1,16 @@
 #include "TapItem.h"
 
 #include "SceneObject.h"
+#include "World.h"
 
 namespace lh {
 
 TapItem::TapItem(int& flag) : waitHint(&flag) {}
 
 void TapItem::OnPress() {
-    if (Tapped()) *waitHint = 1;
+    if (!Tapped()) return;
+    *waitHint = 1;
+    GetWorld().ClaimPress();
 }
 
 Collider* TapItem::OwnCollider() const {

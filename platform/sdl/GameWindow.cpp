@@ -25,6 +25,7 @@ namespace {
 // How long, at most, a pass of the loop rasterises (or waits for) the next scene's pictures before it
 // handles the events that came in meanwhile: a frame's time, the longest events wait at any time.
 constexpr double HelpSeconds = 1.0 / 60;
+constexpr float MmPerInch = 25.4f;
 
 // The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
 // exit: the blocks its globals still held would be reported as leaks of an unknown module that no
@@ -146,6 +147,12 @@ void GameWindow::UpdateSize() {
     }
     world.SetScreenSize(pixelWidth, pixelHeight);
     input.SetGeometry(ww, wh, pixelWidth, pixelHeight);
+    // The drag slop is measured on the glass; a display that does not know its size leaves the input
+    // layer its fallback.
+    float dpi = 0;
+    int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
+    input.SetPixelsPerMm(dpi / MmPerInch);
     mustDraw = true;
 }
 
@@ -362,7 +369,12 @@ bool GameWindow::Frame() {
     uint64_t now = SDL_GetPerformanceCounter();
     int steps = clock.Advance(static_cast<double>(now - lastTick) / static_cast<double>(SDL_GetPerformanceFrequency()));
     lastTick = now;
-    running = loop.RunFrame(steps, [this] { return input.TakeFrame(); });
+    // The input layer hears after every step whether the game used its press, before the next events.
+    running = loop.RunFrame(steps, [this] {
+        input.PressUsed(world.PressClaimed());
+        return input.TakeFrame();
+    });
+    input.PressUsed(world.PressClaimed());
     if (running) Act(exits.Tick(static_cast<double>(SDL_GetTicks64()) / 1000.0));
     if (running && world.SceneName() != drawnScene) {
         StartSwitch();

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace lh {
 
@@ -12,6 +13,20 @@ void SdlInput::SetGeometry(int windowWidth, int windowHeight, int pixelWidthIn, 
     pixelHeight = pixelHeightIn > 0 ? pixelHeightIn : 1;
     scaleX = windowWidth > 0 ? static_cast<float>(pixelWidth) / static_cast<float>(windowWidth) : 1.0f;
     scaleY = windowHeight > 0 ? static_cast<float>(pixelHeight) / static_cast<float>(windowHeight) : 1.0f;
+}
+
+void SdlInput::SetPixelsPerMm(float density) {
+    pixelsPerMm = density;
+}
+
+void SdlInput::PressUsed(bool used) {
+    if (awaitingUse < 0) return;
+    int slot = std::exchange(awaitingUse, -1);
+    Holder& s = slots[static_cast<size_t>(slot)];
+    if (used || !s.held || slot != owner) return;
+    s.unused = true;
+    // A finger that touched before the game had seen this press takes over now.
+    if (int other = LatestOther(); other >= 0 && OwnerUnused()) HandOver(other, false);
 }
 
 Vec2 SdlInput::FromWindow(int x, int y) const {
@@ -79,10 +94,27 @@ bool SdlInput::OwnerResting() const {
     return o.held && !o.mouse && !o.moved;
 }
 
+bool SdlInput::OwnerUnused() const {
+    if (owner < 0 || heir >= 0) return false;
+    const Holder& o = slots[static_cast<size_t>(owner)];
+    return o.held && !o.mouse && o.unused;
+}
+
+int SdlInput::LatestOther() const {
+    int latest = -1;
+    for (size_t i = 0; i < slots.size(); ++i) {
+        const Holder& s = slots[i];
+        if (!s.held || s.mouse || s.rested || static_cast<int>(i) == owner) continue;
+        if (latest < 0 || s.order > slots[static_cast<size_t>(latest)].order) latest = static_cast<int>(i);
+    }
+    return latest;
+}
+
 void SdlInput::HandOver(int to, bool lifted) {
     Holder& o = slots[static_cast<size_t>(owner)];
     o.rested = true;
     wentUp = true;
+    takenOver = true;
     mouse = o.position;
     owner = -1;
     heir = to;
@@ -97,11 +129,14 @@ void SdlInput::Down(const Holder& who) {
         slots[i] = who;
         slots[i].held = true;
         slots[i].start = who.position;
+        slots[i].order = ++downs;
         // A new press takes button 0 whenever button 0 is free, even while other fingers stay down.
         if (owner < 0 && heir < 0) {
             owner = static_cast<int>(i);
             wentDown = true;
             mouse = who.position;
+        } else if (!who.mouse && OwnerUnused()) {
+            HandOver(static_cast<int>(i), false);
         }
         return;
     }
@@ -113,7 +148,7 @@ void SdlInput::Move(const Holder& who) {
     Holder& s = slots[static_cast<size_t>(slot)];
     s.position = who.position;
     if (slot == owner) mouse = who.position;
-    float slop = MoveSlop * static_cast<float>(std::min(pixelWidth, pixelHeight));
+    float slop = Slop();
     bool startsMoving = !s.moved && std::hypot(s.position.x - s.start.x, s.position.y - s.start.y) > slop;
     if (!startsMoving) return;
     s.moved = true;
@@ -139,7 +174,7 @@ void SdlInput::Up(const Holder& who) {
 void SdlInput::ReleaseAll() {
     if (owner >= 0 && slots[static_cast<size_t>(owner)].held) wentUp = true;
     for (auto& s : slots) s.held = false;
-    owner = heir = -1;
+    owner = heir = awaitingUse = -1;
 }
 
 InputFrame SdlInput::TakeFrame() {
@@ -148,6 +183,10 @@ InputFrame SdlInput::TakeFrame() {
     f.buttonUp = wentUp;
     f.buttonHeld = owner >= 0 && slots[static_cast<size_t>(owner)].held;
     f.mouse = pressAtHeir ? heirPoint : mouse;
+    f.buttonTakenOver = takenOver;
+    f.dragSlop = Slop();
+    // The game's use of this press is told after the step; a press and release together leave no owner.
+    awaitingUse = f.buttonDown && f.buttonHeld ? owner : -1;
     // The finger that holds button 0 is the first touch; the others follow in slot order.
     if (f.buttonHeld) f.touches[static_cast<size_t>(f.touchCount++)] = slots[static_cast<size_t>(owner)].position;
     for (size_t i = 0; i < slots.size(); ++i)
@@ -155,7 +194,7 @@ InputFrame SdlInput::TakeFrame() {
             f.touches[static_cast<size_t>(f.touchCount++)] = slots[i].position;
     for (auto& s : slots)
         if (s.held) ++s.steps;
-    wentDown = wentUp = pressAtHeir = false;
+    wentDown = wentUp = pressAtHeir = takenOver = false;
 
     // This step let a resting finger go; the next one presses where the heir first touched.
     if (heir >= 0) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,12 @@ namespace lh::test {
 namespace {
 
 constexpr double Frame = SceneDriver::Frame;
+constexpr float Lift = 0.15f;  // how much higher a lifted item stands
+
+bool SameRotation(Quat a, Quat b) {
+    return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f &&
+           std::fabs(a.w - b.w) < 1e-5f;
+}
 
 TEST(DragTest, APressOnEmptySpaceHoldsNothingAndNeitherStopsTheFingerNorRestartsTheCount) {
     DragLevel l;
@@ -105,18 +112,26 @@ TEST(DragTest, AWrongDropADropOutsideOrOnAFullTargetSendsTheItemHomeAtOnceSilent
     }
 }
 
-TEST(DragTest, ATapDuringTheSlideInStopsItAndTheItemJumpsHome) {
+// A tap during the slide-in stops it and lifts the item where it was; a tap on empty space sends it home.
+TEST(DragTest, ATapDuringTheSlideInStopsItAndLiftsTheItemAndATapElsewhereSendsItHome) {
     DragLevel l;
     l.d->Step(10);
     SceneObject& dog = l.Item("Dog");
     Vec3 home = l.Move("Dog").StartPosition;
     ASSERT_GT((dog.Position() - home).Length(), 1.0f) << "still sliding in";
-    l.d->Tap(dog.Position());
+    Vec3 was = dog.Position();
+    l.d->Tap(was);
     EXPECT_EQ(l.Move("Dog").State, 0);
-    EXPECT_TRUE(PositionsEqual(dog.Position(), home));
     EXPECT_EQ(FixtureFlag, 1);
+    EXPECT_EQ(l.Mouse().Lifted(), &dog);
+    EXPECT_NEAR(dog.Position().x, was.x, 1e-5f);
+    EXPECT_NEAR(dog.Position().y, was.y + Lift, 1e-5f);
     l.d->RunSeconds(1);
+    EXPECT_NEAR(dog.Position().x, was.x, 1e-5f) << "the slide-in stays stopped";
+    l.d->Tap(Empty);
     EXPECT_TRUE(PositionsEqual(dog.Position(), home));
+    EXPECT_EQ(l.Mouse().Lifted(), nullptr);
+    EXPECT_TRUE(Drops.empty());
 }
 
 // The same drag read from another definition: tags match, a failed drop goes back to where the item was
@@ -191,6 +206,158 @@ TEST(LevelDefinitionTest, MasksComeFromTheLayerNumbersOfTheProjectFile) {
     l.d->Step();
     EXPECT_EQ(mouse.layerMask, 8192);
     EXPECT_EQ(mouse.layerMask2, 512);
+}
+
+
+// Tap-to-move: a tap lifts an item, which rocks where it lay until the next tap; a tap on its target drops
+// it exactly as a drag released there would.
+TEST(TapToMove, ATapLiftsAnItemAndATapOnItsTargetDropsItThere) {
+    DragLevel l;
+    l.d->Step();
+    l.WaitUntilHome("Cat");
+    SceneObject& cat = l.Item("Cat");
+    Vec3 home = cat.Position();
+    Quat upright = cat.LocalRotation();
+    l.d->Tap(home);
+    EXPECT_EQ(l.Mouse().Lifted(), &cat);
+    EXPECT_TRUE(PositionsEqual(cat.Position(), home + Vec3{0, Lift, 0}));
+    EXPECT_EQ(FixtureFlag, 1);
+    EXPECT_TRUE(Drops.empty());
+    EXPECT_EQ(l.Clicks(), 0);
+    bool rocked = false;
+    for (int f = 0; f < 30; ++f) {
+        l.d->Step();
+        rocked = rocked || !SameRotation(cat.LocalRotation(), upright);
+    }
+    EXPECT_TRUE(rocked);
+    FixtureFlag = 0;
+    l.d->Tap(l.Target("Cat").Position() + Vec3{0.3f, -0.3f, 0});
+    EXPECT_EQ(Drops, std::vector<std::string>{"Cat"});
+    EXPECT_EQ(LastTarget.Get(), &l.Target("Cat"));
+    EXPECT_EQ(l.Clicks(), 1);
+    EXPECT_EQ(WinBobbles::Victory, 2);
+    EXPECT_EQ(FixtureFlag, 1) << "the tap that drops is a press that does something";
+    EXPECT_TRUE(SameRotation(cat.LocalRotation(), upright));
+    EXPECT_EQ(l.Mouse().Lifted(), nullptr);
+}
+
+struct PutCase {
+    const char* name;
+    const char* item;
+    std::function<Vec3(DragLevel&)> at;
+};
+
+TEST(TapToMove, ATapThatFindsNoTargetTakingTheLiftedItemSendsItHomeUpright) {
+    const PutCase cases[] = {
+        {"on empty space", "Cat", [](DragLevel&) { return Empty; }},
+        {"on the target of another name", "Cat", [](DragLevel& l) { return l.Target("Dog").Position(); }},
+        {"on its own target, which takes nothing more", "Cow", [](DragLevel& l) { return l.Target("Cow").Position(); }},
+    };
+    for (const PutCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragLevel l;
+        l.d->Step();
+        l.WaitUntilHome(c.item);
+        SceneObject& item = l.Item(c.item);
+        Vec3 home = item.Position();
+        Quat upright = item.LocalRotation();
+        l.d->Tap(home);
+        l.d->Step(4);
+        l.d->Tap(c.at(l));
+        EXPECT_TRUE(PositionsEqual(item.Position(), home));
+        EXPECT_TRUE(SameRotation(item.LocalRotation(), upright));
+        EXPECT_EQ(l.Mouse().Lifted(), nullptr);
+        EXPECT_TRUE(item.ActiveSelf());
+        EXPECT_TRUE(Drops.empty());
+        EXPECT_EQ(l.Clicks(), 0);
+        l.d->Step(30);
+        EXPECT_TRUE(SameRotation(item.LocalRotation(), upright)) << "the rocking has stopped";
+    }
+}
+
+TEST(TapToMove, ATapOnAnotherItemLiftsThatOneAndATapOnTheLiftedOneKeepsItLifted) {
+    DragLevel l;
+    l.d->Step();
+    l.WaitUntilHome("Cat");
+    l.WaitUntilHome("Dog");
+    SceneObject& cat = l.Item("Cat");
+    SceneObject& dog = l.Item("Dog");
+    Vec3 catHome = cat.Position(), dogHome = dog.Position();
+    l.d->Tap(catHome);
+    l.d->Tap(dogHome);
+    EXPECT_EQ(l.Mouse().Lifted(), &dog);
+    EXPECT_TRUE(PositionsEqual(cat.Position(), catHome));
+    EXPECT_TRUE(PositionsEqual(dog.Position(), dogHome + Vec3{0, Lift, 0}));
+    l.d->Tap(dog.Position());
+    EXPECT_EQ(l.Mouse().Lifted(), &dog);
+    EXPECT_TRUE(PositionsEqual(dog.Position(), dogHome + Vec3{0, Lift, 0})) << "it does not climb";
+    l.d->Tap(l.Target("Dog").Position());
+    EXPECT_EQ(Drops, std::vector<std::string>{"Dog"});
+}
+
+// A drag works as before while an item is lifted: the lifted item itself, or another, which sends the
+// lifted one home. A swipe that starts on empty space, or a release that only hands the pointer to
+// another finger, is no tap and leaves the lifted item waiting.
+TEST(TapToMove, DragsGoOnAsBeforeWhileAnItemIsLifted) {
+    for (bool dragTheLiftedOne : {true, false}) {
+        SCOPED_TRACE(dragTheLiftedOne ? "the lifted item dragged" : "another item dragged");
+        DragLevel l;
+        l.d->Step();
+        l.WaitUntilHome("Cat");
+        l.WaitUntilHome("Dog");
+        SceneObject& cat = l.Item("Cat");
+        Vec3 catHome = cat.Position();
+        l.d->Tap(catHome);
+        const char* dragged = dragTheLiftedOne ? "Cat" : "Dog";
+        l.d->Drag(l.Item(dragged).Position(), l.Target(dragged).Position());
+        EXPECT_EQ(Drops, std::vector<std::string>{dragged});
+        EXPECT_EQ(l.Mouse().Lifted(), nullptr);
+        if (!dragTheLiftedOne) {
+            EXPECT_TRUE(PositionsEqual(cat.Position(), catHome));
+        }
+    }
+    DragLevel l;
+    l.d->Step();
+    l.WaitUntilHome("Cat");
+    SceneObject& cat = l.Item("Cat");
+    l.d->Tap(cat.Position());
+    l.d->Drag(Empty, Empty + Vec3{2, 0, 0});
+    EXPECT_EQ(l.Mouse().Lifted(), &cat) << "a swipe";
+    InputFrame press;
+    press.buttonDown = press.buttonHeld = true;
+    press.mouse = l.d->camera().WorldToScreen(l.Target("Cat").Position());
+    press.touchCount = 1;
+    press.touches[0] = press.mouse;
+    l.d->world().Step(Frame, press);
+    InputFrame handedOver;
+    handedOver.buttonUp = handedOver.buttonTakenOver = true;
+    handedOver.mouse = press.mouse;
+    l.d->world().Step(Frame, handedOver);
+    EXPECT_EQ(l.Mouse().Lifted(), &cat) << "a release taken over";
+    EXPECT_TRUE(Drops.empty());
+}
+
+// Where the drop circle meets several targets, the topmost one that takes the item wins: a target drawn
+// over another does not hide the right one, and between two that would both take it the top one does.
+TEST(DragTest, ADropOverSeveralTargetsGoesToTheTopmostThatTakesTheItem) {
+    DragLevel l;
+    l.d->Step();
+    l.WaitUntilHome("Cat");
+    l.WaitUntilHome("Dog");
+    SceneObject& catPlace = l.Target("Cat");
+    SceneObject& dogPlace = l.Target("Dog");
+    SceneObject& cowPlace = l.Target("Cow");
+    Vec3 spot = catPlace.Position();
+    dogPlace.SetPosition(spot + Vec3{0.2f, 0, -1});  // nearer the camera: on top
+    cowPlace.SetPosition(spot + Vec3{-0.2f, 0, -2});  // on top of both, and refuses everything
+    l.d->Drag(l.Item("Cat").Position(), spot);
+    EXPECT_EQ(Drops, std::vector<std::string>{"Cat"});
+    EXPECT_EQ(LastTarget.Get(), &catPlace);
+    cowPlace.SetName("Dog");
+    cowPlace.SetTag("Pet");
+    l.d->Drag(l.Item("Dog").Position(), spot);
+    EXPECT_EQ(LastTarget.Get(), &cowPlace) << "of the two Dog places that take it, the top one";
+    EXPECT_EQ(Drops, (std::vector<std::string>{"Cat", "Dog"}));
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ inline constexpr LevelDefinition ByTagFromWherePicked{
 
 inline int FixtureFlag = 0;  // the fixture level's one idle flag, a static as in the levels
 inline std::vector<std::string> Drops;
+inline ObjectRef LastTarget;  // the target of the last drop
 
 // Shows the first active item moving onto its target, the way the drag levels do.
 class TestHint : public HintController {
@@ -57,6 +58,7 @@ protected:
         target.Get<SoundClickItem>()->Play();
         item.SetActive(false);
         Drops.push_back(item.Name());
+        LastTarget = &target;
         WinBobbles::Victory -= 1;
     }
 };
@@ -117,6 +119,7 @@ struct DragLevel {
         throw std::runtime_error(name);
     }
     MoveItem& Move(const char* name) { return *Item(name).Get<MoveItem>(); }
+    DragController& Mouse() { return *d->Find("Mouse")->Get<TestMouse<ByName>>(); }
     TestHint& Hint() { return *d->Find("Level")->Get<TestHint>(); }
     Vec3 FingerAt() { return d->Find("Finger")->Position(); }
     bool FingerOut() { return !PositionsEqual(FingerAt(), Park); }

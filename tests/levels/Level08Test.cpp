@@ -113,7 +113,15 @@ TEST(Level8Test, APiecePlacedWhileItStillFliesOutStaysOnItsPlace) {
     ASSERT_TRUE(l.d.RunUntil([&] { return a.AllItem[1]->Name() == a.AllPlace[1]->Name(); }, 8));
     l.d.Step(3);
     ASSERT_FALSE(PositionsEqual(piece.Position(), a.AllSpawn[1]->Position())) << "still flying";
-    l.d.Drag(piece.Position(), a.AllPlace[1]->Position(), 1);
+    // A drag long enough not to be a tap: down and away, then onto the place in one step.
+    l.d.Press(piece.Position());
+    l.d.Step();
+    l.d.MoveTo(piece.Position() + Vec3{0, -3, 0});
+    l.d.Step();
+    l.d.MoveTo(a.AllPlace[1]->Position());
+    l.d.Step();
+    l.d.Release();
+    l.d.Step();
     ASSERT_FALSE(l.Loose(piece));
     l.d.RunSeconds(3);
     EXPECT_TRUE(PositionsEqual(piece.Position(), a.AllPlace[1]->Position()));

@@ -118,8 +118,8 @@ TEST(Level9Test, AMissedDropSendsTheItemHomeAtOnceSilentlyAndCountsNothing) {
          [](Level9&, SceneObject&) {
              return Vec3{0, 4.2f, 0};
          }},
-        {"picked while sliding in and let go where it is", false,
-         [](Level9&, SceneObject& item) { return item.Position(); }},
+        {"picked while sliding in and dropped on the wall", false,
+         [](Level9&, SceneObject&) { return Vec3{0, 4.2f, 0}; }},
     };
     for (const MissCase& c : cases) {
         SCOPED_TRACE(c.name);
