@@ -284,4 +284,71 @@ TEST(SdlInput, EventsThatAreNotPointerInputAreLeftToTheWindow) {
     EXPECT_TRUE(input.Handle(Down(1, 1)));
 }
 
+TEST(SdlInput, TheSlopIsNineMillimetresOnTheGlassOrAShareOfTheScreenWhenItsSizeIsUnknown) {
+    struct SlopCase {
+        const char* name;
+        int width, height;
+        float pixelsPerMm, slop;
+    };
+    const SlopCase cases[] = {
+        {"a 10-inch tablet", 2048, 1536, 256.0f / 25.4f, 9 * 256.0f / 25.4f},
+        {"a 6.5-inch phone", 2400, 1080, 405.0f / 25.4f, 9 * 405.0f / 25.4f},
+        {"unknown: 6% of the shorter side", 2400, 1080, 0, 64.8f},
+        {"a display's nonsense is unknown", 800, 600, 0.01f, 36},
+        {"so is an absurd density", 800, 600, 1000, 36},
+    };
+    for (const SlopCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SdlInput input;
+        input.SetGeometry(c.width, c.height, c.width, c.height);
+        input.SetPixelsPerMm(c.pixelsPerMm);
+        EXPECT_NEAR(input.Slop(), c.slop, 0.01f);
+        EXPECT_NEAR(input.TakeFrame().dragSlop, c.slop, 0.01f);
+    }
+}
+
+// A palm whose press the game used nothing of loses button 0 to the next finger, however far it crept;
+// the hand-over's release is marked, so it is no tap. A finger that came down before the game had seen
+// the palm's press takes over as soon as the game says it used nothing.
+TEST(SdlInput, ANewFingerTakesOverFromAFingerWhosePressWasNotUsed) {
+    for (bool secondBeforeTheAnswer : {false, true}) {
+        SCOPED_TRACE(secondBeforeTheAnswer ? "the finger lands before the answer" : "after the answer");
+        SdlInput input;
+        input.SetGeometry(800, 600, 800, 600);
+        input.Handle(Touch(1, 0.1f, 0.9f));
+        EXPECT_TRUE(input.TakeFrame().buttonDown);
+        if (!secondBeforeTheAnswer) input.PressUsed(false);
+        input.Handle(Slide(1, 0.3f, 0.9f));  // far past the slop
+        input.Handle(Touch(2, 0.5f, 0.5f));
+        if (secondBeforeTheAnswer) input.PressUsed(false);
+        InputFrame letGo = input.TakeFrame();
+        EXPECT_TRUE(letGo.buttonUp);
+        EXPECT_TRUE(letGo.buttonTakenOver);
+        EXPECT_FLOAT_EQ(letGo.mouse.x, 240);
+        InputFrame press = input.TakeFrame();
+        EXPECT_TRUE(press.buttonDown);
+        EXPECT_FALSE(press.buttonTakenOver);
+        EXPECT_FLOAT_EQ(press.mouse.x, 400);
+        EXPECT_FLOAT_EQ(press.mouse.y, 300);
+        input.PressUsed(true);
+        input.Handle(Slide(1, 0.35f, 0.9f));
+        input.Handle(Slide(2, 0.6f, 0.5f));
+        InputFrame drag = input.TakeFrame();
+        EXPECT_TRUE(drag.buttonHeld);
+        EXPECT_FLOAT_EQ(drag.touches[0].x, 480) << "the finger is the first touch";
+    }
+    // A press the game used keeps button 0 once its finger has moved.
+    SdlInput input;
+    input.SetGeometry(800, 600, 800, 600);
+    input.Handle(Touch(1, 0.1f, 0.9f));
+    input.TakeFrame();
+    input.PressUsed(true);
+    input.Handle(Slide(1, 0.3f, 0.9f));
+    input.Handle(Touch(2, 0.5f, 0.5f));
+    input.Handle(Slide(2, 0.7f, 0.5f));
+    InputFrame f = input.TakeFrame();
+    EXPECT_FALSE(f.buttonUp);
+    EXPECT_FLOAT_EQ(f.touches[0].x, 240);
+}
+
 }  // namespace lh::test
