@@ -27,6 +27,8 @@ Level7Global::Level7Global()
 void Level7Global::OnCreate() {
     // The five tasks together are the level's one move.
     WinBobbles::Victory = 1;
+    // A visit left during the pause after an answer must not solve the next visit's first task.
+    NextFigure = 0;
     AllItemStatic = AllItem;
     AllCollected = List<ObjectRef>();
 }

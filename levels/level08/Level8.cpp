@@ -35,6 +35,14 @@ bool Loose(const SceneObject& piece) {
     auto* box = piece.Get<BoxCollider>();
     return box && box->enabled;
 }
+
+// The pieces are authored at their places with their pictures off; until they fly out a press must not
+// find them there, or a tap on the walking animal would place them.
+void SetPressable(const List<ObjectRef>& pieces, bool on) {
+    for (const ObjectRef& piece : pieces)
+        if (piece)
+            if (auto* box = piece->Get<BoxCollider>()) box->enabled = on;
+}
 }  // namespace
 
 Level8::Level8() : HintController({.level = Definition, .waitHint = WaitHint}) {}
@@ -42,6 +50,7 @@ Level8::Level8() : HintController({.level = Definition, .waitHint = WaitHint}) {
 // Runs when the animal first becomes active: the first one at scene start, the others when handed over.
 void Level8::OnStart() {
     WinBobbles::Victory = 1;
+    SetPressable(AllItem, false);
     StartRoutine(Move());
 }
 
@@ -56,6 +65,7 @@ Routine Level8::Move() {
     if (sprite) sprite->sprite = BaseSprite;
     co_await Wait(Pause);
     if (sprite) sprite->color = {1, 1, 1, OpenAlpha};
+    SetPressable(AllItem, true);
     for (int i = 0; i < AllItem.Count(); ++i)
         if (auto* piece = AllItem[i]->Get<Level8MoveItem>()) StartRoutine(piece->Move(i));
     StartIdleTimer();

@@ -117,6 +117,25 @@ TEST(Level7Test, TheRightItemOnTheFifthTargetCompletesThePatternAndTheNextTaskCo
     EXPECT_EQ(WinBobbles::Victory, 1);
 }
 
+// Leaving in the pause after a correct answer leaves the flag raised; the next visit starts afresh, and
+// its first task waits for its own answer.
+TEST(Level7Test, AVisitLeftDuringThePauseDoesNotSolveTheNextVisitsFirstTask) {
+    {
+        Level7 left;
+        left.d.Step();
+        left.Bring(left.Right(), left.Fifth()->Position());
+        ASSERT_EQ(Level7Global::NextFigure, 1);
+    }
+    Level7 l;
+    l.d.Step();
+    SceneObject* first = l.Right();
+    l.d.RunSeconds(3);
+    EXPECT_EQ(l.Right(), first) << "the first task is still there";
+    EXPECT_EQ(l.Clicks(), 0);
+    for (int task = 0; task < Level7Global::Tasks - 1; ++task) l.Solve();
+    EXPECT_EQ(WinBobbles::Victory, 1) << "four answers do not win";
+}
+
 struct MissCase {
     const char* name;
     const char* scene;

@@ -127,6 +127,39 @@ TEST(Level8Test, APiecePlacedWhileItStillFliesOutStaysOnItsPlace) {
     EXPECT_TRUE(PositionsEqual(piece.Position(), a.AllPlace[1]->Position()));
 }
 
+// The pieces wait at their places, hidden, while the animal walks in and opens: a press there, a tap or
+// a drag, finds nothing until the fly-out starts, so the puzzle never opens partly done.
+TEST(Level8Test, NoPieceCanBePressedBeforeItsFlyOutStarts) {
+    Level8Play l;
+    Level8& a = l.Of("Elephant");
+    l.d.RunSeconds(1.4);
+    ASSERT_FALSE(a.AllItem[0]->Get<SpriteRenderer>()->visible) << "still walking in";
+    for (int round = 0; round < 2; ++round) {
+        for (int i = 0; i < a.AllItem.Count(); ++i) {
+            Vec3 at = a.AllItem[i]->Position();
+            l.d.Tap(at);
+            l.d.Tap(Vec3{0, -4.5f, 0});
+            // A drag that goes away and comes back to where it began.
+            l.d.Press(at);
+            l.d.Step();
+            l.d.MoveTo(at + Vec3{1.5f, 0, 0});
+            l.d.Step();
+            l.d.MoveTo(at);
+            l.d.Step();
+            l.d.Release();
+            l.d.Step();
+        }
+        EXPECT_EQ(a.CountItem, a.AllItem.Count());
+        EXPECT_EQ(l.Clicks(), 0);
+        l.d.RunSeconds(1.5);  // the second round while the animal opens, its pieces showing
+    }
+    ASSERT_TRUE(a.AllItem[0]->Get<SpriteRenderer>()->visible);
+    l.WaitUntilOpen("Elephant");
+    for (int i = 0; i < a.AllItem.Count(); ++i) EXPECT_TRUE(l.Loose(*a.AllItem[i]));
+    l.PlaceAll("Elephant");
+    EXPECT_EQ(a.CountItem, 0);
+}
+
 TEST(Level8Test, ACompletedAnimalWalksOffAndHandsOverAndTheLastOneStartsTheShow) {
     Level8Play l;
     std::vector<std::string> chain{"Elephant", "Lion", "Bear"};
