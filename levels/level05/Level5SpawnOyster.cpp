@@ -37,10 +37,13 @@ Routine Level5SpawnOyster::ChangeStage() {
 }
 
 // Two oysters may both have seen the last figure before either took it; the one that comes second
-// finds the queue empty and offers nothing.
+// finds the queue empty, offers nothing and closes again, as an oyster with nothing left does.
 void Level5SpawnOyster::Offer() {
     List<ObjectRef>& queue = Level5Global::NewColarFigures;
-    if (queue.Empty()) return;
+    if (queue.Empty()) {
+        ShowStage(Level5Global::Closed);
+        return;
+    }
     ShowStage(Level5Global::Open);
     Vec3 at = Object().Position();
     SceneObject& figure = CloneNamed(*queue[0], {at.x, at.y, FigureDepth}, queue[0]->Rotation(), &Object());

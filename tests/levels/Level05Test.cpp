@@ -183,7 +183,8 @@ TEST(Level5Test, AFigureDroppedAnywhereButOnAnUnfilledBlankOfItsTagJumpsBackToIt
 }
 
 // Two oysters that both saw the last figure before either took it: the second offers nothing.
-TEST(Level5Test, AnOfferFromAnEmptyQueueDoesNothing) {
+// Two oysters race for the last figure: the one that comes second offers nothing and closes again.
+TEST(Level5Test, AnOfferFromAnEmptyQueueOffersNothingAndTheOysterClosesAgain) {
     Level5 l;
     l.d.RunSeconds(1);
     while (Level5Global::NewColarFigures.Count() > 1) Level5Global::NewColarFigures.RemoveAt(0);
@@ -194,8 +195,10 @@ TEST(Level5Test, AnOfferFromAnEmptyQueueDoesNothing) {
     EXPECT_TRUE(Level5Global::NewColarFigures.Empty());
     EXPECT_EQ(Level5Global::ReadyFigures.Count(), Oysters + 1);
     EXPECT_EQ(l.Picture(l.Oyster(0)), "l5_oyster_open");
-    EXPECT_EQ(l.Picture(l.Oyster(1)), "l5_oyster_half");
+    EXPECT_EQ(l.Picture(l.Oyster(1)), "l5_oyster_closed");
     EXPECT_EQ(l.Oyster(1)->Children().size(), 1u) << "only its first figure";
+    l.d.RunSeconds(2);
+    EXPECT_EQ(l.Picture(l.Oyster(1)), "l5_oyster_closed") << "and stays closed";
 }
 
 TEST(Level5Test, TheHintLeadsTheFirstFigureOnOfferToTheFirstUnfilledBlankOfItsTag) {
