@@ -17,6 +17,8 @@ const char* const UsageFormat =
     "  --silent           no sound at all: no sound device is opened\n"
     "  --headless         no window: fixed 1/60 s steps, as fast as possible\n"
     "  --fullscreen       open the window full screen\n"
+    "  --kiosk            full screen for a child alone: the keyboard is the game's, the close button does\n"
+    "                     nothing; quit by holding Escape 2 s or Ctrl+Q 1 s with no other key\n"
     "  --seconds S        stop after S seconds of game time\n"
     "  --autoplay         a player that follows the hint finger through the levels\n"
     "  --monkey SEED      a child's random input from SEED, with autoplay spells; checks the game as it runs\n"
@@ -60,6 +62,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             o.headless = true;
         } else if (a == "--fullscreen") {
             o.fullscreen = true;
+        } else if (a == "--kiosk") {
+            o.kiosk = true;
         } else if (a == "--mute") {
             o.mute = true;
         } else if (a == "--silent") {

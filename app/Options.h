@@ -19,6 +19,7 @@ struct Options {
     bool silent = false;  // no sound device at all
     bool headless = false;
     bool fullscreen = false;
+    bool kiosk = false;
     double seconds = -1;  // below 0: until the window closes (headless: a default run length)
     bool autoplay = false;
     std::optional<uint64_t> monkey;  // the seed of the monkey's input

@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
             w.width = options.width;
             w.height = options.height;
             w.fullscreen = options.fullscreen;
+            w.kiosk = options.kiosk;
             w.passLog = options.passLog;
             // The back key is the game's to answer; the world lives as long as the run.
             w.back = [target = game->world.get()] { BackKey(*target); };

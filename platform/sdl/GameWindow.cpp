@@ -57,7 +57,10 @@ void GameWindow::PrepareEnvironment() {
 }
 
 GameWindow::GameWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio)
-    : loop(loop), world(loop.GetWorld()), assets(assets), options(options), audio(audio) {}
+    : loop(loop), world(loop.GetWorld()), assets(assets), options(options), audio(audio), exits(options.kiosk) {
+    // A kiosk is full screen.
+    if (options.kiosk) this->options.fullscreen = true;
+}
 
 GameWindow::~GameWindow() {
     if (passLog) std::fclose(passLog);
@@ -82,6 +85,14 @@ bool GameWindow::StartVideo(std::string& error) {
     // When the picture is drawn in software (no GPU, or asked for), it goes to the screen as shared
     // memory: passing it through a software OpenGL as a texture costs a whole core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (options.kiosk) {
+        // The keyboard is the game's alone: the desktop's shortcuts (Super, Alt+Tab, Alt+Space) reach the
+        // game, which answers none of them, and closing the window asks the game, which says no; a
+        // signal (a parent's kill) still quits.
+        SDL_SetHint(SDL_HINT_GRAB_KEYBOARD, "1");
+        SDL_SetHint(SDL_HINT_ALLOW_ALT_TAB_WHILE_GRABBED, "0");
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    }
     {
         std::lock_guard hold(SdlSubsystemLock());
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -120,12 +131,14 @@ bool GameWindow::StartVideo(std::string& error) {
 bool GameWindow::OpenWindow(std::string& error) {
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (options.kiosk) flags |= SDL_WINDOW_KEYBOARD_GRABBED;
     window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                               windowHeight, flags);
     if (!window) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
+    if (options.kiosk) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
     renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
     if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
     if (!renderer) {
@@ -193,6 +206,9 @@ void GameWindow::HandleWindowEvent(const SDL_WindowEvent& e) {
             break;
         case SDL_WINDOWEVENT_SHOWN:
             hidden = false;
+            break;
+        case SDL_WINDOWEVENT_CLOSE:
+            Act(exits.CloseAsked());
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             // A press that began here must not stay held while another window has the pointer.

@@ -15,6 +15,8 @@ namespace lh {
 struct WindowOptions {
     int width = DefaultScreen.width, height = DefaultScreen.height;
     bool fullscreen = false;
+    // Full screen, the keyboard grabbed, the close button ignored: only the parent's combos quit.
+    bool kiosk = false;
     std::string title = "Little Hands";
     // The back key (Android's back button) was pressed; the game decides where that leads.
     std::function<void()> back;

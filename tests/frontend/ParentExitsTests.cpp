@@ -40,8 +40,36 @@ const Case Cases[] = {
       {1.6, SDL_KEYDOWN, SDLK_ESCAPE},
       {3.5, 0},
       {3.6, 0, SDLK_UNKNOWN, KMOD_NONE, 0, Action::Quit}}},
-    {"Ctrl+Q quits; Q alone does nothing",
-     {{0.0, SDL_KEYDOWN, SDLK_q}, {0.1, SDL_KEYDOWN, SDLK_q, KMOD_LCTRL, 0, Action::Quit}}},
+    {"Ctrl+Q held for a second quits; tapped it does nothing",
+     {{0.0, SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL},
+      {0.1, SDL_KEYDOWN, SDLK_q, KMOD_LCTRL},
+      {0.6, SDL_KEYUP, SDLK_q, KMOD_LCTRL},
+      {1.5, 0},
+      {2.0, SDL_KEYDOWN, SDLK_q, KMOD_LCTRL},
+      {2.5, SDL_KEYDOWN, SDLK_q, KMOD_LCTRL, 1},
+      {2.99, 0},
+      {3.0, 0, SDLK_UNKNOWN, KMOD_NONE, 0, Action::Quit},
+      {3.5, 0}}},
+    {"Q held alone does nothing", {{0.0, SDL_KEYDOWN, SDLK_q}, {5.0, 0}}},
+    {"Escape held beside another key quits nothing, and counts afresh once it is alone",
+     {{0.0, SDL_KEYDOWN, SDLK_ESCAPE},
+      {0.5, SDL_KEYDOWN, SDLK_a},
+      {2.5, 0},
+      {3.0, SDL_KEYUP, SDLK_a},
+      {4.99, 0},
+      {5.0, 0, SDLK_UNKNOWN, KMOD_NONE, 0, Action::Quit}}},
+    {"a hand on Ctrl, Q and their neighbours quits nothing",
+     {{0.0, SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL},
+      {0.0, SDL_KEYDOWN, SDLK_q, KMOD_LCTRL},
+      {0.1, SDL_KEYDOWN, SDLK_w, KMOD_LCTRL},
+      {0.2, SDL_KEYDOWN, SDLK_TAB, KMOD_LCTRL},
+      {3.0, 0},
+      {3.1, SDL_KEYUP, SDLK_TAB, KMOD_LCTRL},
+      {3.5, 0}}},
+    {"Ctrl+Q with Shift quits nothing",
+     {{0.0, SDL_KEYDOWN, SDLK_q, KMOD_LCTRL | KMOD_LSHIFT}, {2.0, 0}}},
+    {"Escape with Ctrl is no combo",
+     {{0.0, SDL_KEYDOWN, SDLK_LCTRL, KMOD_LCTRL}, {0.0, SDL_KEYDOWN, SDLK_ESCAPE, KMOD_LCTRL}, {3.0, 0}}},
     {"the back key asks to go back, once a press",
      {{0.0, SDL_KEYDOWN, SDLK_AC_BACK, KMOD_NONE, 0, Action::Back},
       {0.5, SDL_KEYDOWN, SDLK_AC_BACK, KMOD_NONE, 1},
@@ -79,6 +107,11 @@ TEST(ParentExits, AHoldThatWasForgottenWhileAwayQuitsNothing) {
     exits.Key(e, 0.0);
     exits.Forget();
     EXPECT_EQ(exits.Tick(3.0), Action::None);
+}
+
+TEST(ParentExits, TheWindowsCloseButtonQuitsExceptInAKiosk) {
+    EXPECT_EQ(ParentExits().CloseAsked(), Action::Quit);
+    EXPECT_EQ(ParentExits(true).CloseAsked(), Action::None);
 }
 
 }  // namespace

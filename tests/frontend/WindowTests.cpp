@@ -59,6 +59,18 @@ TEST(Window, OpensDrawsAndLeavesTheLastFrameAsScreenshot) {
     EXPECT_TRUE(Near(picture.At(static_cast<int>(red.x), static_cast<int>(red.y)), 0xFF0000));
 }
 
+// A kiosk opens full screen over the whole display, whatever size was asked, with the keyboard grabbed,
+// and its game time ends it as usual.
+TEST(Window, AKioskCoversTheDisplayAndRuns) {
+    PrivateDisplay display(640, 480);
+    if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    ProgramResult run = RunProgram({LH_BINARY, "--assets", Assets, "--scene", "Shapes", "--size", "400x300", "--kiosk",
+                                    "--seconds", "0.3", "--trace"},
+                                   WindowEnvironment(display.Name()));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" frame first software 640x480"), std::string::npos) << run.output;
+}
+
 // On the GL renderer (Mesa's, under Xvfb) a clean close exits 0, also under LeakSanitizer.
 TEST(Window, ClosesCleanlyOnTheGlRenderer) {
     PrivateDisplay display(640, 480);
