@@ -106,6 +106,28 @@ TEST(Level8Test, APieceSnapsOntoItsOwnPlaceAndAnyOtherDropSendsItBackSilently) {
     }
 }
 
+// The places of a puzzle overlap; a piece dropped where its own place lies under a neighbour's still
+// goes onto its own, to the edge of its place (three quarters of a unit and the drop's reach below the
+// centre) and no further.
+TEST(Level8Test, APieceDroppedWhereThePlacesOverlapGoesOntoItsOwn) {
+    const float Reach = 0.75f + 0.1f;
+    for (float down : {0.3f, 0.6f, Reach - 0.02f, Reach + 0.02f}) {
+        SCOPED_TRACE(down);
+        Level8Play l;
+        l.WaitUntilOpen("Elephant");
+        Level8& a = l.Of("Elephant");
+        int body = -1;
+        for (int i = 0; i < a.AllItem.Count(); ++i)
+            if (a.AllItem[i]->Name() == "ElephantBody") body = i;
+        ASSERT_GE(body, 0);
+        SceneObject& piece = *a.AllItem[body];
+        l.d.Drag(piece.Position(), a.AllPlace[body]->Position() - Vec3{0, down, 0});
+        bool placed = down < Reach;
+        EXPECT_EQ(l.Clicks(), placed ? 1 : 0);
+        EXPECT_EQ(l.Loose(piece), !placed);
+    }
+}
+
 TEST(Level8Test, APiecePlacedWhileItStillFliesOutStaysOnItsPlace) {
     Level8Play l;
     Level8& a = l.Of("Elephant");
