@@ -241,7 +241,8 @@ void World::Step(double seconds, const InputFrame& frame) {
     BeginFrame(seconds);
     frameBegun = false;
     input.frame = frame;
-    if (input.frame.dragSlop <= 0) input.frame.dragSlop = DragSlopPixels(0, camera.ScreenWidth(), camera.ScreenHeight());
+    if (input.frame.dragSlop <= 0)
+        input.frame.dragSlop = DragSlopPixels(0, camera.ScreenWidth(), camera.ScreenHeight());
     HandleInput();
     size_t n = steppers.size();
     for (size_t i = 0; i < n; ++i) {

@@ -80,8 +80,8 @@ TEST_F(CommandLine, AHeadlessTracedRunPrintsTimedEventLinesAndExitsCleanly) {
 TEST_F(CommandLine, HelpListsEveryOption) {
     Outcome r = Start("--help");
     EXPECT_EQ(r.code, 0);
-    for (const char* option : {"--scene", "--size", "--seed", "--mute", "--silent", "--headless", "--fullscreen", "--kiosk",
-                               "--seconds", "--autoplay", "--trace", "--screenshot", "--assets", "--help"})
+    for (const char* option : {"--scene", "--size", "--seed", "--mute", "--silent", "--headless", "--fullscreen",
+                               "--kiosk", "--seconds", "--autoplay", "--trace", "--screenshot", "--assets", "--help"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_NE(r.out.find("default 1280x720"), std::string::npos) << r.out;
 }

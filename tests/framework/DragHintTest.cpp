@@ -208,7 +208,6 @@ TEST(LevelDefinitionTest, MasksComeFromTheLayerNumbersOfTheProjectFile) {
     EXPECT_EQ(mouse.layerMask2, 512);
 }
 
-
 // Tap-to-move: a tap lifts an item, which rocks where it lay until the next tap; a tap on its target drops
 // it exactly as a drag released there would.
 TEST(TapToMove, ATapLiftsAnItemAndATapOnItsTargetDropsItThere) {
@@ -348,7 +347,7 @@ TEST(DragTest, ADropOverSeveralTargetsGoesToTheTopmostThatTakesTheItem) {
     SceneObject& dogPlace = l.Target("Dog");
     SceneObject& cowPlace = l.Target("Cow");
     Vec3 spot = catPlace.Position();
-    dogPlace.SetPosition(spot + Vec3{0.2f, 0, -1});  // nearer the camera: on top
+    dogPlace.SetPosition(spot + Vec3{0.2f, 0, -1});   // nearer the camera: on top
     cowPlace.SetPosition(spot + Vec3{-0.2f, 0, -2});  // on top of both, and refuses everything
     l.d->Drag(l.Item("Cat").Position(), spot);
     EXPECT_EQ(Drops, std::vector<std::string>{"Cat"});

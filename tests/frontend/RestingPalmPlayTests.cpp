@@ -88,7 +88,6 @@ TEST(RestingPalm, AnAnimalIsPlacedWithAPalmOnTheScreenBeforeAndAfterTheFinger) {
     }
 }
 
-
 struct Screen {
     const char* name;
     int width, height;

@@ -125,7 +125,8 @@ TEST(Level4Test, AMissedDropSendsTheAnimalHomeAtOnceSilently) {
         {"into a zone of another kind", true,
          [](Level4& l, SceneObject& a) { return l.TargetNotOf(a)->Position(); }},
         {"on the meadow between the zones and the places", true, [](Level4&, SceneObject&) { return Vec3{0, -1.8f, 0}; }},
-        {"picked while sliding in and dropped on the meadow", false, [](Level4&, SceneObject&) { return Vec3{0, -1.8f, 0}; }},
+        {"picked while sliding in and dropped on the meadow", false,
+         [](Level4&, SceneObject&) { return Vec3{0, -1.8f, 0}; }},
     };
     for (const MissCase& c : cases) {
         SCOPED_TRACE(c.name);

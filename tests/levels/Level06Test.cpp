@@ -121,7 +121,8 @@ TEST(Level6Test, AMissedOrRefusedDropSendsTheStarBackSpinning) {
              chest->Get<Level6Chest>()->BusyPlaces = 3;
              return chest->Position();
          }},
-        {"picked while sliding in and dropped on the sand", false, [](Level6&, SceneObject&) { return Vec3{0, -1.2f, 0}; }},
+        {"picked while sliding in and dropped on the sand", false,
+         [](Level6&, SceneObject&) { return Vec3{0, -1.2f, 0}; }},
     };
     for (const MissCase& c : cases) {
         SCOPED_TRACE(c.name);

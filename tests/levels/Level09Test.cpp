@@ -119,7 +119,9 @@ TEST(Level9Test, AMissedDropSendsTheItemHomeAtOnceSilentlyAndCountsNothing) {
              return Vec3{0, 4.2f, 0};
          }},
         {"picked while sliding in and dropped on the wall", false,
-         [](Level9&, SceneObject&) { return Vec3{0, 4.2f, 0}; }},
+         [](Level9&, SceneObject&) {
+             return Vec3{0, 4.2f, 0};
+         }},
     };
     for (const MissCase& c : cases) {
         SCOPED_TRACE(c.name);

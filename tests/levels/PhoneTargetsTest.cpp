@@ -38,10 +38,18 @@ struct Scene {
     float phoneLeastCm = PhoneLeastCm, phoneGapCm = PhoneGapCm, tabletLeastCm = TabletLeastCm;
 };
 const Scene Scenes[] = {
-    {"Level1Shadow", 13, 9, 5},  {"Level2Boat", 13, 9, 5},  {"Level3Shapes", 13, 9, 6},
-    {"Level4Animals", 13, 10, 5}, {"Level5Chest", 13, 9, 3}, {"Level6Chest", 7, 6, 5},
-    {"Level7Logics", 13, 9, 5},  {"Level8Puzzle", 13, 9, 7}, {"Level9", 13, 9, 5},
-    {"Level10", 13, 9, 5},       {"Level11", -1, -1, 8, 0.8f, 0.13f, 1.8f}, {"Level12", -1, -1, 4},
+    {"Level1Shadow", 13, 9, 5},
+    {"Level2Boat", 13, 9, 5},
+    {"Level3Shapes", 13, 9, 6},
+    {"Level4Animals", 13, 10, 5},
+    {"Level5Chest", 13, 9, 3},
+    {"Level6Chest", 7, 6, 5},
+    {"Level7Logics", 13, 9, 5},
+    {"Level8Puzzle", 13, 9, 7},
+    {"Level9", 13, 9, 5},
+    {"Level10", 13, 9, 5},
+    {"Level11", -1, -1, 8, 0.8f, 0.13f, 1.8f},
+    {"Level12", -1, -1, 4},
 };
 
 struct Target {
@@ -49,8 +57,12 @@ struct Target {
     TargetBox box;
 };
 
-float Width(const TargetBox& b) { return b.right - b.left; }
-float Height(const TargetBox& b) { return b.top - b.bottom; }
+float Width(const TargetBox& b) {
+    return b.right - b.left;
+}
+float Height(const TargetBox& b) {
+    return b.top - b.bottom;
+}
 // The gap between two boxes: 0 when they touch or overlap.
 float Gap(const TargetBox& a, const TargetBox& b) {
     float dx = std::max({0.0f, b.left - a.right, a.left - b.right});
