@@ -90,6 +90,7 @@ private:
     void ReadFields(FileBuild& file);
     void RunChecks(FileBuild& file);
     void CheckPieces(FileBuild& file);
+    void RequireActive(const FileBuild& file, const ObjectDef& def, const std::string& what);
     [[noreturn]] void Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
                            const std::string& expected, const Json* got = nullptr,
                            const FieldError* inside = nullptr);

@@ -38,6 +38,8 @@ void RequireDraggables(ContentCheck& check, const LevelDefinition& level, const 
 void RequireTargets(ContentCheck& check, const LevelDefinition& level, const List<ObjectRef>& targets,
                     const std::string& field, TargetNeeds needs) {
     check.RequireAllSet(targets, field);
+    // An inactive target is left out of every drop query: its items could never be put away.
+    check.RequireActiveInAll(targets, field);
     if (needs.click) check.RequireComponentInAll<SoundClickItem>(targets, field, "SoundClickItem");
     check.RequireComponentInAll<Collider>(targets, field, "a collider");
     if (needs.picture) check.RequireComponentInAll<SpriteRenderer>(targets, field, "a Sprite");
@@ -86,10 +88,14 @@ void RequireFinger(ContentCheck& check, const ObjectRef& finger) {
     if (!finger) return RequireSet(check, finger, "Finger", "the hint finger");
     if (finger->Name() != "Finger")
         return check.Fail("Finger", "the hint finger, an object named \"Finger\"", finger.Get());
+    if (!ContentCheck::ActiveAsAuthored(finger.Get()))
+        return check.Fail("Finger", "a hint finger authored active (with its parents): an inactive one never shows",
+                          finger.Get());
     // The finger is found by its name, so one other object of that name would take its part.
-    for (const SceneObject* o : check.SceneObjects())
-        if (o != finger.Get() && o->Name() == "Finger")
-            return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there", o);
+    if (check.CountNamed("Finger") > 1)
+        for (const SceneObject* o : check.SceneObjects())
+            if (o != finger.Get() && o->Name() == "Finger")
+                return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there", o);
 }
 
 }  // namespace lh
