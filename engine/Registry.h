@@ -151,12 +151,6 @@ public:
         for (int i = 0; i < list.Count(); ++i)
             RequireComponent<C>(list[i], field + "[" + std::to_string(i) + "]", typeName);
     }
-    void RequireLayerInAll(const List<ObjectRef>& list, const std::string& field, int layer) {
-        for (int i = 0; i < list.Count(); ++i)
-            if (list[i] && list[i]->Layer() != layer)
-                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer),
-                     list[i].Get());
-    }
     // Fails unless every entry is active as authored: an item that never shows cannot be played.
     void RequireActiveInAll(const List<ObjectRef>& list, const std::string& field) {
         for (int i = 0; i < list.Count(); ++i)

@@ -115,6 +115,9 @@ INSTANTIATE_TEST_SUITE_P(
         // would start a show for each bubble.
         TemplateCase{"bubble_inactive", "", {"object \"Bubble\"", "a template authored active"}, "templates/Bubble.json"},
         TemplateCase{"bubble_with_show", "", {"field WinBobbles", "no WinBobbles in a template"}, "templates/Bubble.json"},
+        // Two layer names swapped in the project file: the message names that file beside the scene.
+        TemplateCase{"layers_swapped", "Level9", {"project.json names \"Items\"", "mend the names in project.json"},
+                     "scenes/Level9.json"},
         TemplateCase{"pear_two_moveitems", "", {"object \"Pear\"", "one MoveItem on an object, not 2"}},
         TemplateCase{"pear_copies_itself", "", {"Direction.BGBlack", "a template cannot copy itself"}},
         TemplateCase{"common_finger_renamed", "Level1Shadow",
