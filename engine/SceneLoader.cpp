@@ -516,7 +516,15 @@ void SceneLoader::ReadFields(FileBuild& file) {
     }
 }
 
+std::string SceneLoader::SceneOf(const FileBuild& file) {
+    std::string scene = file.path.substr(file.path.find('/') + 1);
+    return scene.substr(0, scene.rfind('.'));
+}
+
 void SceneLoader::RunChecks(FileBuild& file) {
+    // The counts come first: they take one pass, so a file of thousands of copies of a scene's one
+    // controller is refused before each copy's own checks, which may look across the whole file, run.
+    FirstOfType first = CountPieces(file);
     CheckedFile checked(&file.roots);
     for (auto& def : file.objects) {
         for (auto& c : def.object->Components()) {
@@ -526,17 +534,15 @@ void SceneLoader::RunChecks(FileBuild& file) {
                      nullptr, &*e);
         }
     }
-    CheckPieces(file);
+    CheckNeeds(file, first);
 }
 
 // The counts that component types declare at registration: at most one per object or per scene, and
 // the pieces a scene needs beside them. A level scene so holds exactly one controller, one pointer
 // controller, one victory show and one registry, and nothing else is needed for a new level.
-void SceneLoader::CheckPieces(FileBuild& file) {
-    const ComponentRegistry& registry = world.Registry();
-    std::string scene = file.path.substr(file.path.find('/') + 1);
-    scene = scene.substr(0, scene.rfind('.'));
-    std::unordered_map<const ComponentType*, const ObjectDef*> first;
+SceneLoader::FirstOfType SceneLoader::CountPieces(FileBuild& file) {
+    const std::string scene = SceneOf(file);
+    FirstOfType first;
     for (auto& [def, cj, type, c] : file.made) {
         if (!type->OnlyIn().empty() && (file.asTemplate || scene != type->OnlyIn()))
             Fail(file, def, type->Name(),
@@ -561,7 +567,13 @@ void SceneLoader::CheckPieces(FileBuild& file) {
                  "one " + type->Name() + " in the scene, but object \"" + at->second->object->Name() +
                      "\" has one already");
     }
+    return first;
+}
+
+void SceneLoader::CheckNeeds(FileBuild& file, const FirstOfType& first) {
     if (file.asTemplate) return;
+    const ComponentRegistry& registry = world.Registry();
+    const std::string scene = SceneOf(file);
     // A piece may come by an include: a missing one may be missing from there.
     std::string where = "the same scene";
     bool firstInclude = true;
