@@ -485,6 +485,17 @@ bool Mentions(const Json& v, const std::string& text) {
             if (Mentions(item, text)) return true;
     return false;
 }
+// Whether `v` holds anywhere inside a "#id" that names no object of the file.
+bool NamesMissingId(const Json& v, const std::unordered_map<std::string, SceneObject*>& ids) {
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        return text.size() > 1 && text[0] == '#' && !ids.count(text.substr(1));
+    }
+    if (v.is_array() || v.is_object())
+        for (const Json& item : v)
+            if (NamesMissingId(item, ids)) return true;
+    return false;
+}
 }  // namespace
 
 // Fields are read once every component exists (of the file, and of every template), so that a field can
@@ -510,7 +521,14 @@ void SceneLoader::ReadFields(FileBuild& file) {
             if (auto e = f->read(*c, value, ctx)) {
                 const Json* got = &value;
                 if (!e->where.empty()) got = nullptr;
-                Fail(file, def, typeName + "." + key + e->where, e->expected, got);
+                // An id the scene names may have been meant to come by an include ("#finger").
+                std::string expected = e->expected;
+                if (!file.includes.empty() && NamesMissingId(value, file.ids)) {
+                    expected += " (nor in what it includes:";
+                    for (const Included& in : file.includes) expected += " " + Describe(in.path);
+                    expected += ")";
+                }
+                Fail(file, def, typeName + "." + key + e->where, expected, got);
             }
         }
     }

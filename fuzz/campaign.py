@@ -10,6 +10,8 @@ level is won. A crash, a sanitizer report, a hang, an unclear message or an acce
 won is a finding. Prints the count of each result class and each kind of damage, and the findings.
 
   fuzz/campaign.py BINARY ASSETS [RUNS] [SEED]
+
+With LH_CAMPAIGN_KEEP=DIR, the damaged assets of each finding are kept in DIR/run-N to replay it.
 """
 import json
 import os
@@ -175,68 +177,80 @@ def complex_picture(path, rng):
 
 
 def played(trace, scene):
-    """Whether the trace shows what autoplay must reach on content that was accepted."""
-    lines = trace.splitlines()
-    won = [l.split()[2] for l in lines if len(l.split()) >= 3 and l.split()[1] == "won"]
-    back = [i for i, l in enumerate(lines) if l.split()[1:3] == ["scene", "SellectScene"]]
-    last_won = max((i for i, l in enumerate(lines) if " won " in l), default=-1)
-    if scene in levels or scene == "Level0Template":
-        return scene in won and any(i > last_won for i in back)
-    return all(level in won for level in levels) and any(i > last_won for i in back)
+    """Whether the trace shows what autoplay must reach on content that was accepted: the level won and
+    level select after it, or from boot every level won and level select after the last of them."""
+    events = [l.split()[1:3] for l in trace.splitlines() if len(l.split()) >= 3]
+    wanted = [scene] if scene in levels or scene == "Level0Template" else levels
+    wins = []
+    for level in wanted:
+        if ["won", level] not in events:
+            return False
+        wins.append(events.index(["won", level]))
+    return any(e == ["scene", "SellectScene"] for e in events[max(wins) + 1:])
 
 
 def one(i):
+    outcome, kind, target, detail, root = run(i)
+    keep = os.environ.get("LH_CAMPAIGN_KEEP")
+    if keep and outcome not in ("accepted and won", "clear message"):
+        shutil.copytree(root, os.path.join(keep, f"run-{i}"), symlinks=True, dirs_exist_ok=True)
+    shutil.rmtree(os.path.dirname(root), ignore_errors=True)
+    return outcome, kind, target, detail
+
+
+def run(i):
     rng = random.Random(seed * 1000003 + i)  # each run its own draws: run i damages the same way every time
     work = tempfile.mkdtemp(prefix="lh-campaign-")
+    root = os.path.join(work, "assets")
+    return (*play(i, rng, root), root)
+
+
+def play(i, rng, root):
+    shutil.copytree(assets, root)
+    target = rng.choice(json_files if rng.random() < 0.7 else files)
+    path = os.path.join(root, target)
+    roll = rng.random()
+    if roll < 0.06:
+        kind = "missing"
+        os.remove(path)
+    elif roll < 0.14:
+        kind = special(path, rng)
+    elif target == "project.json" and roll < 0.4:
+        kind = swap_layers(path, rng)
+    elif target.endswith(".svg") and roll < 0.3:
+        kind = complex_picture(path, rng)
+    elif target.endswith(".json") and roll < 0.75:
+        kind, text = mutate_json(open(path).read(), rng)
+        open(path, "w").write(text)
+    else:
+        kind, raw = mutate_bytes(open(path, "rb").read(), rng)
+        open(path, "wb").write(raw)
+    # A damaged level is played on its own; anything else (the boot, level select, what scenes share)
+    # in the whole game from boot.
+    scene = target[len("scenes/"):-5] if target.startswith("scenes/") else "MainMenu"
+    if scene not in levels and scene != "Level0Template":
+        scene = "MainMenu"
+    seconds = LEVEL_SECONDS if scene != "MainMenu" else GAME_SECONDS
+    command = [binary, "--headless", "--autoplay", "--trace", "--silent", "--seed", str(rng.randrange(1 << 30)),
+               "--assets", root, "--scene", scene, "--seconds", seconds]
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1", UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
     try:
-        root = os.path.join(work, "assets")
-        shutil.copytree(assets, root)
-        target = rng.choice(json_files if rng.random() < 0.7 else files)
-        path = os.path.join(root, target)
-        roll = rng.random()
-        if roll < 0.06:
-            kind = "missing"
-            os.remove(path)
-        elif roll < 0.14:
-            kind = special(path, rng)
-        elif target == "project.json" and roll < 0.4:
-            kind = swap_layers(path, rng)
-        elif target.endswith(".svg") and roll < 0.3:
-            kind = complex_picture(path, rng)
-        elif target.endswith(".json") and roll < 0.75:
-            kind, text = mutate_json(open(path).read(), rng)
-            open(path, "w").write(text)
-        else:
-            kind, raw = mutate_bytes(open(path, "rb").read(), rng)
-            open(path, "wb").write(raw)
-        # A damaged level is played on its own; anything else (the boot, level select, what scenes share)
-        # in the whole game from boot.
-        scene = target[len("scenes/"):-5] if target.startswith("scenes/") else "MainMenu"
-        if scene not in levels and scene != "Level0Template":
-            scene = "MainMenu"
-        seconds = LEVEL_SECONDS if scene != "MainMenu" else GAME_SECONDS
-        command = [binary, "--headless", "--autoplay", "--trace", "--silent", "--seed", str(rng.randrange(1 << 30)),
-                   "--assets", root, "--scene", scene, "--seconds", seconds]
-        env = dict(os.environ, ASAN_OPTIONS="detect_leaks=1", UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1")
-        try:
-            r = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=TIMEOUT, env=env,
-                               stdin=subprocess.DEVNULL)
-        except subprocess.TimeoutExpired:
-            return "hang", kind, target, f"run {i}"
-        err = "\n".join(l for l in r.stderr.splitlines() if not l.startswith(("Sound: ", "English")))
-        if "Sanitizer" in r.stderr or "runtime error" in r.stderr or r.returncode < 0 or r.returncode > 3:
-            return "crash", kind, target, f"run {i}: " + r.stderr[-3000:]
-        if r.returncode == 0:
-            if played(r.stdout, scene):
-                return "accepted and won", kind, target, ""
-            return "accepted, not won", kind, target, f"run {i} ({scene}): " + r.stdout[-1500:]
-        lines = [l for l in err.splitlines() if l.startswith("littlehands: ")]
-        named = target if kind != "missing" or not target.startswith("scenes/") else ""
-        if len(lines) == 1 and (os.path.splitext(os.path.basename(target))[0] in lines[0] or target in lines[0] or not named):
-            return "clear message", kind, target, lines[0]
-        return "unclear message", kind, target, f"run {i}: " + err[-1000:]
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
+        r = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=TIMEOUT, env=env,
+                           stdin=subprocess.DEVNULL)
+    except subprocess.TimeoutExpired:
+        return "hang", kind, target, f"run {i}"
+    err = "\n".join(l for l in r.stderr.splitlines() if not l.startswith(("Sound: ", "English")))
+    if "Sanitizer" in r.stderr or "runtime error" in r.stderr or r.returncode < 0 or r.returncode > 3:
+        return "crash", kind, target, f"run {i}: " + r.stderr[-3000:]
+    if r.returncode == 0:
+        if played(r.stdout, scene):
+            return "accepted and won", kind, target, ""
+        return "accepted, not won", kind, target, f"run {i}: {' '.join(command[1:])}\n" + r.stdout[-600:]
+    lines = [l for l in err.splitlines() if l.startswith("littlehands: ")]
+    named = target if kind != "missing" or not target.startswith("scenes/") else ""
+    if len(lines) == 1 and (os.path.splitext(os.path.basename(target))[0] in lines[0] or target in lines[0] or not named):
+        return "clear message", kind, target, lines[0]
+    return "unclear message", kind, target, f"run {i}: " + err[-1000:]
 
 
 classes, kinds, findings = {}, {}, []
