@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         TemplateCase{"layers_swapped", "Level9", {"project.json names \"Items\"", "mend the names in project.json"},
                      "scenes/Level9.json"},
         // An include emptied: the ids the scene names from it are missing, and the message names the include.
-        TemplateCase{"common_emptied", "Level1Shadow", {"no object has id \"", "nor in what it includes"},
+        TemplateCase{"common_emptied", "Level0Template", {"no object has id \"", "nor in what it includes"},
                      "includes/LevelCommon.json"},
         TemplateCase{"pear_two_moveitems", "", {"object \"Pear\"", "one MoveItem on an object, not 2"}},
         TemplateCase{"pear_copies_itself", "", {"Direction.BGBlack", "a template cannot copy itself"}},
