@@ -110,8 +110,6 @@ struct CloneMap {
     }
 };
 
-// A content check of a component type: runs on the built, not yet started component, and reports the
-// first field that breaks one of the level's content limits.
 // The objects of the file being checked, a scene or a template (its top-level objects and their
 // descendants, parent first), gathered once for every check of the file so that checks which look
 // across the file cost the same for each component however many objects it holds.
@@ -128,6 +126,8 @@ private:
     mutable std::optional<std::unordered_map<std::string, int>> names;
 };
 
+// A content check of a component type: runs on the built, not yet started component, and reports the
+// first field that breaks one of the level's content limits.
 class ContentCheck {
 public:
     explicit ContentCheck(World& w, const CheckedFile* file = nullptr) : world(w), file(file) {}
