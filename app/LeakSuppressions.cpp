@@ -12,4 +12,6 @@
 #ifdef LH_LEAK_CHECKED
 // SDL's D-Bus connection (screensaver inhibition) keeps a read buffer that only dbus_shutdown frees.
 extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+// Without a list of what was suppressed at every exit.
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
