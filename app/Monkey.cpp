@@ -19,6 +19,15 @@ constexpr double Step = 1.0 / 60.0;
 // A quiet spell long enough for the idle timer (four quiet seconds, then the run starts) with room for
 // the slide-in of a fresh level and a cycle that had just begun.
 constexpr double HintQuietSeconds = 10.0;
+// In Level8Puzzle the next animal's first hint comes only after the handover: the finished animal walks
+// off, the next walks in and its pieces fly out, and then the idle timer runs; 11.3-11.5 s after the
+// last piece went in. A quiet spell there outlasts it.
+constexpr double Level8HandoverQuietSeconds = 13.0;
+
+// How long a quiet spell must be for the finger to move in it, by what the scene's rules allow.
+double HintQuietSecondsIn(const std::string& scene) {
+    return scene == "Level8Puzzle" ? Level8HandoverQuietSeconds : HintQuietSeconds;
+}
 // Autoplay spells: long enough to solve a level now and then, short beside the child's own play.
 constexpr double AutoplayMinSeconds = 20.0, AutoplayMaxSeconds = 75.0;
 // Memory is read every few seconds of game time: reading it is a file read.
@@ -41,6 +50,12 @@ Monkey::Monkey(World& w, uint64_t seed, std::string replay)
 
 int Monkey::Frames(double seconds) const { return std::max(1, static_cast<int>(std::lround(seconds / Step))); }
 
+Vec2 Monkey::OnScreen(Vec2 p) const {
+    const Camera& c = world.MainCamera();
+    return {std::clamp(p.x, 0.0f, static_cast<float>(c.ScreenWidth() - 1)),
+            std::clamp(p.y, 0.0f, static_cast<float>(c.ScreenHeight() - 1))};
+}
+
 Vec2 Monkey::Anywhere() {
     const Camera& c = world.MainCamera();
     return {rng.Range(0.0f, static_cast<float>(c.ScreenWidth())), rng.Range(0.0f, static_cast<float>(c.ScreenHeight()))};
@@ -48,16 +63,21 @@ Vec2 Monkey::Anywhere() {
 
 Vec2 Monkey::Target() {
     if (rng.Range(0, 3) == 0) return Anywhere();
-    // Things a child sees and reaches for: whatever carries a collider, and the buttons.
+    // Things a child sees and reaches for: whatever carries a collider, and the buttons; only on the
+    // screen, where a finger can touch.
     std::vector<Vec2> things;
     const Camera& c = world.MainCamera();
+    const float w = static_cast<float>(c.ScreenWidth()), h = static_cast<float>(c.ScreenHeight());
+    auto seen = [&](Vec2 p) {
+        if (p.x >= 0 && p.x < w && p.y >= 0 && p.y < h) things.push_back(p);
+    };
     for (SceneObject* o : world.Objects()) {
         if (!o->ActiveInScene()) continue;
-        if (o->Get<Collider>()) things.push_back(c.WorldToScreen(o->Position()));
-        if (auto* image = o->Get<UiImage>(); image && o->Get<UiButton>()) things.push_back(c.CanvasToScreen(image->Center()));
+        if (o->Get<Collider>()) seen(c.WorldToScreen(o->Position()));
+        if (auto* image = o->Get<UiImage>(); image && o->Get<UiButton>()) seen(c.CanvasToScreen(image->Center()));
     }
     if (things.empty()) return Anywhere();
-    return Wobble(things[static_cast<size_t>(rng.Range(0, static_cast<int>(things.size())))], 25.0f);
+    return OnScreen(Wobble(things[static_cast<size_t>(rng.Range(0, static_cast<int>(things.size())))], 25.0f));
 }
 
 Vec2 Monkey::Wobble(Vec2 p, float pixels) {
@@ -75,7 +95,7 @@ void Monkey::PlanBurst() {
     int taps = rng.Range(3, 9);
     Vec2 around = Target();
     for (int i = 0; i < taps; ++i) {
-        PlanTap(Wobble(around, 60.0f), rng.Range(1, 4));
+        PlanTap(OnScreen(Wobble(around, 60.0f)), rng.Range(1, 4));
         for (int gap = rng.Range(0, 3); gap > 0; --gap) planned.emplace_back();
     }
 }
@@ -174,7 +194,7 @@ void Monkey::Plan() {
         PlanQuiet(rng.Range(0.2f, 2.5f), false);
     } else if (roll < 90) {
         what = "quiet";
-        PlanQuiet(HintQuietSeconds, true);
+        PlanQuiet(HintQuietSecondsIn(scene), true);
     } else {
         what = "autoplay";
         return StartAutoplay();
@@ -220,7 +240,7 @@ void Monkey::Check() {
     if (--quiet->framesLeft > 0) return;
     ++quietChecks;
     if (!quiet->moved)
-        Fail("the hint finger did not move in " + std::to_string(static_cast<int>(HintQuietSeconds)) +
+        Fail("the hint finger did not move in " + std::to_string(static_cast<int>(HintQuietSecondsIn(quiet->scene))) +
              " quiet seconds in a level");
     quiet.reset();
 }

@@ -60,6 +60,8 @@ private:
     // A point a child would touch: often on something that can be touched, else anywhere on the screen.
     Vec2 Target();
     Vec2 Anywhere();
+    // The point moved onto the screen, at its nearest edge when it lies off it.
+    Vec2 OnScreen(Vec2 p) const;
     Vec2 Wobble(Vec2 p, float pixels);
     int Frames(double seconds) const;
 

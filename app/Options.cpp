@@ -1,6 +1,7 @@
 #include "Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -109,7 +110,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             if (!v) return std::nullopt;
             char* end = nullptr;
             o.seconds = std::strtod(v, &end);
-            if (!end || *end || o.seconds < 0) {
+            // Not a number, or no end at all, would run a headless game for ever.
+            if (!end || *end || !std::isfinite(o.seconds) || o.seconds < 0) {
                 error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
                 return std::nullopt;
             }

@@ -151,7 +151,9 @@ int main(int argc, char** argv) {
             w.passLog = options.passLog;
             // The back key is the game's to answer; the world lives as long as the run.
             w.back = [target = game->world.get()] { BackKey(*target); };
-            code = RunWindow(loop, assets, w, sdlAudio);
+            std::string failure;
+            code = RunWindow(loop, assets, w, sdlAudio, failure);
+            if (code != 0) return Fail(code, failure);
 #ifdef __EMSCRIPTEN__
             // The page's frames carry the game on from here, with everything the run holds.
             if (code == 0) game.release();

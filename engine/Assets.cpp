@@ -1,5 +1,6 @@
 #include "Assets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cctype>
@@ -44,13 +45,61 @@ std::optional<std::pair<float, float>> SvgSize(const std::string& svg) {
     return std::pair{*w, *h};
 }
 
-SpriteId SpriteStore::Find(const std::string& name) {
+int SvgSegments(const std::string& svg) {
+    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+    auto number = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; };
+    long elements = 0, numbers = 0;
+    for (size_t i = 0; i < svg.size(); ++i) {
+        if (svg[i] == '<') {
+            ++elements;
+            continue;
+        }
+        if (!space(svg[i])) continue;
+        size_t name = i + 1, end = name;
+        while (end < svg.size() && std::isalpha(static_cast<unsigned char>(svg[end]))) ++end;
+        std::string_view attribute(svg.data() + name, end - name);
+        if (attribute != "d" && attribute != "points") continue;
+        while (end < svg.size() && space(svg[end])) ++end;
+        if (end >= svg.size() || svg[end] != '=') continue;
+        ++end;
+        while (end < svg.size() && space(svg[end])) ++end;
+        if (end >= svg.size() || (svg[end] != '"' && svg[end] != '\'')) continue;
+        char quote = svg[end++];
+        // A number starts where a digit or point follows anything else ("1.5e-3" counts once or twice,
+        // near enough for a bound).
+        bool in = false;
+        for (; end < svg.size() && svg[end] != quote; ++end) {
+            bool n = number(svg[end]);
+            numbers += n && !in;
+            in = n;
+        }
+        i = end;
+    }
+    long segments = elements + numbers / 2;
+    return static_cast<int>(std::min<long>(segments, 1L << 30));
+}
+
+SpriteId SpriteStore::Find(const std::string& name, std::string* problem) {
     if (auto it = byName.find(name); it != byName.end()) return it->second;
     std::string path = "sprites/" + name + ".svg";
     auto bytes = source.Read(path);
-    if (!bytes) return {};
+    if (!bytes) {
+        if (problem) *problem = path + ": " + source.Problem(path);
+        return {};
+    }
     auto size = SvgSize(*bytes);
-    if (!size) return {};
+    if (!size) {
+        if (problem)
+            *problem = path + " lacks a width and height above 0 and up to " +
+                       std::to_string(static_cast<int>(MaxSvgSidePx)) + " px";
+        return {};
+    }
+    if (int segments = SvgSegments(*bytes); segments > MaxSvgSegments) {
+        if (problem)
+            *problem = path + " is too complex to draw: about " + std::to_string(segments) +
+                       " path segments, more than the " + std::to_string(MaxSvgSegments) + " a picture may have";
+        return {};
+    }
     SpriteId id{static_cast<uint32_t>(infos.size())};
     infos.push_back({name, path, size->first, size->second});
     byName.emplace(name, id);
@@ -114,7 +163,11 @@ SoundId SoundStore::Find(const std::string& name, std::string* problem) {
     for (const char* extension : Extensions) {
         std::string path = "sounds/" + name + extension;
         auto bytes = source.Read(path);
-        if (!bytes) continue;
+        if (!bytes) {
+            if (!source.Exists(path)) continue;
+            if (problem) *problem = path + ": " + source.Problem(path);
+            return {};
+        }
         if (auto wrong = std::string_view(extension) == ".wav" ? WavProblem(*bytes) : OggProblem(*bytes)) {
             if (problem) *problem = path + " cannot be played: " + *wrong;
             return {};

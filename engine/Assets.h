@@ -14,9 +14,16 @@ namespace lh {
 class AssetSource {
 public:
     virtual ~AssetSource() = default;
-    // The file's bytes, or nothing when it does not exist. Paths are relative, like "scenes/MainMenu.json".
+    // The file's bytes, or nothing when it does not exist or cannot be used (then Problem says why).
+    // Paths are relative, like "scenes/MainMenu.json".
     virtual std::optional<std::string> Read(const std::string& path) const = 0;
+    // Whether something by that name is there (a file, or what stands in its place and Problem names).
     virtual bool Exists(const std::string& path) const = 0;
+    // Why Read gives nothing for `path`, in a few words for a message after the file's name: "the file
+    // is missing", or for a disk, "the file cannot be read (Permission denied)" and the like.
+    virtual std::string Problem(const std::string& path) const {
+        return Exists(path) ? "the file cannot be read" : "the file is missing";
+    }
     // File names (without folder and extension) in `folder` that end in `extension`, sorted.
     virtual std::vector<std::string> List(const std::string& folder, const std::string& extension) const = 0;
     // Like List, and the files of every subfolder too, as paths below `folder` without the extension
@@ -54,12 +61,22 @@ constexpr float MaxSvgSidePx = 8192;
 // number, or outside 0 < side <= MaxSvgSidePx.
 std::optional<std::pair<float, float>> SvgSize(const std::string& svg);
 
+// The most path segments a picture may have: drawing time grows with them, and 10000 (twelve times the
+// richest picture the game ships) still draws a full screen in a small part of a scene switch.
+constexpr int MaxSvgSegments = 10000;
+
+// About how many path segments drawing the SVG takes: one for each element, and one for each pair of
+// numbers in a path's "d" or a polygon's "points". Linear in the text's length.
+int SvgSegments(const std::string& svg);
+
 // Sprites by name ("finger" is sprites/finger.svg), looked up once and then referred to by id.
 class SpriteStore {
 public:
     explicit SpriteStore(const AssetSource& source) : source(source) { infos.emplace_back(); }
-    // The sprite's id, or an empty id when the file is missing or has no size.
-    SpriteId Find(const std::string& name);
+    // The sprite's id, or an empty id when the file is missing, unreadable, has no size or is more
+    // complex than MaxSvgSegments; then
+    // `problem` (if given) says which, naming the file.
+    SpriteId Find(const std::string& name, std::string* problem = nullptr);
     const SpriteInfo& Info(SpriteId id) const { return infos[id.value < infos.size() ? id.value : 0]; }
     const std::vector<SpriteInfo>& All() const { return infos; }
 

@@ -67,10 +67,9 @@ FieldResult FieldReader<SpriteId>::Read(SpriteId& out, const Json& v, LoadContex
     }
     if (!v.is_string()) return FieldError{"", "a sprite name (\"finger\" is sprites/finger.svg)"};
     std::string name = v.get<std::string>();
-    out = ctx.GetWorld().Sprites().Find(name);
-    if (!out)
-        return FieldError{"", "a sprite, but sprites/" + name +
-                                  ".svg is missing or lacks a width and height above 0 and up to 8192 px"};
+    std::string problem;
+    out = ctx.GetWorld().Sprites().Find(name, &problem);
+    if (!out) return FieldError{"", "a sprite, but " + problem};
     return {};
 }
 

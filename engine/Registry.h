@@ -110,11 +110,27 @@ struct CloneMap {
     }
 };
 
+// The objects of the file being checked, a scene or a template (its top-level objects and their
+// descendants, parent first), gathered once for every check of the file so that checks which look
+// across the file cost the same for each component however many objects it holds.
+class CheckedFile {
+public:
+    explicit CheckedFile(const std::vector<SceneObject*>* roots) : roots(roots) {}
+    const std::vector<SceneObject*>& Objects() const;
+    // How many objects of the file are named `name`.
+    int CountNamed(const std::string& name) const;
+
+private:
+    const std::vector<SceneObject*>* roots;
+    mutable std::optional<std::vector<SceneObject*>> objects;
+    mutable std::optional<std::unordered_map<std::string, int>> names;
+};
+
 // A content check of a component type: runs on the built, not yet started component, and reports the
 // first field that breaks one of the level's content limits.
 class ContentCheck {
 public:
-    explicit ContentCheck(World& w, const std::vector<SceneObject*>* roots = nullptr) : world(w), sceneRoots(roots) {}
+    explicit ContentCheck(World& w, const CheckedFile* file = nullptr) : world(w), file(file) {}
     void Fail(std::string field, std::string expected) {
         if (!failure) failure = FieldError{std::move(field), std::move(expected)};
     }
@@ -135,12 +151,6 @@ public:
         for (int i = 0; i < list.Count(); ++i)
             RequireComponent<C>(list[i], field + "[" + std::to_string(i) + "]", typeName);
     }
-    void RequireLayerInAll(const List<ObjectRef>& list, const std::string& field, int layer) {
-        for (int i = 0; i < list.Count(); ++i)
-            if (list[i] && list[i]->Layer() != layer)
-                Fail(field + "[" + std::to_string(i) + "]", "an object on layer " + std::to_string(layer),
-                     list[i].Get());
-    }
     // Fails unless every entry is active as authored: an item that never shows cannot be played.
     void RequireActiveInAll(const List<ObjectRef>& list, const std::string& field) {
         for (int i = 0; i < list.Count(); ++i)
@@ -148,23 +158,17 @@ public:
                 Fail(field + "[" + std::to_string(i) + "]", "an object authored active, not \"active\": false",
                      list[i].Get());
     }
-    // Every object of the file being checked, a scene or a template (its top-level objects and their
-    // descendants, parent first), for the limits that count objects across the whole scene.
-    std::vector<SceneObject*> SceneObjects() const {
-        std::vector<SceneObject*> out;
-        if (sceneRoots)
-            for (SceneObject* root : *sceneRoots) Collect(*root, out);
-        return out;
-    }
+    // Whether the object and every parent of it are authored active.
+    static bool ActiveAsAuthored(const SceneObject* o);
+    // Every object of the file being checked (see CheckedFile); empty outside a file's checks.
+    const std::vector<SceneObject*>& SceneObjects() const;
+    // How many objects of the file being checked are named `name`.
+    int CountNamed(const std::string& name) const { return file ? file->CountNamed(name) : 0; }
     World& world;
     std::optional<FieldError> failure;
 
 private:
-    static void Collect(SceneObject& o, std::vector<SceneObject*>& out) {
-        out.push_back(&o);
-        for (SceneObject* child : o.Children()) Collect(*child, out);
-    }
-    const std::vector<SceneObject*>* sceneRoots;
+    const CheckedFile* file;
 };
 
 // ---- reading authored values of each C++ field type
@@ -317,11 +321,10 @@ public:
         for (auto& f : fields)
             if (f.afterClone) f.afterClone(c, m);
     }
-    // `roots` are the top-level objects of the scene file being checked, when it is one.
-    std::optional<FieldError> Check(const Component& c, World& w,
-                                    const std::vector<SceneObject*>* roots = nullptr) const {
+    // `file` is the scene or template file being checked, when it is one.
+    std::optional<FieldError> Check(const Component& c, World& w, const CheckedFile* file = nullptr) const {
         if (!check) return {};
-        ContentCheck cc(w, roots);
+        ContentCheck cc(w, file);
         check(c, cc);
         return cc.failure;
     }
@@ -334,6 +337,10 @@ public:
         std::function<bool(const Component&)> is;
     };
     const std::vector<ScenePiece>& NeedsInScene() const { return needsInScene; }
+    // The one scene this type belongs in (the boot scene for what starts the game), and why; empty for
+    // a type any scene may hold.
+    const std::string& OnlyIn() const { return onlyIn; }
+    const std::string& OnlyInWhy() const { return onlyInWhy; }
 
 private:
     template <class T>
@@ -349,6 +356,7 @@ private:
     bool onePerScene = false;
     bool onePerObject = false;
     std::vector<ScenePiece> needsInScene;
+    std::string onlyIn, onlyInWhy;
 };
 
 // A member of a component and the key scene files give it.
@@ -445,6 +453,13 @@ public:
     // several objects of its scene.
     TypeBuilder& ManyPerScene() {
         type.onePerScene = false;
+        return *this;
+    }
+    // Only the scene file `scene` may hold this type, never another scene or a template; `why` says what
+    // it would do elsewhere ("it leaves for level select after 5 s").
+    TypeBuilder& OnlyInScene(std::string scene, std::string why) {
+        type.onlyIn = std::move(scene);
+        type.onlyInWhy = std::move(why);
         return *this;
     }
     // At most one on an object: two would both act on the same item.

@@ -156,6 +156,43 @@ bool SetByOverride(const Json* override, const std::string& id, const std::strin
 
 }  // namespace
 
+const std::vector<SceneObject*>& CheckedFile::Objects() const {
+    if (!objects) {
+        objects.emplace();
+        std::vector<SceneObject*> pending;
+        if (roots) pending.assign(roots->rbegin(), roots->rend());
+        // Parent first, children in their order: a stack, with each object's children pushed reversed.
+        while (!pending.empty()) {
+            SceneObject* o = pending.back();
+            pending.pop_back();
+            objects->push_back(o);
+            const auto& children = o->Children();
+            pending.insert(pending.end(), children.rbegin(), children.rend());
+        }
+    }
+    return *objects;
+}
+
+int CheckedFile::CountNamed(const std::string& name) const {
+    if (!names) {
+        names.emplace();
+        for (const SceneObject* o : Objects()) ++(*names)[o->Name()];
+    }
+    auto it = names->find(name);
+    return it == names->end() ? 0 : it->second;
+}
+
+const std::vector<SceneObject*>& ContentCheck::SceneObjects() const {
+    static const std::vector<SceneObject*> none;
+    return file ? file->Objects() : none;
+}
+
+bool ContentCheck::ActiveAsAuthored(const SceneObject* o) {
+    for (; o; o = o->Parent())
+        if (!o->ActiveSelf()) return false;
+    return true;
+}
+
 void ContentCheck::Fail(std::string field, std::string expected, const SceneObject* about) {
     if (failure) return;
     std::string name = TemplateOf(about);
@@ -217,7 +254,7 @@ void SceneLoader::FailInclude(const FileBuild& file, const std::string& name, co
 
 Json SceneLoader::Parse(const std::string& path) {
     auto bytes = world.assets->Read(path);
-    if (!bytes) throw ContentError(Describe(path) + ": the file is missing");
+    if (!bytes) throw ContentError(Describe(path) + ": " + world.assets->Problem(path));
     // Every way reading can fail (bad syntax, a number past double range, too deep, a key twice) ends in
     // one content error naming the file.
     try {
@@ -448,6 +485,17 @@ bool Mentions(const Json& v, const std::string& text) {
             if (Mentions(item, text)) return true;
     return false;
 }
+// Whether `v` holds anywhere inside a "#id" that names no object of the file.
+bool NamesMissingId(const Json& v, const std::unordered_map<std::string, SceneObject*>& ids) {
+    if (v.is_string()) {
+        const std::string& text = v.get_ref<const std::string&>();
+        return text.size() > 1 && text[0] == '#' && !ids.count(text.substr(1));
+    }
+    if (v.is_array() || v.is_object())
+        for (const Json& item : v)
+            if (NamesMissingId(item, ids)) return true;
+    return false;
+}
 }  // namespace
 
 // Fields are read once every component exists (of the file, and of every template), so that a field can
@@ -473,31 +521,55 @@ void SceneLoader::ReadFields(FileBuild& file) {
             if (auto e = f->read(*c, value, ctx)) {
                 const Json* got = &value;
                 if (!e->where.empty()) got = nullptr;
-                Fail(file, def, typeName + "." + key + e->where, e->expected, got);
+                // An id the scene names may have been meant to come by an include ("#finger").
+                std::string expected = e->expected;
+                if (!file.includes.empty() && NamesMissingId(value, file.ids)) {
+                    expected += " (nor in what it includes:";
+                    for (const Included& in : file.includes) expected += " " + Describe(in.path);
+                    expected += ")";
+                }
+                Fail(file, def, typeName + "." + key + e->where, expected, got);
             }
         }
     }
 }
 
+std::string SceneLoader::SceneOf(const FileBuild& file) {
+    std::string scene = file.path.substr(file.path.find('/') + 1);
+    return scene.substr(0, scene.rfind('.'));
+}
+
 void SceneLoader::RunChecks(FileBuild& file) {
+    // The counts come first: they take one pass, so a file of thousands of copies of a scene's one
+    // controller is refused before each copy's own checks, which may look across the whole file, run.
+    FirstOfType first = CountPieces(file);
+    CheckedFile checked(&file.roots);
     for (auto& def : file.objects) {
         for (auto& c : def.object->Components()) {
             const ComponentType* type = world.Registry().TypeOf(*c);
-            if (auto e = type->Check(*c, world, &file.roots))
+            if (auto e = type->Check(*c, world, &checked))
                 Fail(file, &def, e->where.empty() ? type->Name() : type->Name() + "." + e->where, e->expected,
                      nullptr, &*e);
         }
     }
-    CheckPieces(file);
+    CheckNeeds(file, first);
 }
 
 // The counts that component types declare at registration: at most one per object or per scene, and
 // the pieces a scene needs beside them. A level scene so holds exactly one controller, one pointer
 // controller, one victory show and one registry, and nothing else is needed for a new level.
-void SceneLoader::CheckPieces(FileBuild& file) {
-    const ComponentRegistry& registry = world.Registry();
-    std::unordered_map<const ComponentType*, const ObjectDef*> first;
+SceneLoader::FirstOfType SceneLoader::CountPieces(FileBuild& file) {
+    const std::string scene = SceneOf(file);
+    FirstOfType first;
     for (auto& [def, cj, type, c] : file.made) {
+        if (!type->OnlyIn().empty() && (file.asTemplate || scene != type->OnlyIn()))
+            Fail(file, def, type->Name(),
+                 "a " + type->Name() + " only in the scene " + type->OnlyIn() + ": " + type->OnlyInWhy());
+        // A copy of a template carries all of it: a piece its scene holds once would come twice.
+        if (type->OnePerScene() && file.asTemplate)
+            Fail(file, def, type->Name(),
+                 "no " + type->Name() + " in a template: every copy would add one more to a scene that holds one");
+        if (type->OnePerScene()) RequireActive(file, *def, type->Name());
         if (type->OnePerObject()) {
             int same = 0;
             for (auto& other : def->object->Components()) same += other && type->Is(*other);
@@ -513,7 +585,13 @@ void SceneLoader::CheckPieces(FileBuild& file) {
                  "one " + type->Name() + " in the scene, but object \"" + at->second->object->Name() +
                      "\" has one already");
     }
+    return first;
+}
+
+void SceneLoader::CheckNeeds(FileBuild& file, const FirstOfType& first) {
     if (file.asTemplate) return;
+    const ComponentRegistry& registry = world.Registry();
+    const std::string scene = SceneOf(file);
     // A piece may come by an include: a missing one may be missing from there.
     std::string where = "the same scene";
     bool firstInclude = true;
@@ -532,15 +610,23 @@ void SceneLoader::CheckPieces(FileBuild& file) {
                              otherDef->object->Name() + "\" both hold one");
                 holder = otherDef;
             }
+            if (holder) RequireActive(file, *holder, piece.what);
             if (!holder)
                 Fail(file, def, type->Name(), "a " + piece.what + " in " + where + ", which " + type->Name() + " needs");
         }
-    std::string scene = file.path.substr(file.path.find('/') + 1);
-    scene = scene.substr(0, scene.rfind('.'));
     for (const std::string& needed : registry.NeededIn(scene)) {
         const ComponentType* n = registry.Find(needed);
         if (!n || !first.count(n)) Fail(file, nullptr, "", "a " + needed + " somewhere in the scene " + scene);
     }
+}
+
+// The scene's one controller, show, registry or pointer controller takes no steps on an inactive object,
+// so the scene would never go on.
+void SceneLoader::RequireActive(const FileBuild& file, const ObjectDef& def, const std::string& what) {
+    if (!file.asTemplate && !ContentCheck::ActiveAsAuthored(def.object))
+        Fail(file, &def, "active",
+             "an object authored active, with its parents, for its " + what +
+                 ": on an inactive one it takes no steps and the scene never goes on");
 }
 
 std::vector<SceneObject*> SceneLoader::StageScene(const std::string& name) {
@@ -601,6 +687,10 @@ std::vector<SceneObject*> SceneLoader::LoadTemplates() {
         SceneObject* root = files[i].roots.front();
         if (root->Name() != names[i])
             Fail(files[i], &files[i].objects.front(), "name", "the template's name to match its file name \"" + names[i] + "\"");
+        // A copy takes its template's active flag: a copy of an inactive one would never show.
+        if (!root->ActiveSelf())
+            Fail(files[i], &files[i].objects.front(), "active",
+                 "a template authored active: its copies would never show");
         world.templates.push_back(root);
         all.push_back(root);
     }

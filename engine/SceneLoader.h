@@ -88,8 +88,18 @@ private:
     void Override(FileBuild& file, Included& included);
     void CreateComponents(FileBuild& file);
     void ReadFields(FileBuild& file);
+
+    // The first object of each component type in the file.
+    using FirstOfType = std::unordered_map<const ComponentType*, const ObjectDef*>;
+    // The counts and places that component types declare: at most one per object or per scene, only in
+    // their own scene, active where the scene's steps need them. Gives where each type first comes.
+    FirstOfType CountPieces(FileBuild& file);
+    // The pieces a scene needs beside the ones it holds (a level controller's show and registry).
+    void CheckNeeds(FileBuild& file, const FirstOfType& first);
+    static std::string SceneOf(const FileBuild& file);
+    // The counts, each component's own checks, then the pieces its scene needs.
     void RunChecks(FileBuild& file);
-    void CheckPieces(FileBuild& file);
+    void RequireActive(const FileBuild& file, const ObjectDef& def, const std::string& what);
     [[noreturn]] void Fail(const FileBuild& file, const ObjectDef* object, const std::string& field,
                            const std::string& expected, const Json* got = nullptr,
                            const FieldError* inside = nullptr);

@@ -19,6 +19,19 @@ int RequireLayer(ContentCheck& check, std::string_view layer, int number, const 
     return number;
 }
 
+// Every set entry on the layer project.json names `layer`. The message names both the layer and the
+// project file, since either the object or the project's names may be what is wrong.
+void RequireOnLayer(ContentCheck& check, const List<ObjectRef>& list, const std::string& field,
+                    std::string_view layer, int number) {
+    for (int i = 0; i < list.Count(); ++i)
+        if (const SceneObject* o = list[i].Get(); o && o->Layer() != number)
+            check.Fail(Entry(field, i),
+                       "an object on layer " + std::to_string(number) + ", the layer project.json names \"" +
+                           std::string(layer) + "\" (it is on layer " + std::to_string(o->Layer()) +
+                           "; if that is the right one, mend the names in project.json)",
+                       o);
+}
+
 bool SomeTargetMatches(const LevelDefinition& level, const SceneObject& item, const List<ObjectRef>& targets) {
     return level.TargetOf(item, targets) != nullptr;
 }
@@ -32,17 +45,19 @@ void RequireDraggables(ContentCheck& check, const LevelDefinition& level, const 
     check.RequireComponentInAll<SpriteRenderer>(items, field, "a Sprite");
     check.RequireComponentInAll<Collider>(items, field, "a collider");
     int layer = RequireLayer(check, level.itemLayer, level.ItemLayer(check.world), field);
-    check.RequireLayerInAll(items, field, layer);
+    RequireOnLayer(check, items, field, level.itemLayer, layer);
 }
 
 void RequireTargets(ContentCheck& check, const LevelDefinition& level, const List<ObjectRef>& targets,
                     const std::string& field, TargetNeeds needs) {
     check.RequireAllSet(targets, field);
+    // An inactive target is left out of every drop query: its items could never be put away.
+    check.RequireActiveInAll(targets, field);
     if (needs.click) check.RequireComponentInAll<SoundClickItem>(targets, field, "SoundClickItem");
     check.RequireComponentInAll<Collider>(targets, field, "a collider");
     if (needs.picture) check.RequireComponentInAll<SpriteRenderer>(targets, field, "a Sprite");
     int layer = RequireLayer(check, level.targetLayer, level.TargetLayer(check.world), field);
-    check.RequireLayerInAll(targets, field, layer);
+    RequireOnLayer(check, targets, field, level.targetLayer, layer);
 }
 
 // A drop matches by the level's key, so an item whose key no target carries could never be put away.
@@ -86,10 +101,14 @@ void RequireFinger(ContentCheck& check, const ObjectRef& finger) {
     if (!finger) return RequireSet(check, finger, "Finger", "the hint finger");
     if (finger->Name() != "Finger")
         return check.Fail("Finger", "the hint finger, an object named \"Finger\"", finger.Get());
+    if (!ContentCheck::ActiveAsAuthored(finger.Get()))
+        return check.Fail("Finger", "a hint finger authored active (with its parents): an inactive one never shows",
+                          finger.Get());
     // The finger is found by its name, so one other object of that name would take its part.
-    for (const SceneObject* o : check.SceneObjects())
-        if (o != finger.Get() && o->Name() == "Finger")
-            return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there", o);
+    if (check.CountNamed("Finger") > 1)
+        for (const SceneObject* o : check.SceneObjects())
+            if (o != finger.Get() && o->Name() == "Finger")
+                return check.Fail("Finger", "the scene's only object named \"Finger\", but another one is there", o);
 }
 
 }  // namespace lh

@@ -27,7 +27,8 @@ struct TargetNeeds {
 // Every entry set, carrying a Sprite, a collider and (by `needs`) MoveItem, on the definition's item layer.
 void RequireDraggables(ContentCheck& check, const LevelDefinition& level, const List<ObjectRef>& items,
                        const std::string& field, ItemNeeds needs = {});
-// Every entry set, carrying a collider and what `needs` says, on the definition's target layer.
+// Every entry set and authored active, carrying a collider and what `needs` says, on the definition's
+// target layer.
 void RequireTargets(ContentCheck& check, const LevelDefinition& level, const List<ObjectRef>& targets,
                     const std::string& field, TargetNeeds needs = {});
 // Every set item's match key (name or tag, by the definition) is carried by some entry of `targets`.

@@ -20,6 +20,11 @@ constexpr float BubbleSpacingY = 0.3f;
 constexpr float BubbleMaxX = 6.0f;
 constexpr float BubbleMinScale = 0.3f, BubbleMaxScale = 0.6f;
 constexpr float MaxPause = 0.5f;
+// Each bubble is gone 10 s after it rose and the return follows 2 s after the thirtieth, so the return
+// comes at most 12 s after the last bubble. Long after that, something keeps the show from ending (a
+// bubble that cannot go, content no check at load can see): the child is taken back to level select
+// rather than left in front of a dark screen.
+constexpr double ReturnGuard = 30.0;
 }  // namespace
 
 void WinBobbles::OnFrame() {
@@ -51,6 +56,11 @@ Routine WinBobbles::Win(Component& host) {
         clone->SetLocalScale({s, s, 1});
         co_await Wait(world.Rng().Range(0.0f, MaxPause));
     }
+    // A return to level select ends this routine with its scene; reaching the end means it never came.
+    co_await Wait(ReturnGuard);
+    world.Log("the victory show did not go back to level select; going back now");
+    Count = BubblesToReturn;
+    world.LoadScene(std::string(LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::SellectScene)));
 }
 
 void WinBobbles::LoadScene() {

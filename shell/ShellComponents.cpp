@@ -18,7 +18,8 @@ namespace lh {
 
 void RegisterShellComponents(ComponentRegistry& registry) {
     // The boot scene goes on to level select only through its StartGame.
-    registry.Add<StartGame>("StartGame").OnePerScene();
+    registry.Add<StartGame>("StartGame").OnePerScene().OnlyInScene(
+        "MainMenu", "anywhere else it would leave for level select 5 s after the scene starts");
     registry.SceneNeeds("MainMenu", "StartGame");
     registry.Add<LoadingSceneBtn>("LoadingSceneBtn")
         .Enum("NameScene", &LoadingSceneBtn::NameScene,

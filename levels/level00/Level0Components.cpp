@@ -9,6 +9,7 @@ namespace lh {
 
 // Every bound the rules rely on is checked here, when the scene loads.
 void RegisterLevel0Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level0Template", "Level0Global");  // without it the level could never be won
     AddLevelController<Level0Global>(
         r, "Level0Global", {"AllItem", &Level0Global::AllItem}, {"AllEmpty", &Level0Global::AllEmpty},
         [](const Level0Global& g, ContentCheck& check) { RequireOnSameObject<Level0Spawn>(check, g, "Level0Spawn"); });

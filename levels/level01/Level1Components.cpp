@@ -8,6 +8,7 @@
 namespace lh {
 
 void RegisterLevel1Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level1Shadow", "Level1Global");  // without it the level could never be won
     AddLevelController<Level1Global>(
         r, "Level1Global", {"AllAnimals", &Level1Global::AllAnimals},
         {"AllEmpty", &Level1Global::AllEmpty, {.picture = true}},

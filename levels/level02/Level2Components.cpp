@@ -17,6 +17,7 @@ void RequireScaleMarker(const ObjectRef& marker, const char* field, ContentCheck
 }  // namespace
 
 void RegisterLevel2Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level2Boat", "Level2Global");  // without it the level could never be won
     AddLevelController<Level2Global>(
         r, "Level2Global", {"AllItem", &Level2Global::AllItem},
         {"AllEmpty", &Level2Global::AllEmpty, {.picture = true}},

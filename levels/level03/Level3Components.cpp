@@ -47,6 +47,7 @@ void CheckSpawn(const Level3Spawn& s, ContentCheck& check) {
 
 void RegisterLevel3Components(ComponentRegistry& r) {
     // The animal in the middle takes the name of the shape it asks for.
+    r.SceneNeeds("Level3Shapes", "Level3Global");  // without it the level could never be won
     AddLevelController<Level3Global>(r, "Level3Global", {"AllItem", &Level3Global::AllItem},
                                      {"AllAnimals", &Level3Global::AllAnimals, {.authoredKeys = false}}, CheckGlobal)
         .Fields(LH_MEMBERS(Level3Global, ThreeFigures, Task, Figure));

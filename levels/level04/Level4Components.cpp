@@ -73,6 +73,7 @@ void CheckSpawn(const Level4Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel4Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level4Animals", "Level4Global");  // without it the level could never be won
     AddLevelController<Level4Global>(r, "Level4Global", {"AllAnimals", &Level4Global::AllAnimals},
                                      {"AllZone", &Level4Global::AllZone, {.click = false}}, CheckGlobal);
     AddSlotSpawner<Level4Spawn>(r, "Level4Spawn", CheckSpawn).Fields(LH_MEMBERS(Level4Spawn, _scale));

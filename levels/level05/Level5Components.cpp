@@ -179,6 +179,7 @@ void CheckGlobal(const Level5Global& g, ContentCheck& check) {
 void RegisterLevel5Components(ComponentRegistry& r) {
     // The blanks' kinds are checked against the figures by count (CheckBlanksMatchFigures), which also
     // finds the template whose tag is at fault; the kit's plainer key check would blame the other side.
+    r.SceneNeeds("Level5Chest", "Level5Global");  // without it the level could never be won
     AddLevelController<Level5Global>(
         r, "Level5Global", {"ColarFigures", &Level5Global::ColarFigures, {.moveItem = false}},
         {"EmptyFigures", &Level5Global::EmptyFigures, {.picture = true, .authoredKeys = false}}, CheckGlobal)

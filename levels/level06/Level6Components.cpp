@@ -63,6 +63,7 @@ void CheckSpawn(const Level6Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel6Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level6Chest", "Level6Global");  // without it the level could never be won
     AddLevelController<Level6Global>(r, "Level6Global", {"AllStars", &Level6Global::AllStars},
                                      {"AllChest", &Level6Global::AllChest}, CheckGlobal);
     AddSlotSpawner<Level6Spawn>(r, "Level6Spawn", CheckSpawn);

@@ -48,6 +48,7 @@ void CheckSpawn(const Level7Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel7Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level7Logics", "Level7Global");  // without it the level could never be won
     AddLevelController<Level7Global>(r, "Level7Global", Pointer::Drags, CheckGlobal)
         .Fields(LH_MEMBERS(Level7Global, AllItem));
     AddSlotSpawner<Level7Spawn>(r, "Level7Spawn", CheckSpawn).Fields(LH_MEMBERS(Level7Spawn, TargetPosition));

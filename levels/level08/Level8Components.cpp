@@ -61,6 +61,7 @@ void CheckAnimal(const Level8& animal, ContentCheck& check) {
 
 void RegisterLevel8Components(ComponentRegistry& r) {
     // The pieces move by the level's own routines, not by MoveItem; a controller sits on each animal.
+    r.SceneNeeds("Level8Puzzle", "Level8");  // without it the level could never be won
     AddLevelController<Level8>(r, "Level8", {"AllItem", &Level8::AllItem, {.moveItem = false}},
                                {"AllPlace", &Level8::AllPlace}, CheckAnimal)
         .ManyPerScene()

@@ -28,6 +28,7 @@ void CheckSpawn(const Level9Spawn& s, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel9Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level9", "Level9Global");  // without it the level could never be won
     AddLevelController<Level9Global>(r, "Level9Global", {"AllItem", &Level9Global::AllItem},
                                      {"AllEmpty", &Level9Global::AllEmpty}, CheckGlobal);
     AddSlotSpawner<Level9Spawn>(r, "Level9Spawn", CheckSpawn).Fields(LH_MEMBERS(Level9Spawn, _scale));

@@ -61,6 +61,7 @@ void CheckGlobal(const Level10Global& g, ContentCheck& check) {
 
 void RegisterLevel10Components(ComponentRegistry& r) {
     // Each stage's copies are tagged with their sizes as they are cloned.
+    r.SceneNeeds("Level10", "Level10Global");  // without it the level could never be won
     AddLevelController<Level10Global>(r, "Level10Global", {"AllItem", &Level10Global::AllItem},
                                       {"AllTarget", &Level10Global::AllTarget, {.authoredKeys = false}}, CheckGlobal)
         .Fields(LH_MEMBERS(Level10Global, AllSpawn, AllScale, AllSize));

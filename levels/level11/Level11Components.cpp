@@ -57,6 +57,7 @@ void CheckLevel(const Level11& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel11Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level11", "Level11");  // without it the level could never be won
     AddLevelController<Level11>(r, "Level11", Pointer::Taps, CheckLevel)
         .Fields(LH_MEMBERS(Level11, AllItem, AllSpawn, AllTarget, EmptyChest, FishChest, TargetDistans, _scale));
     r.Add<Level11Mouse>("Level11Mouse").Fields(LH_MEMBERS(Level11Mouse, _fish));

@@ -71,6 +71,7 @@ void CheckLevel(const Level12& g, ContentCheck& check) {
 }  // namespace
 
 void RegisterLevel12Components(ComponentRegistry& r) {
+    r.SceneNeeds("Level12", "Level12");  // without it the level could never be won
     AddLevelController<Level12>(r, "Level12", Pointer::Taps, CheckLevel)
         .Fields(LH_MEMBERS(Level12, AllTarget, AllItem, Target));
     r.Add<Level12Item>("Level12Item");

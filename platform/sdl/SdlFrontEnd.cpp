@@ -25,10 +25,11 @@ void PrepareFrontEnd() {
     SdlImage::Shared().StartLoading();
 }
 
-int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio) {
+int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio,
+              std::string& error) {
     std::string missing;
     if (!SdlImage::Shared().Ready(missing)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "cannot draw the game: %s", missing.c_str());
+        error = "cannot draw the game: " + missing;
         return 1;
     }
 #ifdef __GLIBC__
@@ -43,9 +44,7 @@ int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& o
 #ifdef __EMSCRIPTEN__
     // In a web page the browser runs the loop after main() has returned: the window stays for the page.
     auto* browserWindow = new GameWindow(loop, assets, options, audio);
-    std::string failure;
-    if (!browserWindow->Open(failure)) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", failure.c_str());
+    if (!browserWindow->Open(error)) {
         delete browserWindow;
         return 1;
     }
@@ -53,13 +52,7 @@ int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& o
     return 0;
 #endif
     GameWindow window(loop, assets, options, audio);
-    std::string error;
-    bool ran = window.Run(error);
-    if (!ran) {
-        SDL_LogError(SDL_LOG_CATEGORY_APPLICATION, "%s", error.c_str());
-        return 1;
-    }
-    return 0;
+    return window.Run(error) ? 0 : 1;
 }
 
 bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const AssetSource& assets, int width, int height,

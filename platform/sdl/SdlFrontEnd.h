@@ -30,11 +30,12 @@ struct WindowOptions {
 void PrepareFrontEnd();
 
 // Runs the loop's world in a window until it closes or the loop's game time is up. Returns the process
-// exit code; without a display (no DISPLAY, or only SDL's "offscreen" or "dummy" driver) it says so and
-// returns 1. In a web page it returns at once and the page's frames run the loop: the loop, the assets
+// exit code; without a display (no DISPLAY, or only SDL's "offscreen" or "dummy" driver) it says so in
+// `error` and returns 1, as for any other failure. In a web page it returns at once and the page's frames run the loop: the loop, the assets
 // and the audio must then live as long as the page. The window opens the audio's device (it may be null)
 // once its first frame shows, without waiting for it.
-int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio);
+int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio,
+              std::string& error);
 
 // Draws a frame in software at width x height and writes it as a PNG. False with a message on failure.
 // Needs no display and no video subsystem.

@@ -23,7 +23,7 @@ struct SdlImage::Loaded {
             return;
         }
         loadSvg = reinterpret_cast<decltype(loadSvg)>(SDL_LoadFunction(handle, "IMG_LoadSizedSVG_RW"));
-        savePng = reinterpret_cast<decltype(savePng)>(SDL_LoadFunction(handle, "IMG_SavePNG"));
+        savePng = reinterpret_cast<decltype(savePng)>(SDL_LoadFunction(handle, "IMG_SavePNG_RW"));
         if (!loadSvg || !savePng) {
             error = library + " lacks what the game needs (SDL_image 2.6 or later): " + SDL_GetError();
             loadSvg = nullptr;
@@ -31,7 +31,7 @@ struct SdlImage::Loaded {
         }
 #else
         loadSvg = &IMG_LoadSizedSVG_RW;
-        savePng = &IMG_SavePNG;
+        savePng = &IMG_SavePNG_RW;
 #endif
     }
 
@@ -49,7 +49,7 @@ struct SdlImage::Loaded {
     std::unique_ptr<SdlTask> loader;
     // Written by the loader before it ends; read once Wait has returned.
     decltype(&IMG_LoadSizedSVG_RW) loadSvg = nullptr;
-    decltype(&IMG_SavePNG) savePng = nullptr;
+    decltype(&IMG_SavePNG_RW) savePng = nullptr;
     std::string error;
 };
 
@@ -89,7 +89,12 @@ int SdlImage::SavePng(SDL_Surface* surface, const char* file) {
         SDL_SetError("%s", error.c_str());
         return -1;
     }
-    return loaded->savePng(surface, file);
+    SDL_RWops* out = SDL_RWFromFile(file, "wb");
+    if (!out) return -1;
+    int saved = loaded->savePng(surface, out, 0);
+    // The file's last bytes go out only as it closes: a full disk may show there and nowhere before.
+    if (SDL_RWclose(out) != 0) saved = -1;
+    return saved;
 }
 
 }  // namespace lh

@@ -31,8 +31,8 @@ public:
     // Waits until the library is loaded (loading it here if nothing started it). False, with the reason
     // in `error`, when it cannot be. Any thread may call it.
     bool Ready(std::string& error);
-    // IMG_LoadSizedSVG_RW and IMG_SavePNG, waiting for the library. Without it: null, or -1, with SDL's
-    // error set.
+    // IMG_LoadSizedSVG_RW, and IMG_SavePNG_RW into `file`, waiting for the library. Without it, or when
+    // any write of the file fails (also its last, at its close): null, or -1, with SDL's error set.
     SDL_Surface* LoadSizedSvg(SDL_RWops* rw, int width, int height);
     int SavePng(SDL_Surface* surface, const char* file);
 

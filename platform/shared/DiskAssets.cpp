@@ -1,11 +1,66 @@
 #include "DiskAssets.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <system_error>
 
 namespace lh {
+
+namespace {
+
+constexpr uintmax_t MB = 1024 * 1024;
+// Far above the largest file of each kind the game ships (a scene of 18 KB, a sprite of 22 KB, the
+// music of 150 KB), so only damaged or hostile files meet them.
+constexpr uintmax_t TextBound = 4 * MB;
+constexpr uintmax_t SpriteBound = 2 * MB;
+constexpr uintmax_t WavBound = 16 * MB;
+constexpr uintmax_t OggBound = 32 * MB;
+constexpr uintmax_t OtherBound = 4 * MB;
+
+bool EndsWith(const std::string& s, const char* tail) { return s.ends_with(tail); }
+
+bool IsText(const std::string& path) { return EndsWith(path, ".json") || EndsWith(path, ".svg"); }
+
+std::string Bytes(uintmax_t n) { return std::to_string(n / MB) + " MB"; }
+
+// What stands at `p` instead of a regular file, or nothing when it is one (a link is followed).
+std::optional<std::string> NotAFile(const std::filesystem::path& p) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::file_status s = fs::status(p, ec);
+    if (ec) {
+        if (ec.value() == ELOOP) return "a symbolic link that loops, not a file";
+        if (ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory) {
+            std::error_code lec;
+            if (fs::is_symlink(fs::symlink_status(p, lec))) return "a symbolic link to nothing, not a file";
+            return "the file is missing";
+        }
+        return "the file cannot be read (" + ec.message() + ")";
+    }
+    switch (s.type()) {
+        case fs::file_type::regular: return std::nullopt;
+        case fs::file_type::not_found: return "the file is missing";
+        case fs::file_type::directory: return "a folder, not a file";
+        case fs::file_type::fifo: return "a FIFO (named pipe), not a file";
+        case fs::file_type::block:
+        case fs::file_type::character: return "a device, not a file";
+        case fs::file_type::socket: return "a socket, not a file";
+        default: return "not a regular file";
+    }
+}
+
+}  // namespace
+
+uintmax_t DiskAssets::SizeBound(const std::string& path) {
+    if (EndsWith(path, ".json")) return TextBound;
+    if (EndsWith(path, ".svg")) return SpriteBound;
+    if (EndsWith(path, ".wav")) return WavBound;
+    if (EndsWith(path, ".ogg")) return OggBound;
+    return OtherBound;
+}
 
 bool DiskAssets::Safe(const std::string& path) const {
     std::filesystem::path p(path);
@@ -15,27 +70,57 @@ bool DiskAssets::Safe(const std::string& path) const {
     return true;
 }
 
+std::optional<std::string> DiskAssets::Load(const std::string& path, std::string* out) const {
+    if (!Safe(path)) return "the file is missing (not a path inside the assets folder)";
+    const std::filesystem::path p = root / path;
+    if (auto wrong = NotAFile(p)) return wrong;
+    const uintmax_t bound = SizeBound(path);
+    std::error_code ec;
+    if (uintmax_t size = std::filesystem::file_size(p, ec); !ec && size > bound)
+        return "larger than " + Bytes(bound) + ", the bound for a file of its kind";
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(p.c_str(), "rb"), &std::fclose);
+    if (!f) return "the file cannot be read (" + std::string(std::strerror(errno)) + ")";
+    // Read in pieces up to the bound: the size the folder reports may be wrong or change meanwhile.
+    std::string bytes;
+    char buffer[64 * 1024];
+    for (;;) {
+        size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
+        bytes.append(buffer, n);
+        if (bytes.size() > bound) return "larger than " + Bytes(bound) + ", the bound for a file of its kind";
+        if (n < sizeof buffer) break;
+    }
+    if (std::ferror(f.get())) return "the file cannot be read (" + std::string(std::strerror(errno)) + ")";
+    if (IsText(path))
+        if (size_t nul = bytes.find('\0'); nul != std::string::npos)
+            return "a NUL byte at byte " + std::to_string(nul) + ": not a text file";
+    if (out) *out = std::move(bytes);
+    return std::nullopt;
+}
+
 std::optional<std::string> DiskAssets::Read(const std::string& path) const {
-    if (!Safe(path)) return std::nullopt;
-    std::ifstream in(root / path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
+    std::string bytes;
+    if (Load(path, &bytes)) return std::nullopt;
+    return bytes;
+}
+
+std::string DiskAssets::Problem(const std::string& path) const {
+    return Load(path, nullptr).value_or("");
 }
 
 bool DiskAssets::Exists(const std::string& path) const {
     std::error_code ec;
-    return Safe(path) && std::filesystem::is_regular_file(root / path, ec);
+    return Safe(path) && std::filesystem::symlink_status(root / path, ec).type() != std::filesystem::file_type::not_found &&
+           !ec;
 }
 
 std::vector<std::string> DiskAssets::List(const std::string& folder, const std::string& extension) const {
     std::vector<std::string> names;
     std::error_code ec;
     if (!Safe(folder)) return names;
-    for (auto& entry : std::filesystem::directory_iterator(root / folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == extension)
-            names.push_back(entry.path().stem().string());
+    // Whatever stands under a file's name is listed, also a folder, a FIFO or a looping link: reading it
+    // then names it as what it is, rather than leaving it out unsaid.
+    for (std::filesystem::directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == extension) names.push_back(it->path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -46,7 +131,7 @@ std::vector<std::string> DiskAssets::ListTree(const std::string& folder, const s
     if (!Safe(folder)) return names;
     const std::filesystem::path base = root / folder;
     for (std::filesystem::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && it->path().extension() == extension)
+        if (it->path().extension() == extension)
             names.push_back(it->path().lexically_relative(base).replace_extension().generic_string());
     std::sort(names.begin(), names.end());
     return names;

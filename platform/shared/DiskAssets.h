@@ -1,6 +1,14 @@
 #pragma once
 // Content read from a folder on disk (the build's assets folder beside the binary).
+//
+// Only regular files are read (a symbolic link is followed); a folder, a device, a FIFO, a socket or a
+// link that loops stands where a file should be is reported as such, never read. Each kind of file has a
+// size bound far above what the game ships, so a damaged or hostile file can neither exhaust memory nor
+// hold the start for minutes: scene, template, include and project files (.json) 4 MB, sprites (.svg)
+// 2 MB, sounds 16 MB (.wav) and 32 MB (.ogg, the music), anything else 4 MB. Text files (.json, .svg)
+// must hold no NUL byte.
 
+#include <cstdint>
 #include <filesystem>
 
 #include "Assets.h"
@@ -12,14 +20,20 @@ public:
     explicit DiskAssets(std::filesystem::path root) : root(std::move(root)) {}
     std::optional<std::string> Read(const std::string& path) const override;
     bool Exists(const std::string& path) const override;
+    std::string Problem(const std::string& path) const override;
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override;
     std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override;
     std::string Describe(const std::string& path) const override;
     const std::filesystem::path& Root() const { return root; }
 
+    // The largest file of the kind `path` names that is read, in bytes.
+    static uintmax_t SizeBound(const std::string& path);
+
 private:
     // Only plain relative paths inside the root: content names never climb out of the assets folder.
     bool Safe(const std::string& path) const;
+    // Reads the file into `out`; on failure gives what is wrong, as Problem says it.
+    std::optional<std::string> Load(const std::string& path, std::string* out) const;
     std::filesystem::path root;
 };
 

@@ -65,6 +65,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Level9NoShow", {"field Level9Global", "a WinBobbles in the same scene"}},
         BadCase{"Level9SecondFinger", {"Level9Global.Finger", "only object named \"Finger\""}},
         BadCase{"Level9FingerRenamed", {"Level9Global.Finger", "an object named \"Finger\""}},
+        // What a level needs to go on: its machinery active, its places and finger there to be seen, the
+        // boot's StartGame only in the boot scene, and a catalogue level never empty.
+        BadCase{"Level9ControllerInactive", {"object \"Level9\"", "field active", "authored active", "Level9Global"}},
+        BadCase{"Level9MouseInactive", {"object \"Mouse\"", "field active", "its pointer controller"}},
+        BadCase{"Level9ShowInactive", {"override of include", "field active", "its WinBobbles"}},
+        BadCase{"Level9PlaceInactive", {"Level9Global.AllEmpty[1]", "authored active"}},
+        BadCase{"Level9FingerInactive", {"Level9Global.Finger", "authored active"}},
+        BadCase{"Level9StartGame", {"object \"Bowl\"", "field StartGame", "only in the scene MainMenu"}},
+        BadCase{"Level10", {"a Level10Global somewhere in the scene Level10"}},
+        // Files the game must not read on: text with NUL bytes, a picture too complex to draw in time.
+        BadCase{"NulAfterText", {"a NUL byte at byte", "not a text file"}},
+        BadCase{"Svg_complex", {"sprites/complex.svg", "too complex to draw", "more than the 10000"}},
         // Only the music object survives scene loads.
         BadCase{"MusicOnBoot", {"object \"Boot\"", "field Music", "the music object"}}));
 
@@ -98,7 +110,17 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         TemplateCase{"pear_without_moveitem", "Level9",
                      {"scenes/Level9.json", "AllItem[2]", "carries MoveItem", "object \"Pear\""}},
-        TemplateCase{"pear_inactive", "Level9", {"scenes/Level9.json", "AllItem[2]", "authored active"}},
+        TemplateCase{"pear_inactive", "", {"object \"Pear\"", "field active", "a template authored active"}},
+        // The show's bubble: a copy of an inactive one never shows, and one carrying a show of its own
+        // would start a show for each bubble.
+        TemplateCase{"bubble_inactive", "", {"object \"Bubble\"", "a template authored active"}, "templates/Bubble.json"},
+        TemplateCase{"bubble_with_show", "", {"field WinBobbles", "no WinBobbles in a template"}, "templates/Bubble.json"},
+        // Two layer names swapped in the project file: the message names that file beside the scene.
+        TemplateCase{"layers_swapped", "Level9", {"project.json names \"Items\"", "mend the names in project.json"},
+                     "scenes/Level9.json"},
+        // An include emptied: the ids the scene names from it are missing, and the message names the include.
+        TemplateCase{"common_emptied", "Level0Template", {"no object has id \"", "nor in what it includes"},
+                     "includes/LevelCommon.json"},
         TemplateCase{"pear_two_moveitems", "", {"object \"Pear\"", "one MoveItem on an object, not 2"}},
         TemplateCase{"pear_copies_itself", "", {"Direction.BGBlack", "a template cannot copy itself"}},
         TemplateCase{"common_finger_renamed", "Level1Shadow",

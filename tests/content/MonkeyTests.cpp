@@ -48,5 +48,40 @@ TEST(Monkey, ABrokenRuleNamesSeedAndFrameAndTheCommandThatReplaysIt) {
         << run.text;
 }
 
+// A copy of the game's assets with one more scene, removed again when the test ends.
+class AssetsWith {
+public:
+    AssetsWith(const std::string& scene, const std::string& text)
+        : root(fs::temp_directory_path() / ("littlehands-monkey-" + std::to_string(getpid()) + "-" + scene)) {
+        fs::remove_all(root);
+        fs::copy(LH_BUILD_ASSETS, root, fs::copy_options::recursive);
+        std::ofstream(root / "scenes" / (scene + ".json")) << text;
+    }
+    ~AssetsWith() { fs::remove_all(root); }
+    fs::path root;
+};
+
+TEST(Monkey, PressesOnlyOnTheScreenWhereAChildCanTouch) {
+    // The scene's one button lies off the screen: a press on it would load the boot scene.
+    AssetsWith assets("OffScreen", R"({"objects": [{"id": "far", "name": "Far", "position": [4000, 0, 0],
+        "components": [{"type": "Image", "sprite": "btn_level1", "size": [240, 240]},
+                       {"type": "Button", "target": "#far", "component": "LoadingSceneBtn", "method": "LoadingScene"},
+                       {"type": "LoadingSceneBtn", "NameScene": "MainMenu"}]}]})");
+    for (int seed : {1, 2, 3}) {
+        GameRun run = RunGame("--monkey " + std::to_string(seed) + " --assets " + assets.root.string() +
+                              " --scene OffScreen --seconds 120 2>&1");
+        EXPECT_EQ(run.exitCode, 0) << run.text;
+        EXPECT_NE(run.text.find("monkey tap"), std::string::npos) << run.text;
+        EXPECT_EQ(run.text.find("scene MainMenu"), std::string::npos) << "seed " << seed << " pressed off the screen";
+    }
+}
+
+// In Level8Puzzle the next animal's first hint comes 11.3-11.5 s after the last piece of the one before:
+// a quiet spell begun at that piece sees the finger move only later than in other levels.
+TEST(Monkey, AQuietSpellInLevel8OutlastsTheHandoverToTheNextAnimal) {
+    GameRun run = RunGame("--monkey 5012 --scene Level8Puzzle --seconds 1500 2>&1");
+    EXPECT_EQ(run.exitCode, 0) << run.text.substr(run.text.size() > 2000 ? run.text.size() - 2000 : 0);
+}
+
 }  // namespace
 }  // namespace lh::test

@@ -141,6 +141,9 @@ INSTANTIATE_TEST_SUITE_P(
             "an unknown scene", "--headless --trace --scene Lake ASSETS", 2, {"unknown scene \"Lake\"", "Pond"}},
         MistakeCase{"an option without its value", "--headless ASSETS --seconds", 2, {"--seconds", "needs a value"}},
         MistakeCase{"seconds that are not a number", "--headless --seconds soon ASSETS", 2, {"--seconds", "soon"}},
+        // A headless run of no end at all would never stop.
+        MistakeCase{"seconds that are NaN", "--headless --seconds nan ASSETS", 2, {"--seconds", "nan"}},
+        MistakeCase{"seconds without end", "--headless --seconds inf ASSETS", 2, {"--seconds", "inf"}},
         MistakeCase{"a size that is not WxH", "--headless --size 640 ASSETS", 2, {"--size", "640"}},
         MistakeCase{"a broken scene among the others",
                     "--headless --trace --scene Pond ASSETS",

@@ -101,12 +101,38 @@ TEST_F(Items, TheShowDarkensAfterASecondRaisesThirtyOneBubblesAndReturnsTwoSecon
     }
     ASSERT_EQ(d->world().SceneName(), "SellectScene");
     EXPECT_EQ(seen.size(), 31u);
+    EXPECT_TRUE(d->Events("log").empty()) << d->Events("log").front();
     ASSERT_GE(thirtieth, 0);
     double loadedAt = 0;
     for (auto& l : d->trace)
         if (l.event == "scene" && l.details == "SellectScene") loadedAt = l.time;
     // The watcher sees the count at its next frame step and loads level select two seconds later.
     EXPECT_NEAR(loadedAt - thirtieth, 2.0 + SceneDriver::Frame, 0.5 * SceneDriver::Frame);
+}
+
+// Whatever keeps the count from reaching zero (here more bubbles to go than the show raises), the child is
+// taken back to level select 30 s after the last bubble rose, with one log line, and the next show counts
+// its thirty again.
+TEST_F(Items, AShowThatCannotEndGoesBackToLevelSelectOnItsOwn) {
+    WinBobbles::Victory = 0;
+    WinBobbles::Count = 1000;
+    std::set<uint64_t> seen;
+    double lastBubble = -1;
+    while (d->world().SceneName() == "Items" && d->world().Time() < 90) {
+        d->Step();
+        for (SceneObject* b : d->All("Bubble")) seen.insert(b->Order());
+        if (lastBubble < 0 && seen.size() == 31) lastBubble = d->world().Time();
+    }
+    ASSERT_EQ(d->world().SceneName(), "SellectScene");
+    EXPECT_EQ(d->Events("log"), (std::vector<std::string>{"the victory show did not go back to level select; going back now"}));
+    double loadedAt = 0;
+    for (auto& l : d->trace)
+        if (l.event == "scene" && l.details == "SellectScene") loadedAt = l.time;
+    ASSERT_GE(lastBubble, 0);
+    // The guard's wait begins after the pause that follows the last bubble (up to half a second).
+    EXPECT_GE(loadedAt - lastBubble, 30.0);
+    EXPECT_LE(loadedAt - lastBubble, 30.5 + 2 * SceneDriver::Frame);
+    EXPECT_EQ(WinBobbles::Count, 30);
 }
 
 TEST_F(Items, ABubbleTappedTwiceBurstsOnceAndIsCountedOnce) {

@@ -83,10 +83,8 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
     return result;
 }
 
-std::map<std::string, std::string> ChildEnvironment() {
-    std::string suppressions = std::string(LH_FIXTURES) + "/../frontend/LeakSuppressions.txt";
-    return {{"LSAN_OPTIONS", "suppressions=" + suppressions + ":print_suppressions=0"}};
-}
+// The game carries its own leak suppressions (for what SDL's libraries keep at exit).
+std::map<std::string, std::string> ChildEnvironment() { return {{"LSAN_OPTIONS", "print_suppressions=0"}}; }
 
 Picture::Picture(const std::string& file) {
     SDL_Surface* loaded = IMG_Load(file.c_str());

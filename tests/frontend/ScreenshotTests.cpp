@@ -104,6 +104,13 @@ TEST(Screenshot, ImpossibleSizeIsRefusedWithAMessage) {
     EXPECT_FALSE(Picture(file).Loaded());
 }
 
+// Every write to /dev/full fails (the disk is full): the run says so rather than ending as if saved.
+TEST(Screenshot, AFileThatCannotBeWrittenFailsTheRun) {
+    ProgramResult run = Screenshot("Sharp", 200, 100, "/dev/full");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("littlehands: cannot write /dev/full"), std::string::npos) << run.output;
+}
+
 TEST(Screenshot, WorksWithNoDisplayAtAll) {
     TempFolder folder;
     std::string file = folder.File("nodisplay.png");

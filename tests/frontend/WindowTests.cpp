@@ -176,7 +176,7 @@ TEST(Window, WithoutADisplayItSaysSoInsteadOfFailingLater) {
         ProgramResult run =
             RunProgram({LH_BINARY, "--assets", Assets, "--scene", "Shapes", "--seconds", "0.1"}, environment);
         EXPECT_EQ(run.exitCode, 1) << c.name << ": " << run.output;
-        EXPECT_NE(run.output.find("no display"), std::string::npos) << c.name << ": " << run.output;
+        EXPECT_NE(run.output.find("littlehands: no display"), std::string::npos) << c.name << ": " << run.output;
     }
 }
 

@@ -14,10 +14,15 @@ LayeredAssets::LayeredAssets(std::string fixtureFolder) : real(LH_BUILD_ASSETS) 
     if (!fixtureFolder.empty()) fixture = std::make_unique<DiskAssets>(std::string(LH_FIXTURES) + "/" + fixtureFolder);
 }
 
+// A fixture's file hides the real one, also when it cannot be read: that is what it shows.
 std::optional<std::string> LayeredAssets::Read(const std::string& path) const {
-    if (fixture)
-        if (auto b = fixture->Read(path)) return b;
+    if (fixture && fixture->Exists(path)) return fixture->Read(path);
     return real.Read(path);
+}
+
+std::string LayeredAssets::Problem(const std::string& path) const {
+    if (fixture && fixture->Exists(path)) return fixture->Problem(path);
+    return real.Problem(path);
 }
 
 bool LayeredAssets::Exists(const std::string& path) const {

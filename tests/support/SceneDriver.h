@@ -22,6 +22,7 @@ public:
     explicit LayeredAssets(std::string fixtureFolder = "");
     std::optional<std::string> Read(const std::string& path) const override;
     bool Exists(const std::string& path) const override;
+    std::string Problem(const std::string& path) const override;
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override;
     std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override;
     std::string Describe(const std::string& path) const override;
