@@ -109,7 +109,8 @@ InputFrame Toddler::NextFrame() {
             mode = Mode::Waiting;
             break;
         case Mode::Moving:
-        case Mode::Lifted: FollowMove(coached); break;
+        case Mode::Lifted:
+        case Mode::PlaceTap: FollowMove(coached); break;
     }
     PalmStep();
     return pointer.TakeFrame();
@@ -159,9 +160,17 @@ void Toddler::FollowMove(const InputFrame& coached) {
     ++frame;
     if (frame == secondFingerFrom) pointer.TouchDown(2, secondFingerAt);
     if (frame == secondFingerTo) pointer.TouchUp(2);
+    if (mode == Mode::PlaceTap) {
+        pointer.Release();
+        EndMove();
+        return;
+    }
     if (mode == Mode::Lifted) {
-        // The finger is off; the coach's stroke runs out unseen.
-        if (coached.buttonUp || !coached.buttonHeld) EndMove();
+        // The finger is off; the coach's stroke runs out unseen, and a tapping child taps where it ends.
+        if (!coached.buttonUp && coached.buttonHeld) return;
+        if (move != Move::TapInstead) return EndMove();
+        pointer.Press(Clamp({coached.mouse.x + releaseError.x, coached.mouse.y + releaseError.y}));
+        mode = Mode::PlaceTap;
         return;
     }
     if (coached.buttonUp || !coached.buttonHeld) {
@@ -185,7 +194,7 @@ void Toddler::FollowMove(const InputFrame& coached) {
 }
 
 void Toddler::EndMove() {
-    if (mode == Mode::Moving) moveEnd = world.Time();
+    if (mode != Mode::Lifted) moveEnd = world.Time();
     mode = Mode::Waiting;
     if (palmDown) {
         pointer.TouchUp(1);
@@ -202,7 +211,7 @@ void Toddler::PalmStep() {
 
 void Toddler::Heard(std::string_view event, std::string_view details) {
     if (event != "sound" || details != "click" || heardClick || attempts == 0) return;
-    bool duringMove = mode == Mode::Moving || mode == Mode::Lifted;
+    bool duringMove = mode != Mode::Waiting && mode != Mode::StrayTap;
     if (!duringMove && world.Time() - moveEnd > ClickAfterMoveSeconds) return;
     heardClick = true;
     ++successes;

@@ -2,8 +2,8 @@
 // The toddler: a player with a small child's hands, to measure how forgiving each level is. It waits for
 // the hint finger as the autoplay player does and makes the move the finger showed, but with the motor
 // noise of a two-to-three-year-old, in centimetres of the screen it plays on: its aim is off at the press
-// and at the release, its drags wobble, it lifts early, it taps where it should drag, a resting palm or a
-// second finger lands, and while it waits it sometimes taps anywhere. The same seed plays the same game.
+// and at the release, its drags wobble, it lifts early, it taps the item and then its place where it
+// should drag, a resting palm or a second finger lands, and while it waits it sometimes taps anywhere. The same seed plays the same game.
 //
 // Each level it plays ends with one report, on standard error and in the trace:
 // `toddler LEVEL SECONDS ATTEMPTS SUCCESSES` when the level's show starts, and the same with `timeout`
@@ -33,7 +33,8 @@ struct ToddlerHand {
     double wobbleCm = 0.4;
     // Of every drag: the finger comes off part way (dragging is motorically hard before four).
     double earlyLiftChance = 0.15;
-    // Of every drag: the child taps the item instead of dragging it (taps come years before drags).
+    // Of every drag: the child taps the item and then, as the finger's stroke ends, its place, instead of
+    // dragging it (taps come years before drags).
     double tapInsteadChance = 0.2;
     // Of every move: a palm or wrist rests on the screen's lower edge meanwhile, creeping a little.
     double palmChance = 0.1;
@@ -63,7 +64,7 @@ public:
     double PixelsPerCm() const { return pixelsPerCm; }
 
 private:
-    enum class Mode { Waiting, StrayTap, Moving, Lifted };
+    enum class Mode { Waiting, StrayTap, Moving, Lifted, PlaceTap };
     enum class Move { Drag, EarlyLift, TapInstead, Tap };
 
     void EnterScene();
