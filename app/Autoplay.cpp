@@ -14,8 +14,6 @@ namespace {
 // The finger rests above the screen in the drag levels and below it in the tap levels.
 constexpr float ParkedAbove = 9.0f;
 constexpr float ParkedBelow = -5.5f;
-// A drag is replayed in about this many frames, quick but visible.
-constexpr size_t ReplayFrames = 24;
 // Like a child, the player pops only a few bubbles, one every so often, once they are well in view.
 constexpr int BubblesToPop = 5;
 constexpr double SecondsBetweenPops = 0.6;

@@ -19,6 +19,13 @@ public:
     // The input of the next frame; call once before each step.
     InputFrame NextFrame();
     const std::set<std::string>& Won() const { return won; }
+    // True while the player is making a move the finger showed, or makes one in the next frame (the
+    // finger's run just ended).
+    bool MoveComing() const { return phase == Phase::Replaying; }
+    // The finger's moves in this level are taps where it ends (the tap levels), not drags.
+    bool TapMoves() const { return tapLevel; }
+    // A drag is replayed in this many frames after its press, quick but visible.
+    static constexpr size_t ReplayFrames = 24;
 
 private:
     enum class Phase { Watching, Replaying };

@@ -23,6 +23,11 @@ const char* const UsageFormat =
     "  --seconds S        stop after S seconds of game time\n"
     "  --autoplay         a player that follows the hint finger through the levels\n"
     "  --monkey SEED      a child's random input from SEED, with autoplay spells; checks the game as it runs\n"
+    "  --toddler SEED     a player with a small child's aim and hands, from SEED: makes the hint's moves\n"
+    "                     with motor noise and reports each level's time, attempts and successes\n"
+    "  --screen-inches D  the screen's diagonal in inches, for the toddler's aim (default 10)\n"
+    "  --toddler-noise X  the toddler's noise times X (0: plays like --autoplay; default 1)\n"
+    "  --toddler-limit S  seconds of game time the toddler may take for a level (default 600)\n"
     "  --trace            print one line per game event: <seconds> <event> <details>\n"
     "  --screenshot FILE  save the last frame as a PNG, drawn in software (also headless)\n"
     "  --assets DIR       read content from DIR instead of the assets folder beside the binary\n"
@@ -43,6 +48,12 @@ bool Number(const char* s, T& out) {
     auto end = s + std::strlen(s);
     auto r = std::from_chars(s, end, out);
     return r.ec == std::errc() && r.ptr == end;
+}
+// A finite decimal number and nothing after it.
+bool Finite(const char* s, double& out) {
+    char* end = nullptr;
+    out = std::strtod(s, &end);
+    return end != s && !*end && std::isfinite(out);
 }
 }  // namespace
 
@@ -96,22 +107,30 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
                 error = "--seed needs a whole number, got \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
-        } else if (a == "--monkey") {
+        } else if (a == "--monkey" || a == "--toddler") {
             const char* v = value();
             if (!v) return std::nullopt;
             uint64_t seed = 0;
             if (!Number(v, seed)) {
-                error = "--monkey needs a whole number as its seed, got \"" + std::string(v) + "\"";
+                error = a + " needs a whole number as its seed, got \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
-            o.monkey = seed;
+            (a == "--monkey" ? o.monkey : o.toddler) = seed;
+        } else if (a == "--screen-inches" || a == "--toddler-noise" || a == "--toddler-limit") {
+            const char* v = value();
+            if (!v) return std::nullopt;
+            double x = 0;
+            bool positive = a != "--toddler-noise";
+            if (!Finite(v, x) || x < 0 || (positive && x == 0) || x > 1e6) {
+                error = a + " needs a" + (positive ? " positive" : "") + " number, got \"" + std::string(v) + "\"";
+                return std::nullopt;
+            }
+            (a == "--screen-inches" ? o.screenInches : a == "--toddler-noise" ? o.toddlerNoise : o.toddlerLimit) = x;
         } else if (a == "--seconds") {
             const char* v = value();
             if (!v) return std::nullopt;
-            char* end = nullptr;
-            o.seconds = std::strtod(v, &end);
             // Not a number, or no end at all, would run a headless game for ever.
-            if (!end || *end || !std::isfinite(o.seconds) || o.seconds < 0) {
+            if (!Finite(v, o.seconds) || o.seconds < 0) {
                 error = "--seconds needs a number of seconds, got \"" + std::string(v) + "\"";
                 return std::nullopt;
             }
@@ -131,6 +150,10 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             error = "unknown option \"" + a + "\" (see --help)";
             return std::nullopt;
         }
+    }
+    if (o.toddler && (o.autoplay || o.monkey)) {
+        error = "--toddler plays by itself: give it without --autoplay and --monkey";
+        return std::nullopt;
     }
     return o;
 }

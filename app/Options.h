@@ -23,6 +23,10 @@ struct Options {
     double seconds = -1;  // below 0: until the window closes (headless: a default run length)
     bool autoplay = false;
     std::optional<uint64_t> monkey;  // the seed of the monkey's input
+    std::optional<uint64_t> toddler;  // the seed of the toddler's hand
+    double screenInches = 10;         // the screen's diagonal, for the toddler's centimetres
+    double toddlerNoise = 1;          // the toddler's noise: 0 plays like the autoplay player
+    double toddlerLimit = -1;         // seconds a level may take the toddler; below 0: its default
     bool trace = false;
     std::string screenshot;
     std::string passLog;  // a line per pass of the window loop: milliseconds since it opened, and the scene

@@ -12,6 +12,7 @@
 #include "Monkey.h"
 #include "Options.h"
 #include "SystemLanguage.h"
+#include "Toddler.h"
 #include "World.h"
 #include "shell/BackKey.h"
 #include "shell/Music.h"
@@ -34,6 +35,7 @@ struct Game {
     std::unique_ptr<World> world;
     std::unique_ptr<Autoplay> player;
     std::unique_ptr<Monkey> monkey;
+    std::unique_ptr<Toddler> toddler;
     std::unique_ptr<FrameLoop> loop;
 };
 
@@ -102,7 +104,10 @@ int main(int argc, char** argv) {
 #ifdef LH_WITH_SDL
     if (sdlAudio) sdlAudio->SetSounds(&world.Sounds());
 #endif
-    world.SetTraceSink([trace = options.trace](double t, std::string_view event, std::string_view details) {
+    // The toddler hears the game's sounds through the trace; it is made once the scene is loaded.
+    world.SetTraceSink([trace = options.trace, &toddler = game->toddler](double t, std::string_view event,
+                                                                        std::string_view details) {
+        if (toddler) toddler->Heard(event, details);
         if (trace) {
             std::printf("%.3f %.*s %.*s\n", t, static_cast<int>(event.size()), event.data(),
                         static_cast<int>(details.size()), details.data());
@@ -130,10 +135,19 @@ int main(int argc, char** argv) {
 
     if (options.autoplay) game->player = std::make_unique<Autoplay>(world);
     if (options.monkey) game->monkey = std::make_unique<Monkey>(world, *options.monkey, CommandLine(argc, argv));
+    if (options.toddler) {
+        ToddlerHand hand = ToddlerHand{}.Scaled(options.toddlerNoise);
+        if (options.toddlerLimit > 0) hand.levelSeconds = options.toddlerLimit;
+        game->toddler = std::make_unique<Toddler>(world, *options.toddler, hand, options.screenInches);
+    }
     FrameLoop::Settings settings;
     settings.seconds = options.seconds >= 0 ? options.seconds : options.headless ? HeadlessDefaultSeconds : -1;
     if (Autoplay* player = game->player.get()) settings.player = [player] { return player->NextFrame(); };
     if (Monkey* monkey = game->monkey.get()) settings.player = [monkey] { return monkey->NextFrame(); };
+    if (Toddler* toddler = game->toddler.get()) {
+        settings.player = [toddler] { return toddler->NextFrame(); };
+        settings.stop = [toddler] { return toddler->GaveUp(); };
+    }
     game->loop = std::make_unique<FrameLoop>(world, std::move(settings));
     FrameLoop& loop = *game->loop;
     Monkey* monkey = game->monkey.get();
@@ -185,6 +199,7 @@ int main(int argc, char** argv) {
         if (auto& failure = monkey->Finish()) return Fail(3, *failure);
         std::fprintf(stderr, "%s\n", monkey->Summary().c_str());
     }
+    if (game->toddler && game->toddler->GaveUp()) return Fail(4, "toddler: a level was not won within its time limit");
     if (world.RoutineFailures() > 0) return Fail(1, std::to_string(world.RoutineFailures()) + " routine(s) failed");
     return code;
 }

@@ -7,6 +7,7 @@ FrameLoop::FrameLoop(World& w, Settings s) : world(w), settings(std::move(s)), s
 }
 
 bool FrameLoop::TimeUp() const {
+    if (settings.stop && settings.stop()) return true;
     return settings.seconds >= 0 && stepped + Step * 0.5 >= settings.seconds;
 }
 

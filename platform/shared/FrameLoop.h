@@ -20,6 +20,8 @@ public:
         // A player in place of the pointer (the autoplay player): asked for the input of each step as
         // the step before it ends, so it sees the world as that step left it, whatever is drawn between.
         std::function<InputFrame()> player;
+        // The player's own end (a toddler that gave a level up): checked after every step.
+        std::function<bool()> stop;
     };
 
     FrameLoop(World& world, Settings settings);

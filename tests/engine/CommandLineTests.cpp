@@ -81,7 +81,8 @@ TEST_F(CommandLine, HelpListsEveryOption) {
     Outcome r = Start("--help");
     EXPECT_EQ(r.code, 0);
     for (const char* option : {"--scene", "--size", "--seed", "--mute", "--silent", "--headless", "--fullscreen",
-                               "--kiosk", "--seconds", "--autoplay", "--trace", "--screenshot", "--assets", "--help"})
+                               "--kiosk", "--seconds", "--autoplay", "--trace", "--screenshot", "--assets", "--help",
+                               "--toddler", "--screen-inches", "--toddler-noise", "--toddler-limit"})
         EXPECT_NE(r.out.find(option), std::string::npos) << option;
     EXPECT_NE(r.out.find("default 1280x720"), std::string::npos) << r.out;
 }
@@ -145,6 +146,12 @@ INSTANTIATE_TEST_SUITE_P(
         MistakeCase{"seconds that are NaN", "--headless --seconds nan ASSETS", 2, {"--seconds", "nan"}},
         MistakeCase{"seconds without end", "--headless --seconds inf ASSETS", 2, {"--seconds", "inf"}},
         MistakeCase{"a size that is not WxH", "--headless --size 640 ASSETS", 2, {"--size", "640"}},
+        MistakeCase{"a toddler beside the autoplay player", "--headless --toddler 1 --autoplay ASSETS", 2,
+                    {"--toddler", "without --autoplay"}},
+        MistakeCase{"a screen of no size", "--headless --toddler 1 --screen-inches 0 ASSETS", 2,
+                    {"--screen-inches", "positive"}},
+        MistakeCase{"a noise that is not a number", "--headless --toddler 1 --toddler-noise nan ASSETS", 2,
+                    {"--toddler-noise", "nan"}},
         MistakeCase{"a broken scene among the others",
                     "--headless --trace --scene Pond ASSETS",
                     1,
