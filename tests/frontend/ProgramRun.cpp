@@ -118,14 +118,4 @@ bool Near(unsigned a, unsigned b, int tolerance) {
     return a <= 0xFFFFFFu && b <= 0xFFFFFFu;
 }
 
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lh-frontend-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
-}
-
 }  // namespace lh::test

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace lh::test {
 
 struct ProgramResult {
@@ -41,16 +43,5 @@ private:
 
 // True when two 0xRRGGBB colours differ by at most `tolerance` on every channel.
 bool Near(unsigned a, unsigned b, int tolerance = 8);
-
-// A folder of its own for a test's output files, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::string File(const std::string& name) const { return path + "/" + name; }
-
-private:
-    std::string path;
-};
 
 }  // namespace lh::test
