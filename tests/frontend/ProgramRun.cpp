@@ -88,6 +88,16 @@ std::map<std::string, std::string> ChildEnvironment() {
     return {{"LSAN_OPTIONS", "suppressions=" + suppressions + ":print_suppressions=0"}};
 }
 
+std::map<std::string, std::string> WindowEnvironment(const std::string& display) {
+    auto environment = ChildEnvironment();
+    environment["DISPLAY"] = display;
+    environment["WAYLAND_DISPLAY"] = "";
+    environment["SDL_VIDEODRIVER"] = "";
+    environment["SDL_RENDER_DRIVER"] = "software";
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    return environment;
+}
+
 Picture::Picture(const std::string& file) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return;

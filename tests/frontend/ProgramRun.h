@@ -25,6 +25,9 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
 
 // The environment a child of the sanitizer build needs: SDL's and the drivers' own leaks suppressed.
 std::map<std::string, std::string> ChildEnvironment();
+// ChildEnvironment for a game in a window on `display` (X11 only), drawn by SDL's software renderer,
+// with SDL's silent sound driver.
+std::map<std::string, std::string> WindowEnvironment(const std::string& display);
 
 // A PNG read back into plain RGB pixels.
 class Picture {
