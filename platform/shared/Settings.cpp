@@ -29,7 +29,9 @@ bool KeyCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
 }
 
-bool NameCharacter(char c) { return static_cast<unsigned char>(c) > ' ' && c != '=' && c != '#' && c != 0x7f; }
+bool NameCharacter(char c) {
+    return static_cast<unsigned char>(c) > ' ' && c != '=' && c != '#' && c != 0x7f;
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -100,7 +102,9 @@ bool Settings::Flag(const std::string& key, bool fallback) const {
     return value ? *value == Yes : fallback;
 }
 
-void Settings::SetFlag(const std::string& key, bool on) { values[key] = on ? Yes : No; }
+void Settings::SetFlag(const std::string& key, bool on) {
+    values[key] = on ? Yes : No;
+}
 
 std::vector<std::string> Settings::Names(const std::string& key) const {
     std::vector<std::string> names;

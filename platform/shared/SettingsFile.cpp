@@ -22,7 +22,9 @@ constexpr const char* WebSettingsFolder = "/settings";
 // A settings file is a few lines; anything bigger is not one the game wrote.
 constexpr size_t LargestFile = 64 * 1024;
 
-std::string Reason(int error) { return std::strerror(error); }
+std::string Reason(int error) {
+    return std::strerror(error);
+}
 
 // Writes all of `text` to `fd`, through short writes.
 bool WriteAll(int fd, const std::string& text) {
@@ -50,8 +52,7 @@ std::filesystem::path SettingsFolder(EnvironmentLookup environment) {
     const char* config = environment("XDG_CONFIG_HOME");
     if (config && std::filesystem::path(config).is_absolute()) return std::filesystem::path(config) / AppFolder;
     const char* home = environment("HOME");
-    if (home && std::filesystem::path(home).is_absolute())
-        return std::filesystem::path(home) / ".config" / AppFolder;
+    if (home && std::filesystem::path(home).is_absolute()) return std::filesystem::path(home) / ".config" / AppFolder;
     return {};
 #endif
 }
@@ -75,7 +76,7 @@ Settings SettingsFile::Load() {
     }
     std::string text;
     std::string problem;
-    struct stat info{};
+    struct stat info {};
     if (::fstat(fd, &info) != 0) {
         problem = Reason(errno);
     } else if (!S_ISREG(info.st_mode)) {
@@ -164,8 +165,11 @@ bool SettingsFile::Save(const Settings& settings) {
 #ifdef __EMSCRIPTEN__
     // The page's copy of the folder goes to the browser's storage (when the page mounted it there).
     EM_ASM({
-        if (typeof IDBFS !== 'undefined' && FS.syncfs)
-            FS.syncfs(false, function(e) { if (e) console.warn('littlehands: settings not stored: ' + e); });
+        if (typeof IDBFS != = 'undefined' && FS.syncfs)
+            FS.syncfs(
+                false, function(e) {
+                    if (e) console.warn('littlehands: settings not stored: ' + e);
+                });
     });
 #endif
     return true;

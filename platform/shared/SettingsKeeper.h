@@ -22,7 +22,6 @@ public:
     // From now on the end of each of `world`'s frames saves a change of the music's mute flag. The
     // keeper must outlive the world.
     void Watch(World& world);
-    const Settings& Kept() const { return settings; }
 
 private:
     void FrameEnded(World& world);

@@ -39,7 +39,8 @@ TEST(ManPage, ShowsTheTextAsWritten) {
         const char* expected;
     };
     const Case cases[] = {
-        {"Usage: x\nA game: for all.\n  --size WxH   screen size\n", ".TP\n\\fB\\-\\-size\\fR \\fIWxH\\fR\nscreen size\n"},
+        {"Usage: x\nA game: for all.\n  --size WxH   screen size\n",
+         ".TP\n\\fB\\-\\-size\\fR \\fIWxH\\fR\nscreen size\n"},
         {"Usage: x\nA game.\n  --help       show this\n", ".TP\n\\fB\\-\\-help\\fR\nshow this\n"},
         {"Usage: x\nA game.\n\nNotes:\n  .starts with a dot\n", ".SH NOTES\n\\&.starts with a dot\n"},
         {"Usage: x\nA game.\n\nFiles:\n  ~/a-b\n      what a\\b is\n", ".TP\n~/a\\-b\nwhat a\\eb is\n"},

@@ -35,7 +35,7 @@ class WindowedGame {
 public:
     // From the boot scene, which makes the music, to level select at 5 s; `passes` is the pass log.
     WindowedGame(const std::string& display, const std::string& config, double seconds, const std::string& passes) {
-        std::vector<std::string> game = {LH_BINARY, "--assets",  LH_BUILD_ASSETS,        "--size",
+        std::vector<std::string> game = {LH_BINARY, "--assets",  LH_BUILD_ASSETS,         "--size",
                                          "640x360", "--seconds", std::to_string(seconds), "--pass-log",
                                          passes};
         auto environment = DesktopEnvironment(display, config);
@@ -59,14 +59,17 @@ ProgramResult OnDisplay(const std::string& display, std::vector<std::string> com
 
 // The game's window, once it shows (empty when none did).
 std::string FindWindow(const std::string& display) {
-    ProgramResult found = OnDisplay(display, {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Little Hands$"});
+    ProgramResult found =
+        OnDisplay(display, {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Little Hands$"});
     std::istringstream lines(found.output);
     std::string id;
     lines >> id;
     return found.exitCode == 0 ? id : "";
 }
 
-bool HaveTool(const char* tool) { return RunProgram({tool, "-version"}, {}, 10).exitCode != 127; }
+bool HaveTool(const char* tool) {
+    return RunProgram({tool, "-version"}, {}, 10).exitCode != 127;
+}
 
 std::string ReadFile(const std::string& file) {
     std::ifstream in(file);
@@ -134,8 +137,8 @@ TEST(Desktop, TheMuteButtonsStateIsThereAtTheNextStart) {
         auto environment = DesktopEnvironment(display.Name(), configFolder);
         environment["SDL_AUDIODRIVER"] = "disk";
         environment["SDL_DISKAUDIOFILE"] = mix;
-        ProgramResult run = RunProgram(
-            {LH_BINARY, "--assets", LH_BUILD_ASSETS, "--size", "640x360", "--seconds", "1.5"}, environment);
+        ProgramResult run =
+            RunProgram({LH_BINARY, "--assets", LH_BUILD_ASSETS, "--size", "640x360", "--seconds", "1.5"}, environment);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         EXPECT_EQ(run.output.find("settings"), std::string::npos) << run.output;
         std::ifstream in(mix, std::ios::binary);

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 
@@ -29,7 +29,9 @@ std::string ReadFile(const fs::path& file) {
     return text.str();
 }
 
-void WriteFile(const fs::path& file, const std::string& text) { std::ofstream(file, std::ios::binary) << text; }
+void WriteFile(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
 
 // The files of a folder, to see that a write left no temporary file behind.
 std::vector<std::string> FilesIn(const fs::path& folder) {
@@ -57,7 +59,8 @@ struct FileFixture {
 TEST(SettingsText, ReadsWhatTheGameAndAParentWrite) {
     std::string error;
     auto settings = Settings::Parse(
-        "# a comment\n\nmute = yes\r\n  won=Level1Shadow   Level2Boat  \n# colour = blue\nsome.later-key_2 = any text\n",
+        "# a comment\n\nmute = yes\r\n  won=Level1Shadow   Level2Boat  \n# colour = blue\nsome.later-key_2 = any "
+        "text\n",
         error);
     ASSERT_TRUE(settings) << error;
     EXPECT_TRUE(settings->Flag(Settings::Mute, false));
@@ -77,14 +80,10 @@ TEST(SettingsText, ADamagedTextNamesItsLine) {
         std::string text, line;
     };
     const Case cases[] = {
-        {"mute\n", "line 1:"},
-        {"# fine\nmute = yes\n= yes\n", "line 3:"},
-        {"Mute = yes\n", "line 1:"},
-        {"mute = yes\nmute = no\n", "twice"},
-        {"mute = maybe\n", "yes or no"},
-        {"mute = \n", "yes or no"},
-        {"note = a\tb\n", "printable"},
-        {"note = " + std::string(5000, 'x') + "\n", "longer than"},
+        {"mute\n", "line 1:"},           {"# fine\nmute = yes\n= yes\n", "line 3:"},
+        {"Mute = yes\n", "line 1:"},     {"mute = yes\nmute = no\n", "twice"},
+        {"mute = maybe\n", "yes or no"}, {"mute = \n", "yes or no"},
+        {"note = a\tb\n", "printable"},  {"note = " + std::string(5000, 'x') + "\n", "longer than"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -114,9 +113,11 @@ TEST(SettingsFolder, FollowsXdgConfigHomeThenHome) {
     const Case cases[] = {
         {"XDG_CONFIG_HOME", {{"XDG_CONFIG_HOME", "/cfg"}, {"HOME", "/home/a"}}, "/cfg/littlehands"},
         {"HOME only", {{"HOME", "/home/a"}}, "/home/a/.config/littlehands"},
-        {"a relative XDG_CONFIG_HOME is ignored", {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/a"}},
+        {"a relative XDG_CONFIG_HOME is ignored",
+         {{"XDG_CONFIG_HOME", "cfg"}, {"HOME", "/home/a"}},
          "/home/a/.config/littlehands"},
-        {"an empty XDG_CONFIG_HOME is ignored", {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/a"}},
+        {"an empty XDG_CONFIG_HOME is ignored",
+         {{"XDG_CONFIG_HOME", ""}, {"HOME", "/home/a"}},
          "/home/a/.config/littlehands"},
         {"nothing", {}, ""},
         {"a relative HOME", {{"HOME", "home"}}, ""},
@@ -141,8 +142,7 @@ TEST(SettingsFile, AFileItCannotUseGivesTheDefaultsAndOneLogLine) {
     const Case cases[] = {
         {"missing", [](const fs::path&) {}, SettingsFile::Found::Missing, "none kept yet", true},
         {"empty", [](const fs::path& p) { WriteFile(p, ""); }, SettingsFile::Found::Empty, "is empty", true},
-        {"blank lines", [](const fs::path& p) { WriteFile(p, "\n \n"); }, SettingsFile::Found::Empty, "is empty",
-         true},
+        {"blank lines", [](const fs::path& p) { WriteFile(p, "\n \n"); }, SettingsFile::Found::Empty, "is empty", true},
         {"damaged", [](const fs::path& p) { WriteFile(p, "mute = yes\ngarbage\n"); }, SettingsFile::Found::Damaged,
          "line 2", false},
         {"a zero byte", [](const fs::path& p) { WriteFile(p, std::string("mute = yes\n\0\n", 13)); },
@@ -269,8 +269,7 @@ TEST(AssetFolders, BesideTheBinaryThenShareThenXdgDataFolders) {
           "/y/share/littlehands"}},
         {"no HOME",
          {},
-         {"/opt/lh/bin/assets", "/opt/lh/share/littlehands", "/usr/local/share/littlehands",
-          "/usr/share/littlehands"}},
+         {"/opt/lh/bin/assets", "/opt/lh/share/littlehands", "/usr/local/share/littlehands", "/usr/share/littlehands"}},
     };
     for (const Case& c : cases) {
         fakeEnvironment = &c.environment;
