@@ -164,13 +164,12 @@ bool SettingsFile::Save(const Settings& settings) {
     }
 #ifdef __EMSCRIPTEN__
     // The page's copy of the folder goes to the browser's storage (when the page mounted it there).
+    // clang-format off
     EM_ASM({
-        if (typeof IDBFS != = 'undefined' && FS.syncfs)
-            FS.syncfs(
-                false, function(e) {
-                    if (e) console.warn('littlehands: settings not stored: ' + e);
-                });
+        if (typeof IDBFS != 'undefined' && FS.syncfs)
+            FS.syncfs(false, function(e) { if (e) console.warn('littlehands: settings not stored: ' + e); });
     });
+    // clang-format on
 #endif
     return true;
 }
