@@ -11,6 +11,8 @@ namespace {
 // The defaults (scene and screen size) are filled in from Options, where they are written.
 const char* const UsageFormat =
     "Usage: littlehands [options]\n"
+    "A touch game for children of two to five: short puzzles reached from a level-select screen.\n"
+    "\n"
     "  --scene NAME       start in scene NAME instead of %s\n"
     "  --size WxH         screen size in pixels (default %dx%d)\n"
     "  --seed N           seed of the game's random draws (default 1)\n"
@@ -30,15 +32,31 @@ const char* const UsageFormat =
     "  --toddler-limit S  seconds of game time the toddler may take for a level (default 600)\n"
     "  --trace            print one line per game event: <seconds> <event> <details>\n"
     "  --screenshot FILE  save the last frame as a PNG, drawn in software (also headless)\n"
-    "  --assets DIR       read content from DIR instead of the assets folder beside the binary\n"
+    "  --assets DIR       read content from DIR instead of the assets folder the game finds (see Files)\n"
     "  --pass-log FILE    write the time of each pass of the window loop, for measuring\n"
-    "  --help             show this text\n";
+    "  --help             show this text\n"
+    "\n"
+    "Leaving the game:\n"
+    "  Hold Escape down for two seconds, or press Ctrl+Q; closing the window quits too.\n"
+    "  Escape alone does nothing, and no button on the screen quits, so a child does not leave by accident.\n"
+    "\n"
+    "Files:\n"
+    "  ~/.config/littlehands/settings.conf\n"
+    "      what a parent set, kept between runs in a window: the music's mute ($XDG_CONFIG_HOME/littlehands\n"
+    "      when that is set). --mute and --silent decide for their own run and keep nothing; headless runs\n"
+    "      leave the file alone.\n"
+    "  assets/, ../share/littlehands, $XDG_DATA_DIRS/littlehands\n"
+    "      the game's content, looked for in that order from the binary's folder, then in the XDG data\n"
+    "      folders ($XDG_DATA_HOME or ~/.local/share, then $XDG_DATA_DIRS or /usr/local/share:/usr/share)\n";
 }  // namespace
 
 std::string UsageText() {
     Options defaults;
-    char text[2048];
-    std::snprintf(text, sizeof text, UsageFormat, defaults.scene.c_str(), defaults.width, defaults.height);
+    // Measured first, so a longer text is never cut off.
+    int size = std::snprintf(nullptr, 0, UsageFormat, defaults.scene.c_str(), defaults.width, defaults.height);
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    std::snprintf(text.data(), text.size(), UsageFormat, defaults.scene.c_str(), defaults.width, defaults.height);
+    text.resize(static_cast<size_t>(size));
     return text;
 }
 

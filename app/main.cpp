@@ -1,6 +1,7 @@
 // build/littlehands: reads the command line, picks the front end and runs the game.
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "Autoplay.h"
@@ -11,6 +12,7 @@
 #include "HeadlessLoop.h"
 #include "Monkey.h"
 #include "Options.h"
+#include "SettingsKeeper.h"
 #include "SystemLanguage.h"
 #include "Toddler.h"
 #include "World.h"
@@ -32,6 +34,7 @@ struct Game {
     DiskAssets assets;
     ComponentRegistry registry;
     std::unique_ptr<AudioOut> audio;
+    std::unique_ptr<SettingsKeeper> settings;  // watches the world: made before it, gone after it
     std::unique_ptr<World> world;
     std::unique_ptr<Autoplay> player;
     std::unique_ptr<Monkey> monkey;
@@ -42,6 +45,22 @@ struct Game {
 int Fail(int code, const std::string& message) {
     std::fprintf(stderr, "littlehands: %s\n", message.c_str());
     return code;
+}
+
+const char* Environment(const char* name) { return std::getenv(name); }
+
+// A parent's settings belong to the game as it is played in a window: headless runs (tests, demos)
+// leave them alone, --mute and --silent decide for their own run and keep nothing, and a run that a
+// program plays (--autoplay, --monkey) reads them but never writes.
+std::unique_ptr<SettingsKeeper> KeepSettings(const Options& options) {
+    if (options.headless || options.mute || options.silent) return nullptr;
+    auto log = [](const std::string& line) { std::fprintf(stderr, "littlehands: %s\n", line.c_str()); };
+    std::filesystem::path folder = SettingsFolder(Environment);
+    if (folder.empty()) {
+        log("settings: neither HOME nor XDG_CONFIG_HOME names a folder, nothing is kept");
+        return nullptr;
+    }
+    return std::make_unique<SettingsKeeper>(SettingsFile(folder, log), !options.autoplay && !options.monkey);
 }
 
 // The command line as given, to run the same game again.
@@ -69,9 +88,14 @@ int main(int argc, char** argv) {
     auto game = std::make_unique<Game>(*parsed, argv[0]);
     const Options& options = game->options;
     DiskAssets& assets = game->assets;
-    if (!assets.Exists("project.json"))
-        return Fail(1, (assets.Root() / "project.json").string() +
-                           " is missing: no game assets there (build the game, or give --assets DIR)");
+    if (!assets.Exists("project.json")) {
+        if (!options.assets.empty())
+            return Fail(1, (assets.Root() / "project.json").string() + " is missing: no game assets there");
+        std::string looked;
+        for (auto& folder : AssetFolders(BinaryFolder(argv[0]), Environment)) looked += "\n  " + folder.string();
+        return Fail(1, "no game assets (a folder with project.json) in any of:" + looked +
+                           "\n(build or install the game, or give --assets DIR)");
+    }
 
     RegisterGameComponents(game->registry);
 
@@ -98,9 +122,11 @@ int main(int argc, char** argv) {
 #else
     config.systemLanguage = LanguageFromEnvironment();
 #endif
-    Music::StartMuted = options.mute;
+    game->settings = KeepSettings(options);
+    Music::StartMuted = options.mute || (game->settings && game->settings->Muted());
     game->world = std::make_unique<World>(config);
     World& world = *game->world;
+    if (game->settings) game->settings->Watch(world);
 #ifdef LH_WITH_SDL
     if (sdlAudio) sdlAudio->SetSounds(&world.Sounds());
 #endif

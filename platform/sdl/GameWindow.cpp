@@ -12,6 +12,7 @@
 #include <emscripten.h>
 #endif
 
+#include "SdlImage.h"
 #include "World.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -278,6 +279,7 @@ void GameWindow::DrawIfChanged() {
         // (and shutting the sound subsystem down again) takes longer than the whole start, and loading
         // the mixer beside the first frame made it 1 ms later. Nothing can be tapped before it anyway.
         if (audio) audio->StartOpening();
+        ShowIcon();
 #ifdef __EMSCRIPTEN__
         EM_ASM({
             if (Module.onFirstFrame) Module.onFirstFrame();
@@ -285,6 +287,25 @@ void GameWindow::DrawIfChanged() {
 #endif
     }
     anyShown = true;
+}
+
+void GameWindow::ShowIcon() {
+#ifndef __EMSCRIPTEN__
+    // Big enough for a task bar's largest; the desktop's own icon theme has every size.
+    constexpr int IconPixels = 64;
+    std::optional<std::string> svg = assets.Read("icon.svg");
+    if (!svg) return;
+    SDL_RWops* rw = SDL_RWFromConstMem(svg->data(), static_cast<int>(svg->size()));
+    SDL_Surface* icon = rw ? SdlImage::Shared().LoadSizedSvg(rw, IconPixels, IconPixels) : nullptr;
+    if (rw) SDL_RWclose(rw);
+    if (!icon) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_VIDEO, "the window's icon %s cannot be drawn: %s",
+                    assets.Describe("icon.svg").c_str(), SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window, icon);
+    SDL_FreeSurface(icon);
+#endif
 }
 
 void GameWindow::WaitForNextStep() {

@@ -59,6 +59,8 @@ private:
     // Stands the game still (or lets it go on) when the window is minimised, hidden or in the background.
     void UpdatePaused();
     void DrawIfChanged();
+    // The game's icon (icon.svg of its assets) on the window; content without one leaves SDL's.
+    void ShowIcon();
     void WaitForNextStep();
     // A new scene has loaded: its pictures are rasterised on other cores while the old scene stays on
     // screen, and the old scene's pictures are freed. Game time stands still until they are ready.

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "Assets.h"
 
@@ -37,7 +38,21 @@ private:
     std::filesystem::path root;
 };
 
-// The assets folder for a binary: `override` when given, else "assets" beside the executable.
+// The environment's value of a variable, or null when it is not set (getenv; tests pass their own).
+using EnvironmentLookup = const char* (*)(const char* name);
+
+// The folders a binary in `binaryFolder` looks for its assets in, in order: "assets" beside it (the
+// build's layout), "../share/littlehands" from it (an installed layout: bin/ or games/ beside share/),
+// then "littlehands" in each XDG data folder ($XDG_DATA_HOME, else ~/.local/share; then each of
+// $XDG_DATA_DIRS, else /usr/local/share and /usr/share). Relative XDG entries are left out.
+std::vector<std::filesystem::path> AssetFolders(const std::filesystem::path& binaryFolder,
+                                                EnvironmentLookup environment);
+
+// The folder of the running executable (argv0 where /proc/self/exe cannot be read).
+std::filesystem::path BinaryFolder(const char* argv0);
+
+// The assets folder to read: `override` when given, else the first of AssetFolders that holds a
+// project.json, else the first of them (which then reports the missing file).
 std::filesystem::path FindAssets(const std::string& override, const char* argv0);
 
 }  // namespace lh

@@ -86,6 +86,16 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
 // The game carries its own leak suppressions (for what SDL's libraries keep at exit).
 std::map<std::string, std::string> ChildEnvironment() { return {{"LSAN_OPTIONS", "print_suppressions=0"}}; }
 
+std::map<std::string, std::string> WindowEnvironment(const std::string& display) {
+    auto environment = ChildEnvironment();
+    environment["DISPLAY"] = display;
+    environment["WAYLAND_DISPLAY"] = "";
+    environment["SDL_VIDEODRIVER"] = "";
+    environment["SDL_RENDER_DRIVER"] = "software";
+    environment["SDL_AUDIODRIVER"] = "dummy";
+    return environment;
+}
+
 Picture::Picture(const std::string& file) {
     SDL_Surface* loaded = IMG_Load(file.c_str());
     if (!loaded) return;
@@ -114,16 +124,6 @@ bool Near(unsigned a, unsigned b, int tolerance) {
         if (std::abs(ca - cb) > tolerance) return false;
     }
     return a <= 0xFFFFFFu && b <= 0xFFFFFFu;
-}
-
-TempFolder::TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "lh-frontend-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ec;
-    if (!path.empty()) std::filesystem::remove_all(path, ec);
 }
 
 }  // namespace lh::test

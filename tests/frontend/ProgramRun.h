@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace lh::test {
 
 struct ProgramResult {
@@ -23,6 +25,9 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
 
 // The environment a child of the sanitizer build needs: SDL's and the drivers' own leaks suppressed.
 std::map<std::string, std::string> ChildEnvironment();
+// ChildEnvironment for a game in a window on `display` (X11 only), drawn by SDL's software renderer,
+// with SDL's silent sound driver.
+std::map<std::string, std::string> WindowEnvironment(const std::string& display);
 
 // A PNG read back into plain RGB pixels.
 class Picture {
@@ -41,16 +46,5 @@ private:
 
 // True when two 0xRRGGBB colours differ by at most `tolerance` on every channel.
 bool Near(unsigned a, unsigned b, int tolerance = 8);
-
-// A folder of its own for a test's output files, removed with the object.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    std::string File(const std::string& name) const { return path + "/" + name; }
-
-private:
-    std::string path;
-};
 
 }  // namespace lh::test

@@ -22,16 +22,6 @@ namespace {
 
 const std::string Assets = std::string(LH_FIXTURES) + "/frontend/assets";
 
-std::map<std::string, std::string> WindowEnvironment(const std::string& display) {
-    auto environment = ChildEnvironment();
-    environment["DISPLAY"] = display;
-    environment["WAYLAND_DISPLAY"] = "";
-    environment["SDL_VIDEODRIVER"] = "";
-    environment["SDL_RENDER_DRIVER"] = "software";
-    environment["SDL_AUDIODRIVER"] = "dummy";
-    return environment;
-}
-
 ProgramResult RunWindowed(const std::string& display, const std::string& size, const std::string& file) {
     return RunProgram({LH_BINARY, "--assets", Assets, "--scene", "Shapes", "--size", size, "--seconds", "0.3",
                        "--trace", "--screenshot", file},

@@ -1,6 +1,7 @@
 // The web build in headless Chromium, served from 127.0.0.1: the first frame is drawn and is no blank
-// picture, nothing aborts, a touch on a level button reaches the game, and autoplay wins Level1Shadow
-// with the same trace as the native headless run. Screenshots of the scenes it saw land in OUT.
+// picture, nothing aborts, a touch on a level button reaches the game, autoplay wins Level1Shadow
+// with the same trace as the native headless run, and a tap on the mute button is kept across a
+// reload. Screenshots of the scenes it saw land in OUT.
 //
 //   node tests/web/smoke.mjs BUILD_WEB NATIVE_TRACE OUT
 // PUPPETEER_MODULES names the node_modules folder that holds puppeteer-core; CHROMIUM the browser.
@@ -183,6 +184,33 @@ try {
   }
   if (auto.errors.length) fail(`errors in the autoplay page: ${auto.errors.join(' | ')}`);
   await auto.page.close();
+
+  // ---- the mute button's state is kept in the browser's storage: a tap on it holds across a reload
+  const kept = await openGame(['--trace'], viewport);
+  // The mute button sits at (700, 480) on the 1920 x 1080 canvas; a square inside its picture.
+  const mute = {x: viewport.width / 2 + 700 * scale, y: viewport.height / 2 - 480 * scale};
+  const muteSquare = {x: mute.x - 20, y: mute.y - 20, width: 40, height: 40};
+  const levelSelect = async () => {
+    const shown = await until(traced(kept, 'scene SellectScene'), 20);
+    await new Promise(resolve => setTimeout(resolve, 500));
+    return shown;
+  };
+  if (await levelSelect()) {
+    const playing = await kept.page.screenshot({encoding: 'base64', clip: muteSquare});
+    await kept.page.touchscreen.tap(mute.x, mute.y);
+    await new Promise(resolve => setTimeout(resolve, 1000));
+    const muted = await kept.page.screenshot({encoding: 'base64', clip: muteSquare});
+    kept.trace.length = 0;
+    await kept.page.reload({waitUntil: 'load'});
+    const again = (await levelSelect()) && await kept.page.screenshot({encoding: 'base64', clip: muteSquare});
+    if (muted === playing) fail('a tap on the mute button did not change it');
+    else if (again !== muted) fail('the mute button was not kept across a reload');
+    else pass('a tap on the mute button is kept across a reload (the browser\'s storage)');
+  } else {
+    fail('level select never came for the mute button');
+  }
+  if (kept.errors.length) fail(`errors in the settings page: ${kept.errors.join(' | ')}`);
+  await kept.page.close();
 } catch (error) {
   fail(`the smoke test itself failed: ${error.stack || error}`);
 } finally {

@@ -1,0 +1,37 @@
+#include "SettingsKeeper.h"
+
+#include "AudioSource.h"
+#include "SceneObject.h"
+#include "World.h"
+
+namespace lh {
+
+namespace {
+// The object whose audio source plays the music; its mute flag is the mute button's state.
+constexpr const char* MusicObjectName = "Music";
+}  // namespace
+
+SettingsKeeper::SettingsKeeper(SettingsFile settingsFile, bool writes)
+    : file(std::move(settingsFile)), settings(file.Load()), writes(writes) {
+    auto found = file.LastLoad();
+    if (writes && (found == SettingsFile::Found::Missing || found == SettingsFile::Found::Empty)) {
+        settings.SetFlag(Settings::Mute, Muted());
+        file.Save(settings);
+    }
+}
+
+void SettingsKeeper::Watch(World& world) {
+    world.AddFrameObserver([this, &world] { FrameEnded(world); });
+}
+
+void SettingsKeeper::FrameEnded(World& world) {
+    // The music object outlives every scene once the boot scene made it; until then it is looked for.
+    if (!music) music = world.FindActive(MusicObjectName);
+    SceneObject* object = music.Get();
+    AudioSource* source = object ? object->Get<AudioSource>() : nullptr;
+    if (!source || source->Muted() == Muted()) return;
+    settings.SetFlag(Settings::Mute, source->Muted());
+    if (writes) file.Save(settings);
+}
+
+}  // namespace lh
