@@ -7,10 +7,10 @@
 namespace lh {
 
 namespace {
-// The defaults (scene and screen size) are filled in from Options, where they are written.
+// The defaults (the screen size) are filled in from Options, where they are written.
 const char* const UsageFormat =
     "Usage: littlehands [options]\n"
-    "  --scene NAME       start in scene NAME instead of %s\n"
+    "  --scene NAME       start in scene NAME instead of the boot scene\n"
     "  --size WxH         screen size in pixels (default %dx%d)\n"
     "  --seed N           seed of the game's random draws (default 1)\n"
     "  --mute             start with the music muted (the mute button shows it)\n"
@@ -30,7 +30,7 @@ const char* const UsageFormat =
 std::string UsageText() {
     Options defaults;
     char text[2048];
-    std::snprintf(text, sizeof text, UsageFormat, defaults.scene.c_str(), defaults.width, defaults.height);
+    std::snprintf(text, sizeof text, UsageFormat, defaults.width, defaults.height);
     return text;
 }
 

@@ -6,12 +6,11 @@
 #include <string>
 
 #include "ScreenSize.h"
-#include "shell/LoadingSceneBtn.h"
 
 namespace lh {
 
 struct Options {
-    std::string scene{LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::MainMenu)};
+    std::string scene;  // empty: the catalogue's boot scene
     int width = DefaultScreen.width, height = DefaultScreen.height;
     bool sizeGiven = false;
     uint64_t seed = 1;

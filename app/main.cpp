@@ -14,6 +14,7 @@
 #include "SystemLanguage.h"
 #include "World.h"
 #include "shell/BackKey.h"
+#include "shell/CatalogueCheck.h"
 #include "shell/Music.h"
 #ifdef LH_WITH_SDL
 #include "SdlFrontEnd.h"
@@ -115,15 +116,17 @@ int main(int argc, char** argv) {
 
     try {
         world.LoadContent();
-        if (!world.SceneExists(options.scene)) {
+        std::string first = options.scene.empty() ? world.Catalogue().boot : options.scene;
+        if (first.empty()) return Fail(2, "no --scene given, and no catalogue.json names the boot scene");
+        if (!options.scene.empty() && !world.SceneExists(first)) {
             std::string known;
             for (auto& n : world.SceneNames()) known += " " + n;
-            return Fail(2, "unknown scene \"" + options.scene + "\"; the scenes are:" + known);
+            return Fail(2, "unknown scene \"" + first + "\"; the scenes are:" + known);
         }
-        // Every scene is checked before the first one starts, so a broken file is reported at once and
-        // never in the middle of a child's game.
-        for (auto& name : world.SceneNames()) world.ValidateScene(name);
-        world.LoadSceneNow(options.scene);
+        // Every scene and the catalogue are checked before the first scene starts, so a broken file is
+        // reported at once and never in the middle of a child's game.
+        CheckScenesAndCatalogue(world);
+        world.LoadSceneNow(first);
     } catch (const ContentError& e) {
         return Fail(1, e.what());
     }

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "Random.h"
 #include "Ref.h"
 #include "Routine.h"
+#include "SceneCatalogue.h"
 #include "SceneObject.h"
 
 namespace lh {
@@ -74,8 +76,9 @@ public:
     // ---- content
     // Reads assets/project.json and every template; throws ContentError on bad content.
     void LoadContent();
-    // Checks a scene file completely without running anything; throws ContentError.
-    void ValidateScene(const std::string& name);
+    // Checks a scene file completely without running anything; throws ContentError. Returns the type
+    // names of the components the scene holds, its includes' included.
+    std::set<std::string> ValidateScene(const std::string& name);
     bool SceneExists(const std::string& name) const;
     std::vector<std::string> SceneNames() const;
     // Replaces the current scene at once (start-up and tests). Throws ContentError; nothing of a bad
@@ -86,6 +89,8 @@ public:
     const std::string& SceneName() const { return sceneName; }
     SceneObject* Template(const std::string& name) const;
     int LayerByName(std::string_view name) const;
+    // The scenes in catalogue order, from catalogue.json (read by LoadContent).
+    const SceneCatalogue& Catalogue() const { return catalogue; }
 
     // ---- the frame
     // One frame of `seconds` game time with the pointer as `input` (phases 0 to 4 above).
@@ -200,6 +205,7 @@ private:
     Random random, effectsRandom;
     std::string systemLanguage;
     std::vector<std::string> layerNames;
+    SceneCatalogue catalogue;
 
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;
