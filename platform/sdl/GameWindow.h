@@ -15,10 +15,11 @@
 #include "FrameLoop.h"
 #include "ParentExits.h"
 #include "Platform.h"
-#include "SdlFrontEnd.h"
+#include "SdlAudio.h"
 #include "SdlInput.h"
 #include "SdlPainter.h"
 #include "StepClock.h"
+#include "WindowOptions.h"
 
 namespace lh {
 
