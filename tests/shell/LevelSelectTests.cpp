@@ -83,13 +83,16 @@ TEST(LevelSelect, EveryButtonLoadsItsLevel) {
     }
 }
 
-// The real assets with `levels` catalogue levels: the twelve of the game and, past them, copies of the
-// first level's scene under new names, showing the pictures of the first buttons again.
+// The real assets with `levels` catalogue levels: the game's own (twelve, or more once a level is added)
+// and, past them, copies of the first level's scene under new names, showing the game's pictures again.
 class WithLevels : public AssetSource {
 public:
     // `listed`: whether the catalogue lists the added levels (false: their scenes exist without a button).
     WithLevels(const AssetSource& source, int levels, bool listed = true)
-        : source(source), levels(levels), listed(listed) {}
+        : source(source),
+          real(static_cast<int>(Json::parse(*source.Read("catalogue.json"))["levels"].size())),
+          levels(levels),
+          listed(listed) {}
     std::optional<std::string> Read(const std::string& path) const override {
         if (path == "catalogue.json") return Catalogue();
         if (Extra(path)) return source.Read("scenes/Level1Shadow.json");
@@ -99,7 +102,7 @@ public:
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
         std::vector<std::string> names = source.List(folder, extension);
         if (folder == "scenes")
-            for (int n = Real + 1; n <= levels; ++n) names.push_back("Extra" + std::to_string(n));
+            for (int n = real + 1; n <= levels; ++n) names.push_back("Extra" + std::to_string(n));
         return names;
     }
     std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override {
@@ -107,21 +110,22 @@ public:
     }
 
 private:
-    static constexpr int Real = 12;
     // The number of an added level's scene file; 0 for any other path.
     int Extra(const std::string& path) const {
-        for (int n = Real + 1; n <= levels; ++n)
+        for (int n = real + 1; n <= levels; ++n)
             if (path == "scenes/Extra" + std::to_string(n) + ".json") return n;
         return 0;
     }
     std::string Catalogue() const {
         Json catalogue = Json::parse(*source.Read("catalogue.json"));
-        for (int n = Real + 1; n <= levels && listed; ++n)
+        for (int n = real + 1; n <= levels && listed; ++n)
             catalogue["levels"].push_back(
-                {{"scene", "Extra" + std::to_string(n)}, {"button", "btn_level" + std::to_string((n - 1) % Real + 1)}});
+                {{"scene", "Extra" + std::to_string(n)}, {"button", "btn_level" + std::to_string((n - 1) % GamePictures + 1)}});
         return catalogue.dump();
     }
     const AssetSource& source;
+    static constexpr int GamePictures = 12;  // btn_level1 ... btn_level12
+    int real;                                // the levels of the game's own catalogue
     int levels;
     bool listed;
 };
@@ -149,9 +153,9 @@ class LevelSelectLayout : public ::testing::TestWithParam<std::tuple<int, Screen
 // columns their x, all have one size; every picture lies wholly on the screen once the screen fitting
 // has moved it, and no two overlap, so each one can be hit on its own.
 TEST_P(LevelSelectLayout, ButtonsStayOnScreenAndApartInCatalogueOrder) {
-    auto [levels, screen] = GetParam();
+    auto [asked, screen] = GetParam();
     LayeredAssets real;
-    WithLevels assets(real, levels);
+    WithLevels assets(real, asked);
     ComponentRegistry registry;
     RegisterGameComponents(registry);
     RecordingAudio audio;
@@ -160,6 +164,8 @@ TEST_P(LevelSelectLayout, ButtonsStayOnScreenAndApartInCatalogueOrder) {
     world->LoadContent();
     world->LoadSceneNow("SellectScene");
     world->Step(SceneDriver::Frame, {});
+    const int levels = static_cast<int>(world->Catalogue().levels.size());
+    ASSERT_GE(levels, asked);
     float halfWidth = 0.5f * static_cast<float>(screen.width) / world->MainCamera().CanvasScale();
     float halfHeight = 540.0f;
 
@@ -285,9 +291,11 @@ TEST(SceneCatalogue, AnEntryWithoutItsSceneIsRefusedNamingTheEntry) {
 
 TEST(SceneCatalogue, ALevelSceneWithoutAButtonIsRefusedNamingTheScene) {
     LayeredAssets real;
-    WithLevels assets(real, 13, /*listed=*/false);
+    int next = static_cast<int>(Json::parse(*real.Read("catalogue.json"))["levels"].size()) + 1;
+    WithLevels assets(real, next, /*listed=*/false);
     std::string fault = CatalogueFault(assets);
-    EXPECT_NE(fault.find("scenes/Extra13.json: a level scene (it holds WinBobbles) without a button"),
+    EXPECT_NE(fault.find("scenes/Extra" + std::to_string(next) +
+                         ".json: a level scene (it holds WinBobbles) without a button"),
               std::string::npos)
         << fault;
     EXPECT_NE(fault.find("\"levels\" of catalogue.json"), std::string::npos) << fault;
