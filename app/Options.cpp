@@ -24,6 +24,7 @@ const char* const UsageFormat =
     "  --screenshot FILE  save the last frame as a PNG, drawn in software (also headless)\n"
     "  --assets DIR       read content from DIR instead of the assets folder beside the binary\n"
     "  --pass-log FILE    write the time of each pass of the window loop, for measuring\n"
+    "  --watch            for authors: the window restarts the scene when a content file changes\n"
     "  --help             show this text\n";
 }  // namespace
 
@@ -76,6 +77,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.assets = v;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--pass-log") {
             const char* v = value();
             if (!v) return std::nullopt;

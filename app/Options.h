@@ -25,6 +25,7 @@ struct Options {
     std::string screenshot;
     std::string passLog;  // a line per pass of the window loop: milliseconds since it opened, and the scene
     std::string assets;
+    bool watch = false;  // the window reloads the content when a file of it changes
     bool help = false;
 };
 

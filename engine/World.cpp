@@ -442,6 +442,14 @@ void World::LoadSceneNow(const std::string& name) {
     Trace("scene", name);
 }
 
+void World::ReloadContent() {
+    for (SceneObject* t : templates) MarkDestroyed(*t);
+    templates.clear();
+    RemoveDestroyed();
+    sprites.Refresh();
+    LoadContent();
+}
+
 std::set<std::string> World::ValidateScene(const std::string& name) {
     SceneLoader loader(*this);
     std::vector<SceneObject*> roots = loader.StageScene(name);

@@ -76,6 +76,11 @@ public:
     // ---- content
     // Reads assets/project.json and every template; throws ContentError on bad content.
     void LoadContent();
+    // Reads project.json, the catalogue and every template again and the sprites' sizes (an author's edit,
+    // --watch), dropping the templates read before; the scene goes on as it is until the caller loads one.
+    // Check the new content first (in a world of its own): a ContentError here leaves the templates half
+    // read.
+    void ReloadContent();
     // Checks a scene file completely without running anything; throws ContentError. Returns the type
     // names of the components the scene holds, its includes' included.
     std::set<std::string> ValidateScene(const std::string& name);

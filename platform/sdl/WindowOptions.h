@@ -2,6 +2,7 @@
 // How the game's window opens and what it reports: the settings RunWindow takes from the command line.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "ScreenSize.h"
@@ -16,6 +17,10 @@ struct WindowOptions {
     std::function<void()> back;
     // Where to write a line for each pass of the window loop, for measuring (none when empty).
     std::string passLog;
+    // For authors (--watch), called about twice a second between frames: it reloads the content when a
+    // file changed and restarts the scene. Nothing when no file changed; "" after a good reload; the
+    // one-line message of a bad edit, after which the last good scene runs on, framed in red.
+    std::function<std::optional<std::string>()> watch;
 };
 
 }  // namespace lh
