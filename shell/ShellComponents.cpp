@@ -43,7 +43,9 @@ void RegisterShellComponents(ComponentRegistry& registry) {
                 })
         .Method("LoadingScene", &LoadingSceneBtn::LoadingScene)
         .Check([](const LoadingSceneBtn& button, ContentCheck& check) {
-            // A button must never lead a child to a scene the game does not have.
+            // A button must never lead a child to a scene the game does not have. A template's button is
+            // given its scene where it is cloned (level select's from the catalogue, which is checked).
+            if (button.Object().IsTemplate()) return;
             std::string name = check.world.Catalogue().SceneAt(button.NameScene);
             if (!check.world.SceneExists(name))
                 check.Fail("NameScene", "a scene the game has, but scenes/" + name + ".json is missing");

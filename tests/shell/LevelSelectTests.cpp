@@ -313,5 +313,62 @@ TEST(SceneCatalogue, LevelSelectRefusesToShowAnEntryWithoutItsScene) {
     }
 }
 
+// The real assets with catalogue.json written as given.
+class WithCatalogue : public AssetSource {
+public:
+    WithCatalogue(const AssetSource& source, std::string text) : source(source), text(std::move(text)) {}
+    std::optional<std::string> Read(const std::string& path) const override {
+        return path == "catalogue.json" ? std::optional<std::string>(text) : source.Read(path);
+    }
+    bool Exists(const std::string& path) const override { return source.Exists(path); }
+    std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
+        return source.List(folder, extension);
+    }
+    std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override {
+        return source.ListTree(folder, extension);
+    }
+
+private:
+    const AssetSource& source;
+    std::string text;
+};
+
+struct BadCatalogue {
+    const char* name;
+    const char* text;
+    const char* expected;  // part of the message
+};
+
+class RefusedCatalogue : public ::testing::TestWithParam<BadCatalogue> {};
+
+TEST_P(RefusedCatalogue, IsRefusedNamingTheFileAndTheField) {
+    LayeredAssets real;
+    WithCatalogue assets(real, GetParam().text);
+    std::string fault = CatalogueFault(assets);
+    EXPECT_NE(fault.find("catalogue.json"), std::string::npos) << fault;
+    EXPECT_NE(fault.find(GetParam().expected), std::string::npos) << fault;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Catalogues, RefusedCatalogue,
+    ::testing::Values(
+        BadCatalogue{"NoLevels", R"({"boot": "MainMenu", "levelSelect": "SellectScene"})", "field levels: expected"},
+        BadCatalogue{"ALevelWithoutItsPicture",
+                     R"({"boot": "MainMenu", "levelSelect": "SellectScene", "levels": [{"scene": "Level1Shadow"}]})",
+                     "field levels[0].button: expected the sprite of the level's button"},
+        BadCatalogue{"APictureTheGameLacks",
+                     R"({"boot": "MainMenu", "levelSelect": "SellectScene",
+                         "levels": [{"scene": "Level1Shadow", "button": "btn_nothing"}]})",
+                     "field levels[0].button: expected a sprite the game has, but sprites/btn_nothing.svg"},
+        BadCatalogue{"ASceneListedTwice",
+                     R"({"boot": "MainMenu", "levelSelect": "SellectScene",
+                         "levels": [{"scene": "Level1Shadow", "button": "btn_level1"},
+                                    {"scene": "Level1Shadow", "button": "btn_level2"}]})",
+                     "\"Level1Shadow\" is listed twice"},
+        BadCatalogue{"ABootSceneTheGameLacks",
+                     R"({"boot": "Splash", "levelSelect": "SellectScene", "levels": []})",
+                     "field boot: expected a scene the game has, but scenes/Splash.json is missing"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace lh::test
