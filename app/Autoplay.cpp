@@ -46,7 +46,7 @@ InputFrame Autoplay::NextFrame() {
         releaseNext = false;
         return pointer.TakeFrame();
     }
-    if (scene == LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::SellectScene)) {
+    if (scene == world.Catalogue().levelSelect) {
         ChooseLevel();
         return pointer.TakeFrame();
     }
@@ -98,16 +98,15 @@ void Autoplay::Replay() {
 void Autoplay::ChooseLevel() {
     if (world.Time() < nextChoiceTime) return;
     nextChoiceTime = world.Time() + SecondsBeforeChoosing;
-    using OPTIONS = LoadingSceneBtn::OPTIONS;
     // The levels come in catalogue order; a button back to the boot scene or to level select is no level.
     const UiImage* next = nullptr;
-    OPTIONS nextLevel = OPTIONS::Level12;
+    int nextLevel = 0;
     for (SceneObject* o : world.Objects()) {
         auto* level = o->Get<LoadingSceneBtn>();
         auto* image = o->Get<UiImage>();
         if (!o->ActiveInScene() || !level || !image || !o->Get<UiButton>()) continue;
-        if (level->NameScene < OPTIONS::Level1Shadow) continue;
-        if (won.count(std::string(LoadingSceneBtn::SceneName(level->NameScene)))) continue;
+        if (level->NameScene < SceneCatalogue::FirstLevel) continue;
+        if (won.count(world.Catalogue().SceneAt(level->NameScene))) continue;
         if (!next || level->NameScene < nextLevel) {
             next = image;
             nextLevel = level->NameScene;

@@ -8,12 +8,12 @@
 namespace lh {
 
 namespace {
-// The defaults (scene and screen size) are filled in from Options, where they are written.
+// The defaults (the screen size) are filled in from Options, where they are written.
 const char* const UsageFormat =
     "Usage: littlehands [options]\n"
     "A touch game for children of two to five: short puzzles reached from a level-select screen.\n"
     "\n"
-    "  --scene NAME       start in scene NAME instead of %s\n"
+    "  --scene NAME       start in scene NAME instead of the boot scene\n"
     "  --size WxH         screen size in pixels (default %dx%d)\n"
     "  --seed N           seed of the game's random draws (default 1)\n"
     "  --mute             start with the music muted (the mute button shows it)\n"
@@ -34,6 +34,7 @@ const char* const UsageFormat =
     "  --screenshot FILE  save the last frame as a PNG, drawn in software (also headless)\n"
     "  --assets DIR       read content from DIR instead of the assets folder the game finds (see Files)\n"
     "  --pass-log FILE    write the time of each pass of the window loop, for measuring\n"
+    "  --watch            for authors: the window restarts the scene when a content file changes\n"
     "  --help             show this text\n"
     "\n"
     "Leaving the game:\n"
@@ -53,9 +54,9 @@ const char* const UsageFormat =
 std::string UsageText() {
     Options defaults;
     // Measured first, so a longer text is never cut off.
-    int size = std::snprintf(nullptr, 0, UsageFormat, defaults.scene.c_str(), defaults.width, defaults.height);
+    int size = std::snprintf(nullptr, 0, UsageFormat, defaults.width, defaults.height);
     std::string text(static_cast<size_t>(size) + 1, '\0');
-    std::snprintf(text.data(), text.size(), UsageFormat, defaults.scene.c_str(), defaults.width, defaults.height);
+    std::snprintf(text.data(), text.size(), UsageFormat, defaults.width, defaults.height);
     text.resize(static_cast<size_t>(size));
     return text;
 }
@@ -110,6 +111,8 @@ std::optional<Options> ParseOptions(int argc, char** argv, std::string& error) {
             const char* v = value();
             if (!v) return std::nullopt;
             o.assets = v;
+        } else if (a == "--watch") {
+            o.watch = true;
         } else if (a == "--pass-log") {
             const char* v = value();
             if (!v) return std::nullopt;

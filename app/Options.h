@@ -6,12 +6,11 @@
 #include <string>
 
 #include "ScreenSize.h"
-#include "shell/LoadingSceneBtn.h"
 
 namespace lh {
 
 struct Options {
-    std::string scene{LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::MainMenu)};
+    std::string scene;  // empty: the catalogue's boot scene
     int width = DefaultScreen.width, height = DefaultScreen.height;
     bool sizeGiven = false;
     uint64_t seed = 1;
@@ -31,6 +30,7 @@ struct Options {
     std::string screenshot;
     std::string passLog;  // a line per pass of the window loop: milliseconds since it opened, and the scene
     std::string assets;
+    bool watch = false;  // the window reloads the content when a file of it changes
     bool help = false;
 };
 

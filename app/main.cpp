@@ -2,8 +2,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 
+#include "AssetWatcher.h"
 #include "Autoplay.h"
 #include "DiskAssets.h"
 #include "FrameLoop.h"
@@ -17,6 +21,7 @@
 #include "Toddler.h"
 #include "World.h"
 #include "shell/BackKey.h"
+#include "shell/CatalogueCheck.h"
 #include "shell/Music.h"
 #ifdef LH_WITH_SDL
 #include "SdlFrontEnd.h"
@@ -29,7 +34,9 @@ namespace {
 // What a run of the game holds. Natively it lives as long as main(); in a web page the page's frames go
 // on with the game after main() has returned, and the run is kept for as long as the page.
 struct Game {
-    explicit Game(const Options& o, const char* argv0) : options(o), assets(FindAssets(o.assets, argv0)) {}
+    explicit Game(const Options& o, const char* argv0)
+        : options(o),
+          assets(FindAssets(o.assets, argv0), BuiltSoundsFor(FindAssets(o.assets, argv0), argv0)) {}
     Options options;
     DiskAssets assets;
     ComponentRegistry registry;
@@ -70,12 +77,43 @@ std::string CommandLine(int argc, char** argv) {
     return line;
 }
 
+#ifdef LH_WITH_SDL
+// --watch: when a file below `root` changed, all content is checked in a world of its own; if it is
+// right, `world` takes it and restarts its scene, and if not, the message is printed and the scene runs
+// on as it was.
+std::function<std::optional<std::string>()> ContentWatch(const std::filesystem::path& root, World& world,
+                                                         WorldConfig config) {
+    config.audio = nullptr;  // the trial world is silent
+    auto watcher = std::make_shared<AssetWatcher>(root);
+    return [watcher, &world, config]() -> std::optional<std::string> {
+        if (!watcher->Changed()) return std::nullopt;
+        const std::string scene = world.SceneName();
+        try {
+            {
+                World trial(config);
+                trial.LoadContent();
+                CheckScenesAndCatalogue(trial);
+                if (!trial.SceneExists(scene)) throw ContentError("scenes/" + scene + ".json: the scene shown is gone");
+            }
+            world.ReloadContent();
+            world.LoadSceneNow(scene);
+        } catch (const ContentError& e) {
+            Fail(0, e.what());
+            return std::string(e.what());
+        }
+        std::fprintf(stderr, "littlehands: reloaded, %s restarted\n", scene.c_str());
+        return std::string();
+    };
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
     auto parsed = ParseOptions(argc, argv, error);
     if (!parsed) return Fail(2, error);
+    if (parsed->watch && parsed->headless) return Fail(2, "--watch restarts the scene in the window; it does not go with --headless");
     if (parsed->help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
@@ -146,15 +184,17 @@ int main(int argc, char** argv) {
 
     try {
         world.LoadContent();
-        if (!world.SceneExists(options.scene)) {
+        std::string first = options.scene.empty() ? world.Catalogue().boot : options.scene;
+        if (first.empty()) return Fail(2, "no --scene given, and no catalogue.json names the boot scene");
+        if (!options.scene.empty() && !world.SceneExists(first)) {
             std::string known;
             for (auto& n : world.SceneNames()) known += " " + n;
-            return Fail(2, "unknown scene \"" + options.scene + "\"; the scenes are:" + known);
+            return Fail(2, "unknown scene \"" + first + "\"; the scenes are:" + known);
         }
-        // Every scene is checked before the first one starts, so a broken file is reported at once and
-        // never in the middle of a child's game.
-        for (auto& name : world.SceneNames()) world.ValidateScene(name);
-        world.LoadSceneNow(options.scene);
+        // Every scene and the catalogue are checked before the first scene starts, so a broken file is
+        // reported at once and never in the middle of a child's game.
+        CheckScenesAndCatalogue(world);
+        world.LoadSceneNow(first);
     } catch (const ContentError& e) {
         return Fail(1, e.what());
     }
@@ -189,6 +229,7 @@ int main(int argc, char** argv) {
             w.fullscreen = options.fullscreen;
             w.kiosk = options.kiosk;
             w.passLog = options.passLog;
+            if (options.watch) w.watch = ContentWatch(assets.Root(), world, config);
             // The back key is the game's to answer; the world lives as long as the run.
             w.back = [target = game->world.get()] { BackKey(*target); };
             std::string failure;

@@ -106,6 +106,17 @@ SpriteId SpriteStore::Find(const std::string& name, std::string* problem) {
     return id;
 }
 
+void SpriteStore::Refresh() {
+    for (SpriteInfo& info : infos) {
+        if (info.path.empty()) continue;
+        auto bytes = source.Read(info.path);
+        if (auto size = bytes ? SvgSize(*bytes) : std::nullopt) {
+            info.widthPx = size->first;
+            info.heightPx = size->second;
+        }
+    }
+}
+
 std::optional<std::string> WavProblem(const std::string& wav) {
     auto u32 = [&](size_t at) {
         return static_cast<uint32_t>(static_cast<unsigned char>(wav[at])) |

@@ -79,6 +79,9 @@ public:
     SpriteId Find(const std::string& name, std::string* problem = nullptr);
     const SpriteInfo& Info(SpriteId id) const { return infos[id.value < infos.size() ? id.value : 0]; }
     const std::vector<SpriteInfo>& All() const { return infos; }
+    // Reads the sizes of every sprite found so far again (after an author's edit); ids stay as they are,
+    // and a sprite whose file is gone or has no size keeps its last size.
+    void Refresh();
 
 private:
     const AssetSource& source;

@@ -36,8 +36,12 @@ int Random::Range(int a, int b) {
 }
 
 float Random::Range(float a, float b) {
-    // 24 random bits over 2^24 - 1 steps, so both ends can come up.
-    double u = static_cast<double>(Next() >> 40) / static_cast<double>((1u << 24) - 1);
+    return RealFromBits(static_cast<uint32_t>(Next() >> (64 - RealBits)), a, b);
+}
+
+// 24 random bits over 2^24 - 1 steps, so both ends can come up.
+float Random::RealFromBits(uint32_t bits24, float a, float b) {
+    double u = static_cast<double>(bits24) / static_cast<double>((1u << RealBits) - 1);
     return static_cast<float>(a + (b - a) * u);
 }
 

@@ -11,8 +11,11 @@ public:
     void Seed(uint64_t seed);
     // An integer from a to b - 1; a when b is not above a.
     int Range(int a, int b);
-    // A real from a to b, both ends included.
+    // A real from a to b, both ends included: RealFromBits of the next draw's top 24 bits.
     float Range(float a, float b);
+    // The real from a to b that 24 random bits stand for: a for 0, b for 0xFFFFFF, evenly between.
+    static float RealFromBits(uint32_t bits24, float a, float b);
+    static constexpr int RealBits = 24;
     uint64_t Next();
 
 private:

@@ -296,6 +296,51 @@ std::vector<std::string> SceneLoader::ReadProject() {
     return layers;
 }
 
+SceneCatalogue SceneLoader::ReadCatalogue() {
+    SceneCatalogue catalogue;
+    if (!world.assets->Exists("catalogue.json")) return catalogue;
+    FileBuild file("catalogue.json");
+    Json root = Parse(file.path);
+    if (!root.is_object()) Fail(file, nullptr, "", "an object with boot, levelSelect and levels");
+    auto name = [&](const Json& holder, const std::string& key, const std::string& where) {
+        if (!holder.contains(key) || !holder[key].is_string() || holder[key].get<std::string>().empty())
+            Fail(file, nullptr, where, "a scene name", holder.contains(key) ? &holder[key] : nullptr);
+        return holder[key].get<std::string>();
+    };
+    catalogue.boot = name(root, "boot", "boot");
+    catalogue.levelSelect = name(root, "levelSelect", "levelSelect");
+    if (!root.contains("levels") || !root["levels"].is_array())
+        Fail(file, nullptr, "levels", "a list of {\"scene\": NAME, \"button\": SPRITE}");
+    const Json& levels = root["levels"];
+    for (size_t i = 0; i < levels.size(); ++i) {
+        std::string where = "levels[" + std::to_string(i) + "]";
+        if (!levels[i].is_object()) Fail(file, nullptr, where, "{\"scene\": NAME, \"button\": SPRITE}", &levels[i]);
+        SceneCatalogue::Level level{name(levels[i], "scene", where + ".scene"), ""};
+        const Json& entry = levels[i];
+        if (!entry.contains("button") || !entry["button"].is_string() || entry["button"].get<std::string>().empty())
+            Fail(file, nullptr, where + ".button", "the sprite of the level's button",
+                 entry.contains("button") ? &entry["button"] : nullptr);
+        level.button = entry["button"].get<std::string>();
+        catalogue.levels.push_back(std::move(level));
+    }
+    if (root.contains("unlisted")) {
+        const Json& unlisted = root["unlisted"];
+        if (!unlisted.is_array()) Fail(file, nullptr, "unlisted", "a list of scene names", &unlisted);
+        for (size_t i = 0; i < unlisted.size(); ++i) {
+            if (!unlisted[i].is_string())
+                Fail(file, nullptr, "unlisted[" + std::to_string(i) + "]", "a scene name", &unlisted[i]);
+            catalogue.unlisted.push_back(unlisted[i].get<std::string>());
+        }
+    }
+    // A scene listed twice would be two values for one name: which one a button means is unclear.
+    std::vector<std::string> names = catalogue.Names();
+    names.insert(names.end(), catalogue.unlisted.begin(), catalogue.unlisted.end());
+    std::set<std::string> seen;
+    for (const std::string& n : names)
+        if (!seen.insert(n).second) Fail(file, nullptr, "", "every scene once, but \"" + n + "\" is listed twice");
+    return catalogue;
+}
+
 void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* parent, bool asTemplate) {
     for (const Json& j : list) {
         if (j.is_object() && j.contains("include")) {

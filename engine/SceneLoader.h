@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "Registry.h"
+#include "SceneCatalogue.h"
 
 namespace lh {
 
@@ -42,6 +43,8 @@ public:
 
     // Layer names from project.json: index is the layer number.
     std::vector<std::string> ReadProject();
+    // The scene catalogue from catalogue.json; empty when the file is absent (a test's own assets).
+    SceneCatalogue ReadCatalogue();
     // Every file of templates/, built as templates; references between templates are allowed.
     std::vector<SceneObject*> LoadTemplates();
     // The scene's root objects, built and checked but not yet in the scene.

@@ -446,10 +446,28 @@ void World::LoadSceneNow(const std::string& name) {
     Trace("scene", name);
 }
 
-void World::ValidateScene(const std::string& name) {
+void World::ReloadContent() {
+    for (SceneObject* t : templates) MarkDestroyed(*t);
+    templates.clear();
+    RemoveDestroyed();
+    sprites.Refresh();
+    LoadContent();
+}
+
+std::set<std::string> World::ValidateScene(const std::string& name) {
     SceneLoader loader(*this);
     std::vector<SceneObject*> roots = loader.StageScene(name);
+    std::set<std::string> types;
+    std::vector<SceneObject*> open = roots;
+    while (!open.empty()) {
+        SceneObject* o = open.back();
+        open.pop_back();
+        for (auto& c : o->Components())
+            if (const ComponentType* type = c ? registry->TypeOf(*c) : nullptr) types.insert(type->Name());
+        for (SceneObject* child : o->Children()) open.push_back(child);
+    }
     loader.Discard(roots);
+    return types;
 }
 
 bool World::SceneExists(const std::string& name) const { return assets->Exists("scenes/" + name + ".json"); }
@@ -459,6 +477,7 @@ std::vector<std::string> World::SceneNames() const { return assets->List("scenes
 void World::LoadContent() {
     SceneLoader loader(*this);
     layerNames = loader.ReadProject();
+    catalogue = loader.ReadCatalogue();
     templates = loader.LoadTemplates();
     // Templates never take a step, so their components stay out of the list every frame walks: with
     // the stored templates of twelve levels that walk had grown several times longer than the scene's.

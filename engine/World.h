@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "Random.h"
 #include "Ref.h"
 #include "Routine.h"
+#include "SceneCatalogue.h"
 #include "SceneObject.h"
 
 namespace lh {
@@ -74,8 +76,14 @@ public:
     // ---- content
     // Reads assets/project.json and every template; throws ContentError on bad content.
     void LoadContent();
-    // Checks a scene file completely without running anything; throws ContentError.
-    void ValidateScene(const std::string& name);
+    // Reads project.json, the catalogue and every template again and the sprites' sizes (an author's edit,
+    // --watch), dropping the templates read before; the scene goes on as it is until the caller loads one.
+    // Check the new content first (in a world of its own): a ContentError here leaves the templates half
+    // read.
+    void ReloadContent();
+    // Checks a scene file completely without running anything; throws ContentError. Returns the type
+    // names of the components the scene holds, its includes' included.
+    std::set<std::string> ValidateScene(const std::string& name);
     bool SceneExists(const std::string& name) const;
     std::vector<std::string> SceneNames() const;
     // Replaces the current scene at once (start-up and tests). Throws ContentError; nothing of a bad
@@ -86,6 +94,8 @@ public:
     const std::string& SceneName() const { return sceneName; }
     SceneObject* Template(const std::string& name) const;
     int LayerByName(std::string_view name) const;
+    // The scenes in catalogue order, from catalogue.json (read by LoadContent).
+    const SceneCatalogue& Catalogue() const { return catalogue; }
 
     // ---- the frame
     // One frame of `seconds` game time with the pointer as `input` (phases 0 to 4 above).
@@ -207,6 +217,7 @@ private:
     Random random, effectsRandom;
     std::string systemLanguage;
     std::vector<std::string> layerNames;
+    SceneCatalogue catalogue;
 
     std::vector<Slot> slots;
     std::vector<uint32_t> freeSlots;

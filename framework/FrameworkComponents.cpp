@@ -3,6 +3,10 @@
 #include "BurstingBubble.h"
 #include "Collider.h"
 #include "Direction.h"
+#include "DragLevel.h"
+#include "DragLevelMouse.h"
+#include "DragLevelSpawn.h"
+#include "LevelRegistry.h"
 #include "MoveItem.h"
 #include "SoundClickItem.h"
 #include "WinBobbles.h"
@@ -13,6 +17,8 @@ namespace lh {
 
 namespace {
 constexpr size_t BurstPictures = 3;
+// Where a drag level's finger may rest: above the screen (below it is where the tap levels' rests).
+constexpr float ParkAboveAtLeast = 10.0f;
 }
 
 void RegisterFrameworkComponents(ComponentRegistry& r) {
@@ -36,6 +42,32 @@ void RegisterFrameworkComponents(ComponentRegistry& r) {
             if (b.SpriteBubble.size() < BurstPictures) check.Fail("SpriteBubble", "three burst pictures");
         });
     r.Add<WinUp>("WinUp");
+    RegisterDragLevel(r);
+}
+
+// The data-only drag level: its facts, lists, spawner and pointer controller, all authored in the scene.
+void RegisterDragLevel(ComponentRegistry& r) {
+    AddLevelController<DragLevel>(
+        r, "DragLevel", {"AllItem", &DragLevel::AllItem}, {"AllEmpty", &DragLevel::AllEmpty},
+        [](const DragLevel& level, ContentCheck& check) {
+            // A layer name project.json does not have is refused with the lists, naming it.
+            // The finger rests out of sight above the screen, as in every drag level.
+            if (level.park.y < ParkAboveAtLeast) check.Fail("park", "a resting place above the screen, at y 10 or more");
+            RequireOnSameObject<DragLevelSpawn>(check, level, "DragLevelSpawn");
+            RequireAtLeast(check, level.AllItem, "AllItem", 1, "items (the level is won by putting them away)");
+        })
+        .Enum("match", &DragLevel::match, {"Name", "Tag"})
+        .Fields(LH_MEMBERS(DragLevel, itemLayer, targetLayer, park, pressStopsItem))
+        .Enum("home", &DragLevel::home, {"StartPosition", "CurrentPosition"});
+    AddSlotSpawner<DragLevelSpawn>(r, "DragLevelSpawn", [](const DragLevelSpawn& s, ContentCheck& check) {
+        // Items slide in at depth 0 and only come to rest where their marker lies at depth 0.
+        RequireAtDepthZero(check, s.SpawnPositionVector, "SpawnPositionVector");
+        RequireSet(check, s._scale, "_scale", "the object whose scale the items take");
+        RequireOnSameObject<DragLevel>(check, s, "DragLevel");
+    }).Fields(LH_MEMBERS(DragLevelSpawn, _scale));
+    r.Add<DragLevelMouse>("DragLevelMouse").Check([](const DragLevelMouse& m, ContentCheck& check) {
+        RequireOnSameObject<DragLevel>(check, m, "DragLevel");
+    });
 }
 
 }  // namespace lh

@@ -56,6 +56,14 @@ bool HintController::FingerStep(Vec3 end) {
     return true;
 }
 
+Routine HintController::TravelFinger(Vec3 end) {
+    while (FingerStep(end)) co_await Wait(FingerWait);
+}
+
+void HintController::PutFinger(Vec3 at) {
+    if (SceneObject* finger = Finger.Get()) finger->SetPosition(at);
+}
+
 Routine HintController::LeadFirstWaiting(List<ObjectRef> slots, List<ObjectRef> targets) {
     Vec3 start = ParkPosition();
     SceneObject* target = nullptr;
@@ -66,7 +74,7 @@ Routine HintController::LeadFirstWaiting(List<ObjectRef> slots, List<ObjectRef> 
     PlaceFinger(start);
     if (target) {
         Vec3 end = target->Position();
-        while (FingerStep(end)) co_await Wait(FingerWait);
+        co_await TravelFinger(end);
     }
     ParkFinger();
 }

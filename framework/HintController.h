@@ -41,12 +41,13 @@ protected:
     // Whether the count may advance now (level 1 waits for a running finger).
     virtual bool MayCount() const { return true; }
 
-    // One step of the finger's run toward `end`. False when the run is over: the finger had arrived, or
-    // a press raised the idle flag; either way the finger is parked. Wait FingerWait between steps.
-    bool FingerStep(Vec3 end);
+    // The end of every finger run: the finger travels toward `end`, a step of at most 0.1 every FingerWait,
+    // until it arrives or a press raises the idle flag; either way it is parked, and the run ends.
+    Routine TravelFinger(Vec3 end);
+    // Puts the finger exactly at `at`, where a run starts.
+    void PutFinger(Vec3 at);
     // Puts the finger at the park position.
     void ParkFinger();
-    static constexpr double FingerWait = 0.01;  // seconds between two steps of the finger
     // Puts the finger where a run starts: on the item's x and y, in front of the play objects.
     void PlaceFinger(Vec3 item);
     // The run most levels show: the finger is placed on the first active item of `slots` and travels to
@@ -55,10 +56,14 @@ protected:
     Routine LeadFirstWaiting(List<ObjectRef> slots, List<ObjectRef> targets);
     // The finger's resting place, where a run that finds nothing to show "starts" and ends.
     Vec3 ParkPosition() const { return level->park; }
-    // The level's definition, a constant that outlives the controller.
+    // The level's definition (a constant of the level, or the data-only level's authored facts).
     const LevelDefinition& Level() const { return *level; }
 
 private:
+    // One step of the travel toward `end`. False when the run is over: the finger had arrived, or a
+    // press raised the idle flag; either way the finger is parked.
+    bool FingerStep(Vec3 end);
+    static constexpr double FingerWait = 0.01;  // seconds between two steps of the finger
     const LevelDefinition* level;
     int* waitHint;
     double firstWait;

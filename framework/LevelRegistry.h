@@ -56,14 +56,24 @@ TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name,
     return type;
 }
 
-// Registers the controller C of a drag level (with a static `Definition`) as above, with its two lists
+// The definition of the level whose controller is `c`: its authored facts in a data-only level, else
+// the controller's static `Definition`.
+template <class C>
+LevelDefinition DefinitionOf(const C& c) {
+    if constexpr (requires { c.Facts(); })
+        return c.Facts();
+    else
+        return C::Definition;
+}
+
+// Registers the controller C of a drag level (with its definition, see DefinitionOf) as above, with its two lists
 // checked against the definition: pickable items, targets and, where the keys are authored, every item's
 // key carried by a target. Then `more`, the level's own checks, runs.
 template <class C>
 TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name, ItemList<C> items,
                                   TargetList<C> targets, std::function<void(const C&, ContentCheck&)> more = {}) {
     auto lists = [items, targets, more](const C& c, ContentCheck& check) {
-        const LevelDefinition& level = C::Definition;
+        const LevelDefinition level = DefinitionOf(c);
         RequireDraggables(check, level, c.*items.list, items.field, items.needs);
         RequireTargets(check, level, c.*targets.list, targets.field, targets.needs);
         if (targets.needs.authoredKeys)

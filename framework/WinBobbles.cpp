@@ -3,7 +3,6 @@
 #include "Direction.h"
 #include "SceneObject.h"
 #include "World.h"
-#include "shell/LoadingSceneBtn.h"
 
 namespace lh {
 
@@ -64,7 +63,7 @@ Routine WinBobbles::Win(Component& host) {
 }
 
 void WinBobbles::LoadScene() {
-    GetWorld().LoadScene(std::string(LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::SellectScene)));
+    GetWorld().LoadScene(GetWorld().Catalogue().levelSelect);
 }
 
 }  // namespace lh

@@ -1,7 +1,6 @@
 #include "GameComponents.h"
 
 #include "framework/FrameworkComponents.h"
-#include "levels/level00/Level0Components.h"
 #include "levels/level01/Level1Components.h"
 #include "levels/level02/Level2Components.h"
 #include "levels/level03/Level3Components.h"
@@ -22,7 +21,6 @@ void RegisterGameComponents(ComponentRegistry& registry) {
     RegisterEngineComponents(registry);
     RegisterShellComponents(registry);
     RegisterFrameworkComponents(registry);
-    RegisterLevel0Components(registry);
     RegisterLevel1Components(registry);
     RegisterLevel2Components(registry);
     RegisterLevel3Components(registry);

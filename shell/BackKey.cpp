@@ -2,17 +2,15 @@
 
 #include <string>
 
-#include "LoadingSceneBtn.h"
 #include "World.h"
 
 namespace lh {
 
 void BackKey(World& world) {
-    using O = LoadingSceneBtn::OPTIONS;
+    const SceneCatalogue& catalogue = world.Catalogue();
     const std::string& scene = world.SceneName();
-    if (scene == LoadingSceneBtn::SceneName(O::MainMenu) || scene == LoadingSceneBtn::SceneName(O::SellectScene))
-        return;
-    world.LoadScene(std::string(LoadingSceneBtn::SceneName(O::SellectScene)));
+    if (scene == catalogue.boot || scene == catalogue.levelSelect) return;
+    world.LoadScene(catalogue.levelSelect);
 }
 
 }  // namespace lh

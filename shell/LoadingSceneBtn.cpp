@@ -1,13 +1,11 @@
 #include "LoadingSceneBtn.h"
 
-#include <string>
-
 #include "World.h"
 
 namespace lh {
 
 void LoadingSceneBtn::LoadingScene() {
-    GetWorld().LoadScene(std::string(SceneName(NameScene)));
+    GetWorld().LoadScene(GetWorld().Catalogue().SceneAt(NameScene));
 }
 
 }  // namespace lh

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "AudioSource.h"
+#include "CatalogueCheck.h"
+#include "LevelSelect.h"
 #include "LoadingSceneBtn.h"
 #include "Music.h"
 #include "Resolution.h"
@@ -11,6 +13,7 @@
 #include "Sound.h"
 #include "StartGame.h"
 #include "Test.h"
+#include "UiButton.h"
 #include "UiImage.h"
 #include "World.h"
 
@@ -22,14 +25,42 @@ void RegisterShellComponents(ComponentRegistry& registry) {
         "MainMenu", "anywhere else it would leave for level select 5 s after the scene starts");
     registry.SceneNeeds("MainMenu", "StartGame");
     registry.Add<LoadingSceneBtn>("LoadingSceneBtn")
-        .Enum("NameScene", &LoadingSceneBtn::NameScene,
-              std::vector<std::string>(LoadingSceneBtn::SceneNames.begin(), LoadingSceneBtn::SceneNames.end()))
+        .Custom("NameScene",
+                [](LoadingSceneBtn& button, const Json& v, LoadContext& ctx) -> FieldResult {
+                    const SceneCatalogue& catalogue = ctx.GetWorld().Catalogue();
+                    std::vector<std::string> names = catalogue.Names();
+                    if (v.is_string()) {
+                        if (auto place = catalogue.PlaceOf(v.get<std::string>())) {
+                            button.NameScene = *place;
+                            return {};
+                        }
+                    } else if (auto i = AuthoredInt(v); i && *i >= 0 && static_cast<size_t>(*i) < names.size()) {
+                        button.NameScene = *i;
+                        return {};
+                    }
+                    std::string expected = "a scene of catalogue.json, one of";
+                    for (auto& n : names) expected += " \"" + n + "\"";
+                    return FieldError{"", expected};
+                })
         .Method("LoadingScene", &LoadingSceneBtn::LoadingScene)
         .Check([](const LoadingSceneBtn& button, ContentCheck& check) {
-            // A button must never lead a child to a scene the game does not have.
-            std::string name(LoadingSceneBtn::SceneName(button.NameScene));
+            // A button must never lead a child to a scene the game does not have. A template's button is
+            // given its scene where it is cloned (level select's from the catalogue, which is checked).
+            if (button.Object().IsTemplate()) return;
+            std::string name = check.world.Catalogue().SceneAt(button.NameScene);
             if (!check.world.SceneExists(name))
                 check.Fail("NameScene", "a scene the game has, but scenes/" + name + ".json is missing");
+        });
+    registry.Add<LevelSelect>("LevelSelect")
+        .OnePerScene()
+        .Fields(LH_MEMBERS(LevelSelect, Button))
+        .Check([](const LevelSelect& select, ContentCheck& check) {
+            if (!select.Button) check.Fail("Button", "the template of a level button");
+            check.RequireComponent<UiImage>(select.Button, "Button", "Image");
+            check.RequireComponent<UiButton>(select.Button, "Button", "Button");
+            check.RequireComponent<LoadingSceneBtn>(select.Button, "Button", "LoadingSceneBtn");
+            if (auto problem = CatalogueEntryProblem(check.world))
+                check.Fail("", "a catalogue whose every entry is right; in catalogue.json, " + *problem);
         });
     registry.Add<Test>("Test");
     // The music object survives scene loads: anything else on it would go on running in every later

@@ -1,8 +1,5 @@
 #include "StartGame.h"
 
-#include <string>
-
-#include "LoadingSceneBtn.h"
 #include "World.h"
 
 namespace lh {
@@ -17,7 +14,7 @@ void StartGame::OnStart() {
 }
 
 void StartGame::Game() {
-    GetWorld().LoadScene(std::string(LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::SellectScene)));
+    GetWorld().LoadScene(GetWorld().Catalogue().levelSelect);
 }
 
 }  // namespace lh

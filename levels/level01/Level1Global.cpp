@@ -32,7 +32,7 @@ Routine Level1Global::Hint() {
     }
     PlaceFinger(start);
     if (check == 2)
-        while (FingerStep(end)) co_await Wait(FingerWait);
+        co_await TravelFinger(end);
     check = 0;
     ParkFinger();
 }

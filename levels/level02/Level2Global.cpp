@@ -57,7 +57,7 @@ Routine Level2Global::Hint() {
     }
     PlaceFinger(start);
     if (placeFound)
-        while (FingerStep(end)) co_await Wait(FingerWait);
+        co_await TravelFinger(end);
     ParkFinger();
 }
 

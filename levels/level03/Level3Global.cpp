@@ -142,8 +142,8 @@ Routine Level3Global::Hint() {
     if (SceneObject* shape = target.Get(); shape && shape->ActiveInScene()) StartPosition = shape->Position();
     StartPosition.z = FingerDepth;
     EndPosition.z = FingerDepth;
-    if (SceneObject* finger = Finger.Get()) finger->SetPosition(StartPosition);
-    while (FingerStep(EndPosition)) co_await Wait(FingerWait);
+    PutFinger(StartPosition);
+    co_await TravelFinger(EndPosition);
 }
 
 }  // namespace lh

@@ -32,7 +32,7 @@ Routine Level4Global::Hint() {
         co_return;
     }
     Vec3 end = zone->Position();
-    while (FingerStep(end)) co_await Wait(FingerWait);
+    co_await TravelFinger(end);
 }
 
 }  // namespace lh

@@ -85,7 +85,7 @@ Routine Level5Global::Hint() {
         co_return;
     }
     Vec3 end{blank->Position().x, blank->Position().y, 0};
-    while (FingerStep(end)) co_await Wait(FingerWait);
+    co_await TravelFinger(end);
 }
 
 }  // namespace lh

@@ -40,7 +40,7 @@ Routine Level6Global::Hint() {
         break;
     }
     PlaceFinger(start);
-    while (FingerStep(end)) co_await Wait(FingerWait);
+    co_await TravelFinger(end);
 }
 
 }  // namespace lh

@@ -70,8 +70,8 @@ Routine Level7Global::Hint() {
     }
     StartPosition.z = FingerDepth;
     EndPosition.z = FingerDepth;
-    if (SceneObject* finger = Finger.Get()) finger->SetPosition(StartPosition);
-    while (FingerStep(EndPosition)) co_await Wait(FingerWait);
+    PutFinger(StartPosition);
+    co_await TravelFinger(EndPosition);
 }
 
 }  // namespace lh

@@ -39,8 +39,8 @@ Routine Level9Global::Hint() {
         StartPosition = item->Position();
         if (SceneObject* place = Definition.TargetOf(*item, AllEmpty)) EndPosition = place->Position();
     }
-    if (SceneObject* finger = Finger.Get()) finger->SetPosition(StartPosition);
-    while (FingerStep(EndPosition)) co_await Wait(FingerWait);
+    PutFinger(StartPosition);
+    co_await TravelFinger(EndPosition);
 }
 
 }  // namespace lh

@@ -98,8 +98,8 @@ Routine Level10Global::Hint() {
             break;
         }
     }
-    if (SceneObject* finger = Finger.Get()) finger->SetPosition(StartPosition);
-    while (FingerStep(EndPosition)) co_await Wait(FingerWait);
+    PutFinger(StartPosition);
+    co_await TravelFinger(EndPosition);
 }
 
 }  // namespace lh

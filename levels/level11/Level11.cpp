@@ -81,7 +81,7 @@ Routine Level11::Hint() {
         return (a->Position() - from).Length() < (b->Position() - from).Length();
     });
     EndPosition = unfound.front()->Position();
-    while (FingerStep(EndPosition)) co_await Wait(FingerWait);
+    co_await TravelFinger(EndPosition);
 }
 
 }  // namespace lh

@@ -67,7 +67,7 @@ Routine Level12::Hint() {
             break;
         }
     }
-    while (FingerStep(EndPosition)) co_await Wait(FingerWait);
+    co_await TravelFinger(EndPosition);
 }
 
 }  // namespace lh

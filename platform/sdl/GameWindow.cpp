@@ -28,6 +28,13 @@ namespace {
 constexpr double HelpSeconds = 1.0 / 60;
 constexpr float MmPerInch = 25.4f;
 
+// --watch looks at the files twice a second: an edit shows about as soon as it is saved, and walking the
+// folder costs well under a millisecond a look.
+constexpr double WatchSeconds = 0.5;
+// A refused edit frames the picture in red: a band of a hundredth of its height, 4 px at least.
+constexpr int BadEditFrameDivisor = 100;
+constexpr int BadEditFrameMin = 4;
+
 // The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
 // exit: the blocks its globals still held would be reported as leaks of an unknown module that no
 // suppression can name. In the sanitizer build it stays loaded, its blocks stay reachable, and a clean
@@ -267,6 +274,7 @@ void GameWindow::DrawIfChanged() {
     if (!mustDraw && anyShown && SdlPainter::LooksSame(shown, next, pixelWidth, pixelHeight) && !painter->Refining())
         return;
     painter->Draw(next, pixelWidth, pixelHeight);
+    if (badEdit) DrawBadEditFrame();
     SDL_RenderPresent(renderer);
     std::swap(shown, next);
     mustDraw = false;
@@ -394,11 +402,40 @@ void GameWindow::LogPass() {
                  world.SceneName().c_str());
 }
 
+void GameWindow::Watch() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    if (!options.watch || static_cast<double>(now - lastWatch) < WatchSeconds * static_cast<double>(SDL_GetPerformanceFrequency()))
+        return;
+    lastWatch = now;
+    std::optional<std::string> result = options.watch();
+    if (!result) return;
+    badEdit = !result->empty();
+    mustDraw = true;
+    if (badEdit) return;
+    // The pictures may have changed on disk: the cache starts afresh, and the restarted scene waits for
+    // its pictures like any scene switch.
+    painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
+    painter->Textures().WaitForPictures(false);
+    drawnScene.clear();
+}
+
+void GameWindow::DrawBadEditFrame() {
+    const int side = std::max(BadEditFrameMin, pixelHeight / BadEditFrameDivisor);
+    const SDL_Rect bars[] = {{0, 0, pixelWidth, side},
+                             {0, pixelHeight - side, pixelWidth, side},
+                             {0, 0, side, pixelHeight},
+                             {pixelWidth - side, 0, side, pixelHeight}};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer, 220, 30, 30, 255);
+    SDL_RenderFillRects(renderer, bars, 4);
+}
+
 bool GameWindow::Frame() {
     SDL_Event e;
     while (running && SDL_PollEvent(&e)) Handle(e);
     if (audio) audio->Poll();
     if (!running || paused) return running;
+    Watch();
     if (!SwitchDone()) {
         LogPass();
         return running;

@@ -15,10 +15,11 @@
 #include "FrameLoop.h"
 #include "ParentExits.h"
 #include "Platform.h"
-#include "SdlFrontEnd.h"
+#include "SdlAudio.h"
 #include "SdlInput.h"
 #include "SdlPainter.h"
 #include "StepClock.h"
+#include "WindowOptions.h"
 
 namespace lh {
 
@@ -68,6 +69,10 @@ private:
     // True when no switch waits for its pictures (any more).
     bool SwitchDone();
     void LogPass();
+    // --watch: looks for an author's edits now and then; a good one restarts the scene with its pictures
+    // made afresh, a bad one frames the picture in red until the next good one.
+    void Watch();
+    void DrawBadEditFrame();
 
     FrameLoop& loop;
     World& world;
@@ -78,6 +83,8 @@ private:
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlPainter> painter;
+    uint64_t lastWatch = 0;  // performance counter of the last look for edits
+    bool badEdit = false;    // the last edit was refused: the last good scene runs, framed in red
     SdlInput input;
     ParentExits exits;
     StepClock clock;

@@ -7,22 +7,10 @@
 #include "Assets.h"
 #include "FrameLoop.h"
 #include "Platform.h"
-#include "ScreenSize.h"
 #include "SdlAudio.h"
+#include "WindowOptions.h"
 
 namespace lh {
-
-struct WindowOptions {
-    int width = DefaultScreen.width, height = DefaultScreen.height;
-    bool fullscreen = false;
-    // Full screen, the keyboard grabbed, the close button ignored: only the parent's combos quit.
-    bool kiosk = false;
-    std::string title = "Little Hands";
-    // The back key (Android's back button) was pressed; the game decides where that leads.
-    std::function<void()> back;
-    // Where to write a line for each pass of the window loop, for measuring (none when empty).
-    std::string passLog;
-};
 
 // Starts, on another core, what a window or a screenshot will need (the picture library) while the game
 // reads its content. Call it first, before any thread starts: it also sets what connecting to the display

@@ -73,7 +73,7 @@ bool DiskAssets::Safe(const std::string& path) const {
 
 std::optional<std::string> DiskAssets::Load(const std::string& path, std::string* out) const {
     if (!Safe(path)) return "the file is missing (not a path inside the assets folder)";
-    const std::filesystem::path p = root / path;
+    const std::filesystem::path p = Base(path) / path;
     if (auto wrong = NotAFile(p)) return wrong;
     const uintmax_t bound = SizeBound(path);
     std::error_code ec;
@@ -110,7 +110,7 @@ std::string DiskAssets::Problem(const std::string& path) const {
 
 bool DiskAssets::Exists(const std::string& path) const {
     std::error_code ec;
-    return Safe(path) && std::filesystem::symlink_status(root / path, ec).type() != std::filesystem::file_type::not_found &&
+    return Safe(path) && std::filesystem::symlink_status(Base(path) / path, ec).type() != std::filesystem::file_type::not_found &&
            !ec;
 }
 
@@ -120,7 +120,7 @@ std::vector<std::string> DiskAssets::List(const std::string& folder, const std::
     if (!Safe(folder)) return names;
     // Whatever stands under a file's name is listed, also a folder, a FIFO or a looping link: reading it
     // then names it as what it is, rather than leaving it out unsaid.
-    for (std::filesystem::directory_iterator it(root / folder, ec), end; !ec && it != end; it.increment(ec))
+    for (std::filesystem::directory_iterator it(Base(folder) / folder, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == extension) names.push_back(it->path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -130,7 +130,7 @@ std::vector<std::string> DiskAssets::ListTree(const std::string& folder, const s
     std::vector<std::string> names;
     std::error_code ec;
     if (!Safe(folder)) return names;
-    const std::filesystem::path base = root / folder;
+    const std::filesystem::path base = Base(folder) / folder;
     for (std::filesystem::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec))
         if (it->path().extension() == extension)
             names.push_back(it->path().lexically_relative(base).replace_extension().generic_string());
@@ -138,7 +138,20 @@ std::vector<std::string> DiskAssets::ListTree(const std::string& folder, const s
     return names;
 }
 
-std::string DiskAssets::Describe(const std::string& path) const { return (root / path).string(); }
+std::string DiskAssets::Describe(const std::string& path) const { return (Base(path) / path).string(); }
+
+const std::filesystem::path& DiskAssets::Base(const std::string& path) const {
+    bool sound = path == "sounds" || path.rfind("sounds/", 0) == 0;
+    return sound && !soundsRoot.empty() ? soundsRoot : root;
+}
+
+std::filesystem::path BuiltSoundsFor(const std::filesystem::path& root, const char* argv0) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(root / "sounds", ec)) return {};
+    std::filesystem::path built = FindAssets("", argv0);
+    if (!std::filesystem::is_directory(built / "sounds", ec)) return {};
+    return built;
+}
 
 namespace {
 // The installed game's data, beside bin/ (or games/) under the same prefix, and in the XDG data folders.

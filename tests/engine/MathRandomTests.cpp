@@ -151,17 +151,16 @@ TEST(Random, RealDrawStaysWithinBothEnds) {
 
 // Both ends come up: find where a generator's raw output has its top 24 bits all set (or all clear),
 // then draw at that point from a generator with the same seed.
+// The lowest and the highest 24 bits give the two ends exactly; a real draw is the top 24 bits of the
+// next raw draw, so every end can come up.
 TEST(Random, RealDrawIncludesBothEnds) {
-    for (bool top : {true, false}) {
-        Random scout(11);
-        uint64_t skip = 0;
-        for (;; ++skip) {
-            uint64_t bits = scout.Next() >> 40;
-            if (bits == (top ? 0xFFFFFFu : 0u)) break;
-        }
-        Random r(11);
-        for (uint64_t i = 0; i < skip; ++i) r.Next();
-        EXPECT_EQ(r.Range(-2.0f, 3.0f), top ? 3.0f : -2.0f);
+    EXPECT_EQ(Random::RealFromBits(0, -2.0f, 3.0f), -2.0f);
+    EXPECT_EQ(Random::RealFromBits(0xFFFFFFu, -2.0f, 3.0f), 3.0f);
+    EXPECT_EQ(Random::RealFromBits(0x800000u, 0.0f, 1.0f), static_cast<float>(0x800000 / double(0xFFFFFF)));
+    Random draws(11), raw(11);
+    for (int i = 0; i < 100; ++i) {
+        uint32_t bits = static_cast<uint32_t>(raw.Next() >> 40);
+        EXPECT_EQ(draws.Range(-2.0f, 3.0f), Random::RealFromBits(bits, -2.0f, 3.0f)) << "draw " << i;
     }
 }
 

@@ -225,49 +225,59 @@ TEST(SdlAudio, TheStreamedMusicIsMutedPausedAndReleased) {
 }
 
 // Opened on a worker, the device comes up while the game's first frames run: what the game asked of its
-// own clips meanwhile holds once it is there; a click asked before is not heard late.
-TEST(SdlAudio, OwnClipsAskedForBeforeTheDeviceIsOpenStartOnceItIs) {
-    struct Case {
-        const char* name;
-        std::function<void(SdlAudio&, const Recording&)> ask;
-        bool audible;
-    };
-    const Case cases[] = {
-        {"the music", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.music, 1, true, false); }, true},
-        {"the music, muted", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.music, 1, true, true); }, false},
-        {"the music, muted after it was asked for",
-         [](SdlAudio& a, const Recording& r) {
-             a.PlayOwn(1, r.music, 1, true, false);
-             a.SetMuted(1, true);
-         },
-         false},
-        {"the music, released", [](SdlAudio& a, const Recording& r) {
-             a.PlayOwn(1, r.music, 1, true, false);
-             a.Release(1);
-         },
-         false},
-        {"a looping click", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.click, 1, true, false); }, true},
-        {"a one-shot click", [](SdlAudio& a, const Recording& r) { a.PlayOnce(1, r.click, 1, false); }, false},
-    };
+// own clips meanwhile holds once it is there; a click asked before is not heard late. Each case is a
+// real-time recording of its own, run as a test of its own so that they run side by side.
+struct AskedBefore {
+    const char* name;  // a test name
+    std::function<void(SdlAudio&, const Recording&)> ask;
+    bool audible;
+};
+
+class OwnClipsAskedForBeforeTheDeviceIsOpen : public ::testing::TestWithParam<AskedBefore> {};
+
+TEST_P(OwnClipsAskedForBeforeTheDeviceIsOpen, StartOnceItIs) {
+    const AskedBefore& c = GetParam();
     Recording recording;
-    for (const Case& c : cases) {
-        bool device = false;
-        auto samples = recording.Record(
-            [&](SdlAudio& audio) {
-                c.ask(audio, recording);
-                EXPECT_FALSE(audio.HasDevice()) << c.name << ": nothing is opened before it is asked";
-                audio.StartOpening();
-                Frames(audio, 1200);
-                device = audio.HasDevice();
-            },
-            SdlAudio::Open::OnWorker);
-        EXPECT_TRUE(device) << c.name;
-        if (c.audible)
-            EXPECT_GT(Peak(samples), Audible) << c.name;
-        else
-            EXPECT_EQ(Peak(samples), 0) << c.name;
-    }
+    bool device = false;
+    auto samples = recording.Record(
+        [&](SdlAudio& audio) {
+            c.ask(audio, recording);
+            EXPECT_FALSE(audio.HasDevice()) << "nothing is opened before it is asked";
+            audio.StartOpening();
+            Frames(audio, 1200);
+            device = audio.HasDevice();
+        },
+        SdlAudio::Open::OnWorker);
+    EXPECT_TRUE(device);
+    if (c.audible)
+        EXPECT_GT(Peak(samples), Audible);
+    else
+        EXPECT_EQ(Peak(samples), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    SdlAudio, OwnClipsAskedForBeforeTheDeviceIsOpen,
+    ::testing::Values(
+        AskedBefore{"TheMusic", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.music, 1, true, false); }, true},
+        AskedBefore{"TheMusicMuted", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.music, 1, true, true); },
+                    false},
+        AskedBefore{"TheMusicMutedAfterItWasAskedFor",
+                    [](SdlAudio& a, const Recording& r) {
+                        a.PlayOwn(1, r.music, 1, true, false);
+                        a.SetMuted(1, true);
+                    },
+                    false},
+        AskedBefore{"TheMusicReleased",
+                    [](SdlAudio& a, const Recording& r) {
+                        a.PlayOwn(1, r.music, 1, true, false);
+                        a.Release(1);
+                    },
+                    false},
+        AskedBefore{"ALoopingClick", [](SdlAudio& a, const Recording& r) { a.PlayOwn(1, r.click, 1, true, false); },
+                    true},
+        AskedBefore{"AOneShotClick", [](SdlAudio& a, const Recording& r) { a.PlayOnce(1, r.click, 1, false); },
+                    false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Damaged files in the sounds folder are preloaded like the rest and fail to decode; the preloader's
 // thread takes SDL's per-thread error text with it when it ends. In the sanitizer build LeakSanitizer

@@ -3,7 +3,9 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <thread>
 
 #include "MemoryAssets.h"
 #include "SpriteTextures.h"
@@ -276,10 +278,25 @@ TEST_F(TexturesTest, ABigPictureIsMadeOnlyWhereItShowsUntilItMoves) {
     }
 }
 
+// SDL counts the memory it hands out; every surface of a picture, made or half made, is some of it.
 TEST_F(TexturesTest, PicturesStillBeingMadeAreFreedWithTheTextures) {
+    SpriteId twotone = sprites.Find("twotone"), holey = sprites.Find("holey");
+    int before = SDL_GetNumAllocations();
+    {
+        SpriteTextures textures(renderer, sprites, assets);
+        textures.Prefetch(twotone, 1400, 700, true);
+        textures.Prefetch(holey, 900, 900, true);
+    }
+    // The rasteriser's last band may still be finishing on another core as the textures go.
+    auto start = std::chrono::steady_clock::now();
+    while (SDL_GetNumAllocations() > before && std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    EXPECT_LE(SDL_GetNumAllocations(), before) << "surfaces of the pictures still being made were not freed";
+
+    // The same pictures, made and taken, hold memory while their textures live: the count above can see them.
     SpriteTextures textures(renderer, sprites, assets);
-    textures.Prefetch(sprites.Find("twotone"), 1400, 700, true);
-    textures.Prefetch(sprites.Find("holey"), 900, 900, true);
+    ASSERT_NE(textures.Get(twotone, 1400, 700).texture, nullptr);
+    EXPECT_GT(SDL_GetNumAllocations(), before);
 }
 
 TEST_F(TexturesTest, HugeSizesAreCapped) {

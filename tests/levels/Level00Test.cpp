@@ -1,5 +1,5 @@
-// The template level: items from a shuffled queue wait in two slots and are dragged onto the place of
-// their tag. A new level copies this test with its level.
+// The template level, a level of data only (DragLevel): items from a shuffled queue wait in two slots and
+// are dragged onto the place of their tag. A new level copies this test with its level.
 
 #include <gtest/gtest.h>
 
@@ -9,20 +9,23 @@
 #include "LevelDriver.h"
 #include "framework/MoveItem.h"
 #include "framework/WinBobbles.h"
-#include "levels/level00/Level0Global.h"
-#include "levels/level00/Level0Spawn.h"
+#include "framework/DragLevel.h"
 
 namespace lh::test {
 namespace {
 
-const LevelShape Shape = ShapeOf<Level0Global, Level0Spawn>("Level0Template", "Level0", &Level0Global::AllEmpty,
-                                                             &Level0Spawn::SpawnPosition);
+const LevelShape Shape = DataShape("Level0Template", "Level0");
+
+// The queue not yet spawned.
+List<ObjectRef>& Queue(LevelDriver& l) {
+    return l.d.Find("Level0")->Get<DragLevel>()->Queue();
+}
 
 TEST(Level0Test, BothSlotsFillFromTheQueueAndTheCounterCountsEveryItem) {
     LevelDriver l(Shape);
     EXPECT_EQ(WinBobbles::Victory, 4);
     l.d.Step();
-    EXPECT_EQ(Level0Global::AllItemStatic.Count(), 2);
+    EXPECT_EQ(Queue(l).Count(), 2);
     for (int i = 0; i < l.Slots(); ++i) {
         ASSERT_NE(l.Slot(i), nullptr);
         EXPECT_EQ(l.Slot(i)->Layer(), 13);
@@ -37,7 +40,7 @@ TEST(Level0Test, AnItemOnThePlaceOfItsTagClicksIsPutAwayAndItsSlotIsRefilled) {
         SCOPED_TRACE(drop);
         int slot = drop % 2;
         SceneObject* item = l.Slot(slot);
-        bool refill = !Level0Global::AllItemStatic.Empty();
+        bool refill = !Queue(l).Empty();
         l.PutAway(slot);
         EXPECT_FALSE(item->ActiveSelf());
         EXPECT_EQ(l.Clicks(), drop + 1);
@@ -76,8 +79,12 @@ TEST(Level0Test, BadContentIsRejectedAtLoadNamingTheField) {
         const char* field;
         const char* expected;
     };
-    for (const Case& c : {Case{"Level0DeepMarker", "Level0Spawn.SpawnPositionVector[1]", "depth 0"},
-                          Case{"Level0KindWithoutPlace", "Level0Global.AllItem[4]", "tag \"Sky\""}}) {
+    for (const Case& c :
+         {Case{"Level0DeepMarker", "DragLevelSpawn.SpawnPositionVector[1]", "depth 0"},
+          Case{"Level0KindWithoutPlace", "DragLevel.AllItem[4]", "tag \"Sky\""},
+          Case{"Level0UnknownLayer", "DragLevel.AllItem", "a layer named \"Nowhere\" in project.json"},
+          Case{"Level0ParkOnScreen", "DragLevel.park", "above the screen"},
+          Case{"Level0MatchByColour", "DragLevel.match", "one of \"Name\" \"Tag\""}}) {
         SCOPED_TRACE(c.scene);
         ExpectContentError(c.scene, {.fixture = "level00"}, {c.field, c.expected});
     }

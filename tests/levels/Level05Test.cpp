@@ -29,7 +29,7 @@ DriverOptions Fixture() {
 }
 
 // The figures on offer stand in ReadyFigures, the blanks in ReadyEmptyFigures.
-const LevelShape Shape{"Level5Chest", Level5Global::Definition,
+const LevelShape Shape{"Level5Chest", DefinitionIs(Level5Global::Definition),
                        [](World&) -> List<ObjectRef>& { return Level5Global::ReadyFigures; },
                        [](World&) -> List<ObjectRef>& { return Level5Global::ReadyEmptyFigures; }};
 

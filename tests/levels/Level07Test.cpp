@@ -27,7 +27,7 @@ DriverOptions Fixture() {
 }
 
 // The items of the task are the slots; the five pattern targets are the targets.
-const LevelShape Shape{"Level7Logics", Level7Global::Definition, ListOn("Level7", &Level7Spawn::SpawnPosition),
+const LevelShape Shape{"Level7Logics", DefinitionIs(Level7Global::Definition), ListOn("Level7", &Level7Spawn::SpawnPosition),
                        ListOn("Level7", &Level7Spawn::TargetPosition)};
 
 struct Level7 : LevelDriver {

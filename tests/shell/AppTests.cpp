@@ -57,3 +57,19 @@ TEST(App, AutoplayNeverGoesBackToALevelItHasWon) {
 
 }  // namespace
 }  // namespace lh::test
+
+namespace lh::test {
+namespace {
+
+// An author runs the game on the source folder, which holds no sounds (the build makes them): the
+// sounds the build put beside the binary are found, and a level clicks as it does from the build.
+TEST(App, RunsOnTheSourceAssetsWithTheSoundsTheBuildMade) {
+    const std::string source = std::string(LH_FIXTURES) + "/../../assets";
+    GameRun run = RunGame("--assets '" + source + "' --autoplay --scene Level1Shadow --seconds 15");
+    EXPECT_EQ(run.exitCode, 0) << run.text;
+    EXPECT_TRUE(run.Has("sound", "click")) << run.text;
+    EXPECT_TRUE(run.Has("victory", "7")) << run.text;
+}
+
+}  // namespace
+}  // namespace lh::test

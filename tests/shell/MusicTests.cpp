@@ -111,7 +111,7 @@ TEST(Music, OneMusicPlaysAfterTheBootSceneComesAgain) {
         // Back to the boot scene the way a button takes a child there.
         driver.world().LoadSceneNow("ButtonBoard");
         driver.Step();
-        driver.Find("Go")->Get<LoadingSceneBtn>()->NameScene = LoadingSceneBtn::OPTIONS::MainMenu;
+        driver.Find("Go")->Get<LoadingSceneBtn>()->NameScene = 0;  // the boot scene's place in the catalogue
         TapButton(driver, *driver.Find("Go"));
         ASSERT_EQ(driver.world().SceneName(), "MainMenu");
         driver.Step();

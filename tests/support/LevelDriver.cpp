@@ -4,6 +4,8 @@
 
 #include "Random.h"
 #include "SceneObject.h"
+#include "framework/DragLevel.h"
+#include "framework/DragLevelSpawn.h"
 #include "framework/MoveItem.h"
 #include "framework/WinBobbles.h"
 
@@ -20,6 +22,12 @@ std::vector<std::string> Names(const List<ObjectRef>& list) {
     return out;
 }
 
+LevelShape DataShape(std::string scene, std::string controllerObject) {
+    auto definition = [controllerObject](World& w) { return w.FindActive(controllerObject)->Get<DragLevel>()->Facts(); };
+    return {std::move(scene), definition, ListOn(controllerObject, &DragLevelSpawn::SpawnPosition),
+            ListOn(controllerObject, &DragLevel::AllEmpty)};
+}
+
 LevelDriver::LevelDriver(const LevelShape& s, DriverOptions options, const std::string& scene)
     : shape(s), d(scene.empty() ? s.scene : scene, std::move(options)) {}
 
@@ -32,12 +40,12 @@ int LevelDriver::Slots() {
 }
 
 SceneObject* LevelDriver::TargetOf(const SceneObject& item) {
-    return shape.definition.TargetOf(item, shape.targets(d.world()));
+    return Definition().TargetOf(item, shape.targets(d.world()));
 }
 
 SceneObject* LevelDriver::TargetNotOf(const SceneObject& item) {
     for (const ObjectRef& target : shape.targets(d.world()))
-        if (target && !shape.definition.Matches(item, *target)) return target.Get();
+        if (target && !Definition().Matches(item, *target)) return target.Get();
     return nullptr;
 }
 
@@ -67,7 +75,7 @@ Vec3 LevelDriver::FingerAt() {
 }
 
 bool LevelDriver::FingerParked() {
-    return PositionsEqual(FingerAt(), shape.definition.park);
+    return PositionsEqual(FingerAt(), Definition().park);
 }
 
 FingerRun LevelDriver::RunFinger(double seconds) {

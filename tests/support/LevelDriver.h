@@ -3,6 +3,7 @@
 // definition, its slots and its targets, how items are matched and where the finger parks.
 //
 //   LevelDriver l(Level1);  // const LevelShape Level1 = ShapeOf<Level1Global, Level1Spawn>(...)
+//   LevelDriver l(DataShape("Level0Template", "Level0"));  // a level of data only
 //   l.PutAway(0);
 
 #include <functional>
@@ -20,10 +21,15 @@ namespace lh::test {
 // items waiting in their slots and the targets.
 struct LevelShape {
     std::string scene;
-    const LevelDefinition& definition;
+    std::function<LevelDefinition(World&)> definition;  // read from the loaded level
     std::function<List<ObjectRef>&(World&)> slots;
     std::function<List<ObjectRef>&(World&)> targets;
 };
+
+// A definition written in C++, a constant of the level.
+inline std::function<LevelDefinition(World&)> DefinitionIs(const LevelDefinition& definition) {
+    return [&definition](World&) { return definition; };
+}
 
 // The list `member` of the `Owner` component on the active object named `object`, read afresh from the
 // world at every call.
@@ -39,9 +45,13 @@ std::function<List<ObjectRef>&(World&)> ListOn(std::string object, List<ObjectRe
 template <class Controller, class Spawner>
 LevelShape ShapeOf(std::string scene, std::string controllerObject, List<ObjectRef> Controller::*targets,
                    List<ObjectRef> Spawner::*slots) {
-    return {std::move(scene), Controller::Definition, ListOn(controllerObject, slots),
+    return {std::move(scene), DefinitionIs(Controller::Definition), ListOn(controllerObject, slots),
             ListOn(controllerObject, targets)};
 }
+
+// The shape of a data-only drag level: its DragLevel and DragLevelSpawn sit on `controllerObject`, and
+// its definition is what the scene authors.
+LevelShape DataShape(std::string scene, std::string controllerObject);
 
 // The names of the list's entries, in list order.
 std::vector<std::string> Names(const List<ObjectRef>& list);
@@ -97,10 +107,12 @@ public:
     // and returns where it stood in the last frame before. A run that has not ended after MaxFingerRun
     // seconds fails the test.
     Vec3 LastBeforePark(Vec3 park);
-    Vec3 LastBeforePark() { return LastBeforePark(shape.definition.park); }
+    Vec3 LastBeforePark() { return LastBeforePark(Definition().park); }
     // Steps `frames` frames; the first one in which the finger stands off `park` fails the test.
     void ExpectFingerStaysAt(Vec3 park, int frames);
-    void ExpectFingerStaysParked(int frames) { ExpectFingerStaysAt(shape.definition.park, frames); }
+    void ExpectFingerStaysParked(int frames) { ExpectFingerStaysAt(Definition().park, frames); }
+    // The level's definition as its scene runs it.
+    LevelDefinition Definition() { return shape.definition(d.world()); }
     // Clicks of a correct move heard so far: the scene's click at the click volume.
     int Clicks();
 
