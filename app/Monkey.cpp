@@ -17,8 +17,9 @@ namespace lh {
 namespace {
 constexpr double Step = 1.0 / 60.0;
 // A quiet spell long enough for the idle timer (four quiet seconds, then the run starts) with room for
-// the slide-in of a fresh level and a cycle that had just begun.
-constexpr double HintQuietSeconds = 10.0;
+// the slide-in of a fresh level, a cycle that had just begun, and Level 8's hand-over: from an animal's
+// last piece to the next animal's first hint it walks off and the next walks in and opens, 12.5 s.
+constexpr double HintQuietSeconds = 14.0;
 // Autoplay spells: long enough to solve a level now and then, short beside the child's own play.
 constexpr double AutoplayMinSeconds = 20.0, AutoplayMaxSeconds = 75.0;
 // Memory is read every few seconds of game time: reading it is a file read.
