@@ -359,7 +359,6 @@ TEST(DragTest, ADropOverSeveralTargetsGoesToTheTopmostThatTakesTheItem) {
     EXPECT_EQ(Drops, (std::vector<std::string>{"Cat", "Dog"}));
 }
 
-
 // A level may switch an item off while the child holds it (the round moved on): the item is let go, and
 // releasing it over its target, or tapping the target after lifting it, counts nothing.
 TEST(DragTest, AnItemSwitchedOffWhileHeldOrLiftedIsLetGoAndCountsNoDrop) {
