@@ -21,8 +21,8 @@ constexpr double Step = 1.0 / 60.0;
 constexpr double HintQuietSeconds = 10.0;
 // In Level8Puzzle the next animal's first hint comes only after the handover: the finished animal walks
 // off, the next walks in and its pieces fly out, and then the idle timer runs; 11.3-11.5 s after the
-// last piece went in. A quiet spell there outlasts it.
-constexpr double Level8HandoverQuietSeconds = 13.0;
+// last piece went in (up to 12.5 s with a piece tapped into place). A quiet spell there outlasts it.
+constexpr double Level8HandoverQuietSeconds = 14.0;
 
 // How long a quiet spell must be for the finger to move in it, by what the scene's rules allow.
 double HintQuietSecondsIn(const std::string& scene) {

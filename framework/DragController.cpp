@@ -32,11 +32,13 @@ void DragController::OnStart() {
 
 void DragController::OnFrame() {
     const InputState& input = GetWorld().Input();
-    // An item switched off or gone while lifted (the level moved on) is forgotten.
-    if (lifted && (!_gameObject || !_gameObject->ActiveInScene())) {
+    // An item switched off or gone while held or lifted (the level moved on) is let go: it takes no
+    // input any more, and no drop of it may count.
+    if (_gameObject.Get() ? !_gameObject->ActiveInScene() : lifted) {
         wiggle.Stop();
         lifted = false;
         _gameObject = nullptr;
+        gesture = Gesture::None;
     }
     if (input.GetMouseButtonDown(0)) Press();
     if (gesture != Gesture::None) {
@@ -108,15 +110,22 @@ void DragController::Up() {
 
 // The drop is tested where the item lies, not where the pointer is. Of the targets under the drop, the
 // topmost that matches and accepts the item takes it, so a target drawn over another does not hide it.
+// Off the screen nothing takes it: what lies there (an animal that walked off) is not the child's to see.
 void DragController::Release() {
     SceneObject& item = *_gameObject;
     Vec3 at = item.Position();
     SceneObject* target = nullptr;
-    for (Collider* found : GetWorld().OverlapCircleAll({at.x, at.y}, DropRadius, static_cast<uint32_t>(layerMask2))) {
-        SceneObject& candidate = found->Object();
-        if (level->Matches(item, candidate) && Accepts(item, candidate)) {
-            target = &candidate;
-            break;
+    Vec2 seen = _camera->WorldToScreen(at);
+    bool onScreen = seen.x >= 0 && seen.y >= 0 && seen.x <= static_cast<float>(_camera->ScreenWidth()) &&
+                    seen.y <= static_cast<float>(_camera->ScreenHeight());
+    if (onScreen) {
+        for (Collider* found :
+             GetWorld().OverlapCircleAll({at.x, at.y}, DropRadius, static_cast<uint32_t>(layerMask2))) {
+            SceneObject& candidate = found->Object();
+            if (level->Matches(item, candidate) && Accepts(item, candidate)) {
+                target = &candidate;
+                break;
+            }
         }
     }
     if (target)

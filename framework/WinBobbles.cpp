@@ -59,7 +59,7 @@ Routine WinBobbles::Win(Component& host) {
     co_await Wait(ReturnGuard);
     world.Log("the victory show did not go back to level select; going back now");
     Count = BubblesToReturn;
-    world.LoadScene(std::string(LoadingSceneBtn::SceneName(LoadingSceneBtn::OPTIONS::SellectScene)));
+    world.LoadScene(world.Catalogue().levelSelect);
 }
 
 void WinBobbles::LoadScene() {

@@ -359,5 +359,50 @@ TEST(DragTest, ADropOverSeveralTargetsGoesToTheTopmostThatTakesTheItem) {
     EXPECT_EQ(Drops, (std::vector<std::string>{"Cat", "Dog"}));
 }
 
+// A level may switch an item off while the child holds it (the round moved on): the item is let go, and
+// releasing it over its target, or tapping the target after lifting it, counts nothing.
+TEST(DragTest, AnItemSwitchedOffWhileHeldOrLiftedIsLetGoAndCountsNoDrop) {
+    for (bool lift : {false, true}) {
+        SCOPED_TRACE(lift ? "lifted" : "held");
+        DragLevel l;
+        l.d->Step();
+        l.WaitUntilHome("Cat");
+        SceneObject& cat = l.Item("Cat");
+        Vec3 to = l.Target("Cat").Position();
+        if (lift) {
+            l.d->Tap(cat.Position());
+            cat.SetActive(false);
+            l.d->Tap(to);
+        } else {
+            l.d->Press(cat.Position());
+            l.d->Step();
+            l.d->MoveTo(to);
+            l.d->Step();
+            cat.SetActive(false);
+            l.d->Step();
+            l.d->Release();
+            l.d->Step();
+        }
+        EXPECT_TRUE(Drops.empty());
+        EXPECT_EQ(l.Clicks(), 0);
+        EXPECT_EQ(WinBobbles::Victory, 3);
+        EXPECT_EQ(l.Mouse()._gameObject.Get(), nullptr);
+    }
+}
+
+// Off the screen a drop finds nothing, even a target of the item's name that waits there.
+TEST(DragTest, ADropOffTheScreenGoesHome) {
+    DragLevel l;
+    l.d->Step();
+    l.WaitUntilHome("Cat");
+    SceneObject& cat = l.Item("Cat");
+    Vec3 home = cat.Position();
+    const float pastTheEdge = l.d->camera().HalfWidth() + 1.5f;
+    l.Target("Cat").SetPosition({pastTheEdge, 0, 0});
+    l.d->Drag(home, {pastTheEdge, 0, 0});
+    EXPECT_TRUE(Drops.empty());
+    EXPECT_TRUE(PositionsEqual(cat.Position(), home));
+}
+
 }  // namespace
 }  // namespace lh::test
