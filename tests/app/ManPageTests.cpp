@@ -28,9 +28,9 @@ TEST(ManPage, HasEveryOptionAndSectionOfTheHelp) {
         EXPECT_NE(page.find(".TP\n\\fB\\-\\-" + name + "\\fR"), std::string::npos) << word;
     }
     EXPECT_GE(options, 15);
-    EXPECT_NE(help.find("Hold Escape down for two seconds, or press Ctrl+Q"), std::string::npos)
+    EXPECT_NE(help.find("Hold Escape down for two seconds, or hold Ctrl+Q for one second"), std::string::npos)
         << "the help says how to quit";
-    EXPECT_NE(page.find("Hold Escape down for two seconds, or press Ctrl+Q"), std::string::npos);
+    EXPECT_NE(page.find("Hold Escape down for two seconds, or hold Ctrl+Q for one second"), std::string::npos);
 }
 
 TEST(ManPage, ShowsTheTextAsWritten) {
