@@ -26,6 +26,16 @@ namespace {
 // handles the events that came in meanwhile: a frame's time, the longest events wait at any time.
 constexpr double HelpSeconds = 1.0 / 60;
 
+#ifdef __EMSCRIPTEN__
+// In a web page nothing keeps the screen sideways: while it is taller than wide the page shows a picture
+// of a device turning (index.html) and the game holds still behind it, as while its tab is hidden.
+constexpr bool HoldWhileUpright = true;
+#else
+// A native build asks the system for landscape (SDL_HINT_ORIENTATIONS); a desktop window made taller
+// than wide plays on.
+constexpr bool HoldWhileUpright = false;
+#endif
+
 // The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
 // exit: the blocks its globals still held would be reported as leaks of an unknown module that no
 // suppression can name. In the sanitizer build it stays loaded, its blocks stay reachable, and a clean
@@ -78,6 +88,8 @@ bool GameWindow::StartVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Android's back button arrives as a key (AC_BACK) instead of closing the game.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The scenes are made for a screen held sideways: phones and tablets keep it so, either way round.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // When the picture is drawn in software (no GPU, or asked for), it goes to the screen as shared
     // memory: passing it through a software OpenGL as a texture costs a whole core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -134,6 +146,7 @@ bool GameWindow::OpenWindow(std::string& error) {
     KeepGlDriverLoaded();
     painter->Attach(renderer);
     UpdateSize();
+    UpdatePaused();
     return true;
 }
 
@@ -146,11 +159,12 @@ void GameWindow::UpdateSize() {
     }
     world.SetScreenSize(pixelWidth, pixelHeight);
     input.SetGeometry(ww, wh, pixelWidth, pixelHeight);
+    upright = HoldWhileUpright && pixelHeight > pixelWidth;
     mustDraw = true;
 }
 
 void GameWindow::UpdatePaused() {
-    bool now = minimised || hidden || background;
+    bool now = minimised || hidden || background || upright;
     if (now == paused) return;
     paused = now;
     if (audio) audio->SetPaused(paused);
