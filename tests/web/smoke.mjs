@@ -219,6 +219,12 @@ try {
   const {errors: manifestErrors} = await cdp.send('Page.getAppManifest');
   manifestErrors.length === 0 ? pass('the manifest parses without a complaint')
     : fail(`the manifest: ${manifestErrors.map(e => e.message).join(' | ')}`);
+  // The game's own folder in the browser's storage is there for it to keep its settings in.
+  const storage = await boot.page.evaluate(async () => ({
+    save: typeof Module.persistSettings, databases: (await indexedDB.databases()).map(d => d.name)}));
+  storage.save === 'function' && storage.databases.includes('/settings')
+    ? pass('the settings folder /settings lives in the browser\'s storage')
+    : fail(`no settings folder in the browser's storage (${JSON.stringify(storage)})`);
   if (boot.errors.length) fail(`errors in the page: ${boot.errors.join(' | ')}`);
   else pass('no abort, no WebAssembly error');
   await boot.page.close();
