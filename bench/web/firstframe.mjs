@@ -82,7 +82,13 @@ const browser = await puppeteer.launch({
 let throttle = null;
 browser.on('targetcreated', async target => {
   if (!throttle || target.type() !== 'service_worker') return;
-  try { await (await target.createCDPSession()).send('Network.emulateNetworkConditions', throttle); } catch {}
+  try {
+    const session = await target.createCDPSession();
+    await session.send('Network.enable');
+    await session.send('Network.emulateNetworkConditions', throttle);
+  } catch (error) {
+    console.warn(`a worker's downloads are not throttled: ${error}`);
+  }
 });
 
 const viewport = {width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true, isMobile: true};

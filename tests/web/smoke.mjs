@@ -37,11 +37,11 @@ const pass = what => console.log(`ok   ${what}`);
 // down (every request then fails as with no network), and switched to another folder (a new deployment).
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
-const serving = {root: path.join(root, 'site'), down: false, requests: []};
+const serving = {root: path.join(root, 'site'), down: false, failing: null};
 const server = createServer(async (request, response) => {
   if (serving.down) { request.socket.destroy(); return; }
   const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-  serving.requests.push(name);
+  if (serving.failing && serving.failing.test(name)) { response.writeHead(503).end(); return; }
   const file = path.join(serving.root, path.normalize(name === '/' ? '/index.html' : name));
   if (!file.startsWith(serving.root + path.sep)) { response.writeHead(403).end(); return; }
   const accepts = request.headers['accept-encoding'] || '';
@@ -219,6 +219,9 @@ try {
   const {errors: manifestErrors} = await cdp.send('Page.getAppManifest');
   manifestErrors.length === 0 ? pass('the manifest parses without a complaint')
     : fail(`the manifest: ${manifestErrors.map(e => e.message).join(' | ')}`);
+  // The bar filled with the download, to its end.
+  const filled = await boot.page.evaluate(() => Number(document.getElementById('fill').getAttribute('width')));
+  filled === 364 ? pass('the loading bar filled with the download') : fail(`the loading bar stopped at ${filled} of 364`);
   // The game's own folder in the browser's storage is there for it to keep its settings in.
   const storage = await boot.page.evaluate(async () => ({
     save: typeof Module.persistSettings, databases: (await indexedDB.databases()).map(d => d.name)}));
@@ -296,6 +299,23 @@ try {
   serving.down = false;
   serving.root = path.join(root, 'site');
   await fresh.close();
+
+  // ---- a download that fails shows the sad cloud and its button; once the server is well again, a tap
+  // on the button loads the game.
+  const unlucky = await browser.createBrowserContext();
+  serving.failing = /\.wasm$/;
+  const failing = await openGame(['--trace'], tablet, unlucky);
+  const sad = await until(() => failing.page.evaluate(() => !document.getElementById('failed').hidden), 10);
+  await screenshot(failing, 'failed');
+  serving.failing = null;
+  const retry = await failing.page.evaluate(() => {
+    const box = document.getElementById('retry').getBoundingClientRect();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+  });
+  await Promise.all([failing.page.waitForNavigation({waitUntil: 'load'}), failing.page.touchscreen.tap(retry.x, retry.y)]);
+  sad && await firstFrame(failing) ? pass('a failed download shows the retry picture, and its button loads the game')
+                                   : fail(`a failed download: retry picture ${sad ? 'shown' : 'missing'}, the retry did not load the game`);
+  await unlucky.close();
 
   // ---- a phone held upright: the picture of a device turning, and game time held (the boot scene would
   // go on to level select after 5 s); turned sideways, the game goes on.
