@@ -106,10 +106,10 @@ const fill = (text, values) => text.replace(/@([A-Z0-9]+)@/g, (all, key) => {
   if (!(key in values)) throw new Error(`no value for ${all}`);
   return values[key];
 });
-const siteData = {files: {js: game.js.name, wasm: game.wasm.name, data: game.data.name},
+const siteData = {files: {js: game.js.name, wasm: game.wasm.name, data: game.data.name}, manifest: 'manifest.webmanifest',
                   sizes: {js: game.js.size, wasm: game.wasm.size, data: game.data.size}};
 add('index.html', Buffer.from(fill(readFileSync(path.join(sources, 'index.html'), 'utf8'), {
-  THEME: theme, BACKGROUND: background, MANIFEST: 'manifest.webmanifest', ICON192: icons.any192,
+  THEME: theme, BACKGROUND: background, ICON192: icons.any192,
   APPLEICON: icons.apple180, SITE: JSON.stringify(siteData),
 })));
 // The worker's list is every file but itself; its version is the hash of them all.

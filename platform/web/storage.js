@@ -13,11 +13,17 @@ Module.preRun.push(() => {
     console.warn(`littlehands: the settings stay for this visit only (${error})`);
     return;
   }
-  addRunDependency('settings');
-  FS.syncfs(true, error => {
-    if (error) console.warn(`littlehands: the settings could not be read (${error})`);
+  // The game waits for its settings, but not for a storage that never answers.
+  let waiting = true;
+  const goOn = why => {
+    if (!waiting) return;
+    waiting = false;
+    if (why) console.warn(`littlehands: the settings could not be read (${why})`);
     removeRunDependency('settings');
-  });
+  };
+  addRunDependency('settings');
+  FS.syncfs(true, error => goOn(error));
+  setTimeout(() => goOn('the browser\'s storage did not answer'), 3000);
   let saving = false, again = false;
   Module.persistSettings = () => {
     if (saving) { again = true; return; }
