@@ -29,12 +29,25 @@ float Resolution::Factor(int w, int h) {
 }
 
 void Resolution::OnStart() {
+    layoutX = Object().Position().x;
+    Fit();
+}
+
+void Resolution::OnFrame() {
     const Camera& camera = GetWorld().MainCamera();
-    float f = Factor(camera.ScreenWidth(), camera.ScreenHeight());
+    if (camera.ScreenWidth() != fittedWidth || camera.ScreenHeight() != fittedHeight) Fit();
+}
+
+void Resolution::Fit() {
+    const Camera& camera = GetWorld().MainCamera();
+    fittedWidth = camera.ScreenWidth();
+    fittedHeight = camera.ScreenHeight();
+    float f = Factor(fittedWidth, fittedHeight);
     // A 16:9 screen shows the layout as it was made.
-    if (f == 1.0f) return;
+    float x = f == 1.0f ? layoutX : layoutX * f;
     Vec3 p = Object().Position();
-    p.x *= f;
+    if (p.x == x) return;
+    p.x = x;
     Object().SetPosition(p);
 }
 

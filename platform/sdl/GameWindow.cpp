@@ -10,6 +10,7 @@
 #include <string_view>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "SdlImage.h"
@@ -34,6 +35,28 @@ constexpr double WatchSeconds = 0.5;
 // A refused edit frames the picture in red: a band of a hundredth of its height, 4 px at least.
 constexpr int BadEditFrameDivisor = 100;
 constexpr int BadEditFrameMin = 4;
+
+#ifdef __EMSCRIPTEN__
+// In a web page nothing keeps the screen sideways: while it is taller than wide the page shows a picture
+// of a device turning (index.html) and the game holds still behind it, as while its tab is hidden.
+constexpr bool HoldWhileUpright = true;
+
+// In a web page the window is the page's canvas, sized by the page: its size in CSS pixels, and the device
+// pixels the game draws in, reckoned as SDL reckons them.
+void CanvasSize(int& width, int& height, int& pixelWidth, int& pixelHeight) {
+    double cssWidth = 1, cssHeight = 1;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    width = std::max(static_cast<int>(cssWidth), 1);
+    height = std::max(static_cast<int>(cssHeight), 1);
+    const double ratio = emscripten_get_device_pixel_ratio();
+    pixelWidth = std::max(static_cast<int>(width * ratio), 1);
+    pixelHeight = std::max(static_cast<int>(height * ratio), 1);
+}
+#else
+// A native build asks the system for landscape (SDL_HINT_ORIENTATIONS); a desktop window made taller
+// than wide plays on.
+constexpr bool HoldWhileUpright = false;
+#endif
 
 // The GL driver (Mesa's dri/*.so) is unloaded when the renderer goes, before LeakSanitizer looks at
 // exit: the blocks its globals still held would be reported as leaks of an unknown module that no
@@ -90,6 +113,8 @@ bool GameWindow::StartVideo(std::string& error) {
     SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
     // Android's back button arrives as a key (AC_BACK) instead of closing the game.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // The scenes are made for a screen held sideways: phones and tablets keep it so, either way round.
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
     // When the picture is drawn in software (no GPU, or asked for), it goes to the screen as shared
     // memory: passing it through a software OpenGL as a texture costs a whole core.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -116,6 +141,10 @@ bool GameWindow::StartVideo(std::string& error) {
                 (driver ? driver : "none");
         return false;
     }
+#ifdef __EMSCRIPTEN__
+    // The page's canvas is the window, at the size Open read from it.
+    return true;
+#endif
 
     windowWidth = std::max(options.width, 1);
     windowHeight = std::max(options.height, 1);
@@ -156,6 +185,7 @@ bool GameWindow::OpenWindow(std::string& error) {
     KeepGlDriverLoaded();
     painter->Attach(renderer);
     UpdateSize();
+    UpdatePaused();
     return true;
 }
 
@@ -174,11 +204,12 @@ void GameWindow::UpdateSize() {
     int display = SDL_GetWindowDisplayIndex(window);
     if (display < 0 || SDL_GetDisplayDPI(display, &dpi, nullptr, nullptr) != 0) dpi = 0;
     input.SetPixelsPerMm(dpi / MmPerInch);
+    upright = HoldWhileUpright && pixelHeight > pixelWidth;
     mustDraw = true;
 }
 
 void GameWindow::UpdatePaused() {
-    bool now = minimised || hidden || background;
+    bool now = minimised || hidden || background || upright;
     if (now == paused) return;
     paused = now;
     if (audio) audio->SetPaused(paused);
@@ -332,14 +363,19 @@ bool GameWindow::Open(std::string& error) {
     PrepareEnvironment();
     windowWidth = std::max(options.width, 1);
     windowHeight = std::max(options.height, 1);
-    auto prefetch = [this] {
+    // The pictures are made for the pixels the first frame will have.
+    int drawWidth = windowWidth, drawHeight = windowHeight;
+#ifdef __EMSCRIPTEN__
+    CanvasSize(windowWidth, windowHeight, drawWidth, drawHeight);
+#endif
+    auto prefetch = [this, &drawWidth, &drawHeight] {
         painter = std::make_unique<SdlPainter>(nullptr, world.Sprites(), assets);
         painter->Textures().WaitForPictures(false);
-        world.SetScreenSize(windowWidth, windowHeight);
+        world.SetScreenSize(drawWidth, drawHeight);
         if (!running) return;
         loop.ReadyToDraw();
         world.BuildDrawList(next);
-        painter->Prefetch(next, windowWidth, windowHeight, true);
+        painter->Prefetch(next, drawWidth, drawHeight, true);
     };
     running = !loop.TimeUp();
     // Full screen, the size is the display's, known only once SDL is connected to it.
@@ -348,7 +384,13 @@ bool GameWindow::Open(std::string& error) {
     const int askedWidth = windowWidth, askedHeight = windowHeight;
     if (!StartVideo(error)) return false;
     // A screen smaller than the window asked for: the pictures are made again for the size it gets.
-    if (!early || windowWidth != askedWidth || windowHeight != askedHeight) prefetch();
+    if (!early || windowWidth != askedWidth || windowHeight != askedHeight) {
+#ifndef __EMSCRIPTEN__
+        drawWidth = windowWidth;
+        drawHeight = windowHeight;
+#endif
+        prefetch();
+    }
     drawnScene = world.SceneName();
     if (!options.passLog.empty() && !(passLog = std::fopen(options.passLog.c_str(), "w"))) {
         error = "cannot write " + options.passLog;

@@ -57,7 +57,8 @@ private:
     // Quits, or asks the game to go back, when the parent's keys say so.
     void Act(ParentExits::Action action);
     void UpdateSize();
-    // Stands the game still (or lets it go on) when the window is minimised, hidden or in the background.
+    // Stands the game still (or lets it go on) when the window is minimised, hidden or in the background,
+    // or (in a web page) while the screen is taller than wide.
     void UpdatePaused();
     void DrawIfChanged();
     // The game's icon (icon.svg of its assets) on the window; content without one leaves SDL's.
@@ -92,7 +93,7 @@ private:
     bool anyShown = false;
     bool mustDraw = true;
     bool running = true;
-    bool minimised = false, hidden = false, background = false, paused = false;
+    bool minimised = false, hidden = false, background = false, upright = false, paused = false;
     int windowWidth = 1, windowHeight = 1;  // asked for, in points
     int pixelWidth = 1, pixelHeight = 1;
     uint64_t lastTick = 0;

@@ -163,11 +163,10 @@ bool SettingsFile::Save(const Settings& settings) {
         ::close(dir);
     }
 #ifdef __EMSCRIPTEN__
-    // The page's copy of the folder goes to the browser's storage (when the page mounted it there).
+    // The page's copy of the folder goes to the browser's storage at once (when the page mounted it there).
     // clang-format off
     EM_ASM({
-        if (typeof IDBFS != 'undefined' && FS.syncfs)
-            FS.syncfs(false, function(e) { if (e) console.warn('littlehands: settings not stored: ' + e); });
+        if (Module.persistSettings) Module.persistSettings();
     });
     // clang-format on
 #endif

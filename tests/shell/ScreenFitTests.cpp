@@ -1,9 +1,11 @@
-// Screen fitting and the decorative spin: on screens that are not 16:9 an object's x is scaled once by a
-// factor from the diagonal (y, z and x = 0 stay); the spin turns 0.1 degree clockwise after each wait of
+// Screen fitting and the decorative spin: on screens that are not 16:9 an object's x is scaled by a
+// factor from the diagonal (y, z and x = 0 stay), at the start step and again whenever the screen's size
+// changes, from the layout's x; the spin turns 0.1 degree clockwise after each wait of
 // 0.02 s, so its speed follows the frame rate.
 
 #include <gtest/gtest.h>
 
+#include "shell/Resolution.h"
 #include "ShellTestKit.h"
 
 namespace lh::test {
@@ -26,7 +28,7 @@ TEST_P(ScreenFitting, ScalesXOnceAndLeavesTheRest) {
         Vec3 authored;
     };
     const Expected objects[] = {{"Right", {100, 7, 3}}, {"Left", {-250, -40, 0}}, {"Centre", {0, 200, 1}}};
-    // Once, at the start step: later frames leave the objects where the first one put them.
+    // At the start step: later frames on the same screen leave the objects where the first one put them.
     for (int frames : {1, 30}) {
         driver.Step(frames);
         for (const Expected& o : objects) {
@@ -50,6 +52,52 @@ INSTANTIATE_TEST_SUITE_P(Screens, ScreenFitting,
                          [](const auto& info) {
                              return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
                          });
+
+// A device turned, or a window resized, in the middle of a scene: each new size fits the objects afresh
+// from the layout, whatever the sizes before it were, and a screen that passes the 16:9 test puts them
+// back where the layout has them.
+TEST(ScreenFitting, FitsAgainFromTheLayoutWheneverTheScreenChangesSize) {
+    DriverOptions options = ShellFixtures();
+    options.width = 2048;
+    options.height = 1536;
+    SceneDriver driver("Spread", options);
+    driver.Step();
+    const ScreenCase screens[] = {{2400, 1080, 1.194734f}, {1080, 2400, Resolution::Factor(1080, 2400)},
+                                  {2048, 1536, 0.73983f},  {1920, 1080, 1.0f},
+                                  {2560, 1600, 0.888923f}, {1366, 768, 1.0f}};
+    for (const ScreenCase& screen : screens) {
+        driver.world().SetScreenSize(screen.width, screen.height);
+        driver.Step();
+        std::string size = std::to_string(screen.width) + "x" + std::to_string(screen.height);
+        // The factors of the table are rounded to six decimals.
+        EXPECT_NEAR(driver.Find("Right")->Position().x / 100, screen.factor, 6e-7) << size;
+        EXPECT_NEAR(driver.Find("Left")->Position().x / -250, screen.factor, 6e-7) << size;
+        EXPECT_EQ(driver.Find("Centre")->Position().x, 0.0f) << size;
+        EXPECT_EQ(driver.Find("Right")->Position().y, 7.0f) << size;
+    }
+}
+
+// The mute button of level select stays on the screen's canvas through turns between a tablet's and a
+// phone's shapes, sideways and upright: it never ends beyond the canvas's right edge.
+TEST(ScreenFitting, MuteButtonStaysOnScreenThroughTurns) {
+    DriverOptions options;
+    options.width = 2402;
+    options.height = 1082;
+    SceneDriver driver("SellectScene", options);
+    driver.Step();
+    const int sizes[][2] = {{1082, 2402}, {2402, 1082}, {1536, 2048}, {2048, 1536}, {1082, 2402}, {2048, 1536}};
+    for (const auto& size : sizes) {
+        driver.world().SetScreenSize(size[0], size[1]);
+        driver.Step();
+        const UiImage* image = driver.Find("MuteButton")->Get<UiImage>();
+        ASSERT_NE(image, nullptr);
+        Vec2 centre = image->Center(), half = {image->ShownSize().x / 2, image->ShownSize().y / 2};
+        Vec2 left = driver.camera().CanvasToScreen({centre.x - half.x, centre.y});
+        Vec2 right = driver.camera().CanvasToScreen({centre.x + half.x, centre.y});
+        EXPECT_GE(left.x, 0.0f) << size[0] << "x" << size[1];
+        EXPECT_LE(right.x, static_cast<float>(size[0])) << size[0] << "x" << size[1];
+    }
+}
 
 struct SpinCase {
     double frameSeconds;

@@ -1,13 +1,17 @@
-// The web build in headless Chromium, served from 127.0.0.1: the first frame is drawn and is no blank
-// picture, nothing aborts, a touch on a level button reaches the game, autoplay wins Level1Shadow
-// with the same trace as the native headless run, and a tap on the mute button is kept across a
-// reload. Screenshots of the scenes it saw land in OUT.
+// The web build's site folder in headless Chromium, served from 127.0.0.1: the first frame is drawn and
+// is no blank picture, nothing aborts, a touch on a level button reaches the game; the site is
+// installable, holds no build file, plays offline after one visit and takes a new deployment whole; held
+// upright it shows the turn picture and holds game time; through turns and resizes the mute button stays
+// where a tap mutes, and that tap is kept across a reload; and autoplay wins Level1Shadow with the same
+// trace as the native headless run.
+// Screenshots of the scenes it saw land in OUT.
 //
 //   node tests/web/smoke.mjs BUILD_WEB NATIVE_TRACE OUT
 // PUPPETEER_MODULES names the node_modules folder that holds puppeteer-core; CHROMIUM the browser.
 
 import {createServer} from 'node:http';
-import {readFile, mkdir, writeFile} from 'node:fs/promises';
+import {execFileSync} from 'node:child_process';
+import {copyFile, readFile, readdir, mkdir, writeFile} from 'node:fs/promises';
 import {createRequire} from 'node:module';
 import path from 'node:path';
 
@@ -17,6 +21,9 @@ if (!rootArgument || !nativeTraceFile || !out) {
   process.exit(2);
 }
 const root = path.resolve(rootArgument);
+// The site maker and the picture its icons come from, for the next version the update check deploys.
+const sources = path.join(path.dirname(new URL(import.meta.url).pathname), '../../platform/web');
+const icon = path.join(sources, '../../assets/sprites/animal_cat.svg');
 const require = createRequire(path.join(process.env.PUPPETEER_MODULES || '.', 'x.js'));
 const puppeteer = require('puppeteer-core');
 
@@ -26,22 +33,41 @@ const failures = [];
 const fail = what => { failures.push(what); console.log(`FAIL ${what}`); };
 const pass = what => console.log(`ok   ${what}`);
 
-// ---- a static server for the build, on the loopback address only
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream'};
+// ---- a static server for the site folder, on the loopback address only, as the README asks of one: the
+// pre-compressed copy the browser accepts, the types, and the caching of hashed names. It can be taken
+// down (every request then fails as with no network), and switched to another folder (a new deployment).
+const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
+               '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
+const serving = {root: path.join(root, 'site'), down: false, failing: null};
 const server = createServer(async (request, response) => {
+  if (serving.down) { request.socket.destroy(); return; }
   const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
-  const file = path.join(root, path.normalize(name === '/' ? '/index.html' : name));
-  if (!file.startsWith(root + path.sep)) { response.writeHead(403).end(); return; }
+  if (serving.failing && serving.failing.test(name)) { response.writeHead(503).end(); return; }
+  const file = path.join(serving.root, path.normalize(name === '/' ? '/index.html' : name));
+  if (!file.startsWith(serving.root + path.sep)) { response.writeHead(403).end(); return; }
+  const accepts = request.headers['accept-encoding'] || '';
+  const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Vary': 'Accept-Encoding',
+                   'Cache-Control': /\.[0-9a-f]{12}\./.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache'};
+  for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
+    if (!accepts.includes(encoding)) continue;
+    try {
+      const body = await readFile(file + suffix);
+      response.writeHead(200, {...headers, 'Content-Encoding': encoding}).end(body);
+      return;
+    } catch {}
+  }
+  let body;
   try {
-    const body = await readFile(file);
-    response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'}).end(body);
+    body = await readFile(file);
   } catch {
     response.writeHead(404).end();
+    return;
   }
+  response.writeHead(200, headers).end(body);
 });
 await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
-const base = `http://127.0.0.1:${server.address().port}/index.html`;
+const origin = `http://127.0.0.1:${server.address().port}`;
+const base = `${origin}/index.html`;
 
 const browser = await puppeteer.launch({
   executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
@@ -49,9 +75,10 @@ const browser = await puppeteer.launch({
   args: ['--no-sandbox', '--enable-unsafe-swiftshader', '--autoplay-policy=no-user-gesture-required'],
 });
 
-// A page of the game with its trace lines and any error it reports.
-async function openGame(args, viewport) {
-  const page = await browser.newPage();
+// A page of the game with its trace lines and any error it reports; in a browser context of its own when
+// one is given (a fresh one has an empty cache and no worker).
+async function openGame(args, viewport, context = browser) {
+  const page = await context.newPage();
   await page.setViewport(viewport);
   const game = {page, trace: [], errors: []};
   page.on('console', message => {
@@ -63,6 +90,40 @@ async function openGame(args, viewport) {
   await page.goto(`${base}?args=${args.join(',')}`, {waitUntil: 'load'});
   return game;
 }
+
+const firstFrame = (game, seconds = 20) =>
+  until(() => game.page.evaluate(() => window.littlehandsFirstFrame !== undefined), seconds);
+const turnShown = game => game.page.evaluate(() => !document.getElementById('turn').hidden);
+
+// The colour of one pixel of the page, at CSS pixels (x, y).
+async function pixelAt(page, x, y) {
+  const picture = await page.screenshot({encoding: 'base64', clip: {x: Math.round(x), y: Math.round(y), width: 1, height: 1}});
+  return page.evaluate(async data => {
+    const image = new Image();
+    image.src = `data:image/png;base64,${data}`;
+    await image.decode();
+    const canvas = new OffscreenCanvas(1, 1);
+    const context = canvas.getContext('2d');
+    context.drawImage(image, 0, 0);
+    return [...context.getImageData(0, 0, 1, 1).data.slice(0, 3)];
+  }, picture);
+}
+
+// Where level select's mute button stands on a screen of w x h CSS pixels at the ratio dpr: at (700, 480)
+// of the 1920 x 1080 canvas, its x fitted to the screen's pixels as the fitting rule says.
+function muteButton(w, h, dpr) {
+  const pw = Math.floor(w * dpr), ph = Math.floor(h * dpr);
+  let factor = 1;
+  if (Math.trunc(pw / 16) !== Math.trunc(ph / 9)) {
+    const c = Math.round(Math.hypot(pw, ph));
+    factor = c / 2203 - (ph <= 1080 ? 0 : ph / 1080 - 1);
+  }
+  const scale = h / 1080;
+  // The disc left of the note: yellow while the music plays, grey while it is muted.
+  return {x: w / 2 + 700 * factor * scale, y: h / 2 - 480 * scale, discX: w / 2 + (700 * factor - 27) * scale};
+}
+const yellow = ([r, g, b]) => r > 200 && g > 170 && b < 120;
+const grey = ([r, g, b]) => Math.abs(r - g) < 20 && Math.abs(g - b) < 20 && r > 150;
 
 async function until(test, seconds) {
   const end = Date.now() + seconds * 1000;
@@ -152,16 +213,149 @@ try {
   pass(`still level: ${describeFrames(report.levelFrames)}; an empty page: ${describeFrames(report.bareFrames)}`);
   const levelColours = await screenshot(boot, 'Level1Shadow');
   levelColours > 20 ? pass('Level1Shadow drawn') : fail(`Level1Shadow looks blank (${levelColours} colours)`);
+  const cdp = await boot.page.createCDPSession();
+  const {installabilityErrors} = await cdp.send('Page.getInstallabilityErrors');
+  installabilityErrors.length === 0 ? pass('installable: the browser\'s check finds no error')
+    : fail(`not installable: ${installabilityErrors.map(e => e.errorId).join(', ')}`);
+  const {errors: manifestErrors} = await cdp.send('Page.getAppManifest');
+  manifestErrors.length === 0 ? pass('the manifest parses without a complaint')
+    : fail(`the manifest: ${manifestErrors.map(e => e.message).join(' | ')}`);
+  // The bar filled with the download, to its end.
+  const filled = await boot.page.evaluate(() => Number(document.getElementById('fill').getAttribute('width')));
+  filled === 364 ? pass('the loading bar filled with the download') : fail(`the loading bar stopped at ${filled} of 364`);
+  // The game's own folder in the browser's storage is there for it to keep its settings in.
+  const storage = await boot.page.evaluate(async () => ({
+    save: typeof Module.persistSettings, databases: (await indexedDB.databases()).map(d => d.name)}));
+  storage.save === 'function' && storage.databases.includes('/settings')
+    ? pass('the settings folder /settings lives in the browser\'s storage')
+    : fail(`no settings folder in the browser's storage (${JSON.stringify(storage)})`);
   if (boot.errors.length) fail(`errors in the page: ${boot.errors.join(' | ')}`);
   else pass('no abort, no WebAssembly error');
   await boot.page.close();
 
-  // ---- a phone held upright with a high-DPI screen: the canvas fills it at its device pixels
-  const upright = await openGame(['--trace'], {width: 540, height: 960, deviceScaleFactor: 2, hasTouch: true});
-  if (await until(traced(upright, 'x1920'), 20)) pass(`upright at devicePixelRatio 2: ${upright.trace.find(l => / frame /.test(l))}`);
-  else fail(`upright at devicePixelRatio 2 the first frame is not 1080x1920: ${upright.trace.join(' | ')}`);
-  await screenshot(upright, 'MainMenu-upright');
-  await upright.page.close();
+  // ---- no build file is served: the site folder holds the worker's list, the worker, and their
+  // compressed copies, and nothing else; the build tree's files are not there to be asked for.
+  const workerText = await readFile(path.join(root, 'site', 'sw.js'), 'utf8');
+  const listed = JSON.parse(/const files = (\[.*\]);/.exec(workerText)[1]);
+  const allowed = new Set([...listed, 'sw.js'].flatMap(name => [name, `${name}.br`, `${name}.gz`]));
+  const stray = (await readdir(path.join(root, 'site'))).filter(name => !allowed.has(name));
+  stray.length === 0 ? pass(`the site folder holds exactly the ${listed.length + 1} files of the site (and their compressed copies)`)
+                     : fail(`the site folder holds files that are not the site's: ${stray.join(', ')}`);
+  const buildFiles = ['CMakeCache.txt', 'compile_commands.json', 'build.log', 'Makefile', 'littlehands.wasm',
+                      'littlehands.js', 'littlehands.data', 'site-sizes.json', 'assets/project.json'];
+  const served = [];
+  for (const name of buildFiles)
+    if ((await fetch(`${origin}/${name}`)).status !== 404) served.push(name);
+  served.length === 0 ? pass('no build file is served') : fail(`build files are served: ${served.join(', ')}`);
+
+  // ---- playable offline after exactly one visit, in a fresh profile: the worker has
+  // stored the whole site by the time it is active, and with the server gone a reload plays.
+  const tablet = {width: 1024, height: 768, deviceScaleFactor: 2, hasTouch: true, isMobile: true};
+  const fresh = await browser.createBrowserContext();
+  const visit = await openGame(['--trace'], tablet, fresh);
+  if (!await firstFrame(visit)) fail('no first frame on the tablet');
+  const stored = await visit.page.evaluate(async () => {
+    const registration = await navigator.serviceWorker.ready;
+    while (registration.active.state !== 'activated') await new Promise(r => setTimeout(r, 50));
+    const names = await caches.keys();
+    return {names, count: names.length ? (await (await caches.open(names[0])).keys()).length : 0};
+  });
+  stored.count === listed.length ? pass(`after one visit the worker holds all ${stored.count} files`)
+    : fail(`after one visit the worker holds ${stored.count} of ${listed.length} files`);
+  const oldStore = stored.names[0];
+  serving.down = true;
+  visit.trace.length = 0;
+  await visit.page.reload({waitUntil: 'load'});
+  const offline = await firstFrame(visit) && await until(traced(visit, 'scene MainMenu'), 5);
+  offline ? pass('with the server gone, a reload after one visit plays') : fail('offline, the reload does not play');
+
+  // ---- a new deployment: the worker of the next version fills its own store and the old one goes; the
+  // start after that runs the new version whole, offline too.
+  const next = path.join(out, 'next-build');
+  await mkdir(next, {recursive: true});
+  for (const kind of ['wasm', 'data']) await copyFile(path.join(root, `littlehands.${kind}`), path.join(next, `littlehands.${kind}`));
+  await writeFile(path.join(next, 'littlehands.js'), (await readFile(path.join(root, 'littlehands.js'), 'utf8')) + '\n// the next version\n');
+  execFileSync(process.execPath, [path.join(sources, 'site.mjs'), next, sources, icon, process.env.RSVG_CONVERT || 'rsvg-convert',
+                                  process.env.PNGQUANT || 'pngquant', path.join(next, 'site')], {stdio: 'ignore'});
+  const nextScript = /"js":"([^"]+)"/.exec(await readFile(path.join(next, 'site', 'index.html'), 'utf8'))[1];
+  serving.root = path.join(next, 'site');
+  serving.down = false;
+  await visit.page.reload({waitUntil: 'load'});
+  const updated = await until(() => visit.page.evaluate(async oldStore => {
+    const names = await caches.keys();
+    const registration = await navigator.serviceWorker.getRegistration();
+    return names.length === 1 && registration.active && registration.active.state === 'activated' &&
+           !registration.installing && !registration.waiting && names[0] !== oldStore;
+  }, oldStore).catch(() => false), 20);
+  if (!updated) fail('the next version\'s worker did not take over');
+  serving.down = true;
+  visit.trace.length = 0;
+  await visit.page.reload({waitUntil: 'load'});
+  const nowRuns = await visit.page.evaluate(() => site.files.js);
+  const stores = await visit.page.evaluate(() => caches.keys());
+  if (updated && nowRuns === nextScript && stores.length === 1 && await firstFrame(visit))
+    pass(`after an update the next start runs the new version (${nowRuns}), offline, from one store`);
+  else fail(`after an update the start runs ${nowRuns} (the new one is ${nextScript}), stores: ${stores.join(', ')}`);
+  if (visit.errors.length) fail(`errors in the offline page: ${visit.errors.join(' | ')}`);
+  serving.down = false;
+  serving.root = path.join(root, 'site');
+  await fresh.close();
+
+  // ---- a download that fails shows the sad cloud and its button; once the server is well again, a tap
+  // on the button loads the game.
+  const unlucky = await browser.createBrowserContext();
+  serving.failing = /\.wasm$/;
+  const failing = await openGame(['--trace'], tablet, unlucky);
+  const sad = await until(() => failing.page.evaluate(() => !document.getElementById('failed').hidden), 10);
+  await screenshot(failing, 'failed');
+  serving.failing = null;
+  const retry = await failing.page.evaluate(() => {
+    const box = document.getElementById('retry').getBoundingClientRect();
+    return {x: box.x + box.width / 2, y: box.y + box.height / 2};
+  });
+  await Promise.all([failing.page.waitForNavigation({waitUntil: 'load'}), failing.page.touchscreen.tap(retry.x, retry.y)]);
+  sad && await firstFrame(failing) ? pass('a failed download shows the retry picture, and its button loads the game')
+                                   : fail(`a failed download: retry picture ${sad ? 'shown' : 'missing'}, the retry did not load the game`);
+  await unlucky.close();
+
+  // ---- a phone held upright: the picture of a device turning, and game time held (the boot scene would
+  // go on to level select after 5 s); turned sideways, the game goes on.
+  const phoneUpright = {width: 412, height: 915, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true};
+  const phoneSideways = {...phoneUpright, width: 915, height: 412};
+  const phone = await openGame(['--trace'], phoneUpright);
+  await until(() => turnShown(phone), 5);
+  await new Promise(resolve => setTimeout(resolve, 6000));
+  await screenshot(phone, 'upright');
+  const held = await turnShown(phone) && !phone.trace.some(l => l.endsWith('scene SellectScene'));
+  held ? pass('upright: the turn picture shows and game time stands (still at the boot scene after 6 s)')
+       : fail(`upright: turn picture ${await turnShown(phone) ? 'shown' : 'missing'}, trace: ${phone.trace.join(' | ')}`);
+  await phone.page.setViewport(phoneSideways);
+  const goesOn = await until(async () => !await turnShown(phone), 3) && await until(traced(phone, 'scene SellectScene'), 8);
+  goesOn ? pass('turned sideways, the picture goes and the game goes on to level select')
+         : fail('turned sideways, the game does not go on');
+
+  // ---- turns and resizes in level select: the mute button is where the fitting puts it for each new
+  // screen, and a tap there mutes and unmutes.
+  await new Promise(resolve => setTimeout(resolve, 500));
+  const shapes = [['phone sideways', phoneSideways], ['tablet', tablet], ['phone sideways again', phoneSideways]];
+  for (const [label, shape] of shapes) {
+    await phone.page.setViewport(shape);
+    await new Promise(resolve => setTimeout(resolve, 400));
+    const button = muteButton(shape.width, shape.height, shape.deviceScaleFactor);
+    const before = await pixelAt(phone.page, button.discX, button.y);
+    await phone.page.touchscreen.tap(button.x, button.y);
+    await new Promise(resolve => setTimeout(resolve, 300));
+    const muted = await pixelAt(phone.page, button.discX, button.y);
+    await phone.page.touchscreen.tap(button.x, button.y);
+    await new Promise(resolve => setTimeout(resolve, 300));
+    const again = await pixelAt(phone.page, button.discX, button.y);
+    if (yellow(before) && grey(muted) && yellow(again))
+      pass(`${label} (${shape.width}x${shape.height}): the mute button is on screen and mutes and unmutes`);
+    else fail(`${label}: the mute button is not where it belongs (colours ${before} / ${muted} / ${again})`);
+  }
+  await screenshot(phone, 'SellectScene-phone');
+  if (phone.errors.length) fail(`errors in the phone's page: ${phone.errors.join(' | ')}`);
+  await phone.page.close();
 
   // ---- autoplay through level 1 in real time, against the native headless trace
   const seedArgs = ['--autoplay', '--trace', '--seed', '1', '--scene', 'Level1Shadow', '--seconds', `${autoplaySeconds}`];
