@@ -68,7 +68,7 @@ TEST(Audio, AClipIsAWavOrAnOggFileCheckedAtLoadAndAMissingOneIsNamedWithBoth) {
                    Case{"both", "sounds/both.wav", ""},
                    Case{"noise", "", "sounds/noise.ogg cannot be played: not Ogg Vorbis sound"},
                    Case{"fake", "", "sounds/fake.ogg cannot be played: not an Ogg file"},
-                   Case{"none", "", "neither sounds/none.wav nor sounds/none.ogg exists"}}) {
+                   Case{"none", "", "neither sounds/none.wav, sounds/none.ogg nor sounds/none.score exists"}}) {
         std::string problem;
         SoundId id = sounds.Find(c.name, &problem);
         EXPECT_EQ(static_cast<bool>(id), *c.path != 0) << c.name;
@@ -82,7 +82,7 @@ TEST(Audio, AClipIsAWavOrAnOggFileCheckedAtLoadAndAMissingOneIsNamedWithBoth) {
         rig.world().LoadSceneNow("Quiet");
         ADD_FAILURE() << "a missing clip was accepted";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("sounds/chime.wav nor sounds/chime.ogg"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("sounds/chime.wav, sounds/chime.ogg nor sounds/chime.score"), std::string::npos) << e.what();
     }
 }
 

@@ -1,0 +1,234 @@
+#include "MusicGenerator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <utility>
+
+#include "Dsp.h"
+
+namespace lh::synth {
+
+namespace {
+
+struct VoicePartial {
+    double ratio;
+    double amplitude;
+    double decaySeconds;
+    double holdSeconds = 0;
+};
+
+struct VoiceSound {
+    std::array<VoicePartial, MusicGenerator::kMostPartials> partials;
+    int count;
+    double attackSeconds;
+    double releaseSeconds;
+    // How long a note keeps ringing after its written length before its release ends it.
+    double ringSeconds;
+    double gain;
+};
+
+// The tines of a music box: bright partials that die within a tenth of a second over a round
+// fundamental, and two faint inharmonic ones high up for the sparkle.
+const VoiceSound kMusicBox{{{{1.0, 1.0, 0.55}, {2.0, 0.28, 0.22}, {3.0, 0.08, 0.1}, {4.2, 0.04, 0.04},
+                             {6.3, 0.16, 0.08}, {9.1, 0.09, 0.05}}},
+                           6, 0.004, 0.08, 0.4, 0.62};
+// A wooden bar: the body holds a moment, the fourth partial (tuned two octaves up) and a tenth give the knock.
+const VoiceSound kMarimba{{{{1.0, 1.0, 0.45, 0.01}, {4.0, 0.2, 0.06}, {10.0, 0.15, 0.04}}}, 3, 0.003, 0.08, 0.3, 0.54};
+// Breathy and held: slow to start, barely fading while the note lasts.
+const VoiceSound kFlute{{{{1.0, 1.0, 3.0}, {2.0, 0.22, 1.5}, {3.0, 0.1, 0.8}, {4.0, 0.04, 0.5}, {6.0, 0.04, 0.3},
+                          {8.0, 0.025, 0.2}}},
+                        6, 0.06, 0.12, 0.12, 0.42};
+const VoiceSound kBass{{{{1.0, 1.0, 0.9}, {2.0, 0.35, 0.35}, {3.0, 0.12, 0.2}}}, 3, 0.02, 0.1, 0.15, 0.45};
+const VoiceSound kPad{{{{1.0, 1.0, 0.5}, {2.0, 0.15, 0.3}}}, 2, 0.03, 0.08, 0.1, 0.18};
+const VoiceSound kHarp{{{{1.0, 1.0, 0.7}, {2.0, 0.3, 0.3}, {3.0, 0.12, 0.15}, {4.0, 0.05, 0.08}, {7.0, 0.08, 0.05}}}, 5, 0.004, 0.1, 0.5, 0.2};
+// A held chord under everything, steady for as long as a bar lasts, so the music never thins to nothing
+// between the notes of the tune.
+const VoiceSound kWarm{{{{1.0, 1.0, 4.0, 3.0}, {2.0, 0.2, 2.0, 2.0}, {3.0, 0.06, 1.0, 1.0}}}, 3, 0.15, 0.2, 0.2, 0.35};
+
+const VoiceSound& SoundOf(MusicVoice voice) {
+    switch (voice) {
+        case MusicVoice::MusicBox: return kMusicBox;
+        case MusicVoice::Marimba: return kMarimba;
+        case MusicVoice::Flute: return kFlute;
+        case MusicVoice::Bass: return kBass;
+        case MusicVoice::Pad: return kPad;
+        case MusicVoice::Harp: return kHarp;
+        case MusicVoice::Warm: return kWarm;
+    }
+    return kPad;
+}
+
+// Enough for the ringing tails of a busy bar over the next one's notes.
+constexpr std::size_t kVoices = 64;
+// The whole piece sits at this level, so that its loudest bars peak near -7 dBFS and a click is heard
+// over it; the game's music volume scales it further.
+constexpr float kMusicLevel = 0.24F;
+// The echo repeats the melody a dotted eighth later, and once more after as long again, softer.
+constexpr int kEchoSteps = 3;
+constexpr float kEchoFirst = 0.28F;
+constexpr float kEchoSecond = 0.1F;
+// The echo fades in and out over about this long when a phrase turns it on or off, so no tail is cut.
+constexpr double kEchoEaseSeconds = 0.05;
+// A partial this far below its start (-80 dB) is inaudible and costs nothing more.
+constexpr double kSilentPartial = 1e-4;
+// Partials close to Nyquist would alias into audible whistles.
+constexpr double kHighestPartialOfNyquist = 0.9;
+// A safety net that nothing in the score should reach: above the knee the sound is rounded off
+// smoothly so that no sample ever reaches -1 dBFS.
+constexpr float kLimiterKnee = 0.7F;
+constexpr float kLimiterCeiling = 0.88F;
+
+double RaisedCosine(double fraction) {
+    return 0.5 - 0.5 * std::cos(std::numbers::pi * fraction);
+}
+
+}  // namespace
+
+MusicGenerator::MusicGenerator(MusicScore s, std::uint64_t seed, int sampleRate)
+    : score(std::move(s)),
+      arranger(score, seed),
+      rate(sampleRate),
+      samplesPerStep(static_cast<int>(std::lround(sampleRate * 60.0 / (score.tempo * kStepsPerBeat)))),
+      voices(kVoices) {
+    echoDelay = kEchoSteps * samplesPerStep;
+    echoLine.assign(static_cast<std::size_t>(2 * echoDelay + kBlock), 0.0F);
+    echoEase = static_cast<float>(1.0 - std::exp(-1.0 / (kEchoEaseSeconds * rate)));
+}
+
+void MusicGenerator::Render(std::span<float> out) {
+    std::size_t done = 0;
+    while (done < out.size()) {
+        if (blockRead == blockSize) NextBlock();
+        const std::size_t count = std::min(out.size() - done, blockSize - blockRead);
+        std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(blockRead), count, out.begin() + static_cast<std::ptrdiff_t>(done));
+        blockRead += count;
+        done += count;
+    }
+}
+
+void MusicGenerator::NextBlock() {
+    // Blocks are cut at the same places whatever the device asks for at a time, so the music does not
+    // depend on the size of its requests.
+    if (sampleInStep == 0) StartStep();
+    const int count = std::min(samplesPerStep - sampleInStep, kBlock);
+    RenderBlock(block.data(), count);
+    blockSize = static_cast<std::size_t>(count);
+    blockRead = 0;
+    sampleInStep += count;
+    if (sampleInStep == samplesPerStep) {
+        sampleInStep = 0;
+        step = (step + 1) % score.StepsPerBar();
+    }
+}
+
+void MusicGenerator::StartStep() {
+    if (step == 0) {
+        bar = &arranger.NextBar();
+        nextEvent = 0;
+        echoTarget = bar->echo;
+    }
+    while (nextEvent < bar->events.size() && bar->events[nextEvent].startStep == step)
+        StartNote(bar->events[nextEvent++]);
+}
+
+void MusicGenerator::StartNote(const MusicEvent& event) {
+    auto free = std::find_if(voices.begin(), voices.end(), [](const Voice& v) { return !v.active; });
+    // Past the last voice the note is left out: cutting a ringing one short would click.
+    if (free == voices.end()) return;
+    Voice& v = *free;
+    const VoiceSound& sound = SoundOf(event.voice);
+    const double frequency = MidiToFrequency(event.midi);
+    v.active = true;
+    v.melody = event.melody;
+    v.partials = 0;
+    for (int p = 0; p < sound.count; ++p) {
+        const VoicePartial& partial = sound.partials[static_cast<std::size_t>(p)];
+        const double hz = frequency * partial.ratio;
+        if (hz >= kHighestPartialOfNyquist * rate / 2) continue;
+        const double turn = 2.0 * std::numbers::pi * hz / rate;
+        const double shrink = std::exp(-1.0 / (partial.decaySeconds * rate));
+        Oscillator& o = v.oscillators[static_cast<std::size_t>(v.partials++)];
+        o.re = partial.amplitude;
+        o.im = 0;
+        o.holdRe = std::cos(turn);
+        o.holdIm = std::sin(turn);
+        o.decayRe = shrink * o.holdRe;
+        o.decayIm = shrink * o.holdIm;
+        o.holdLeft = static_cast<int>(std::lround(partial.holdSeconds * rate));
+    }
+    v.age = 0;
+    v.length = event.lengthSteps * samplesPerStep + static_cast<int>(std::lround(sound.ringSeconds * rate));
+    v.attack = std::max(1, static_cast<int>(std::lround(sound.attackSeconds * rate)));
+    v.release = std::max(1, static_cast<int>(std::lround(sound.releaseSeconds * rate)));
+    v.gain = static_cast<float>(sound.gain * event.velocity);
+}
+
+void MusicGenerator::RenderVoice(Voice& v, int count) {
+    std::fill_n(voiceBuffer.begin(), count, 0.0F);
+    for (int p = 0; p < v.partials; ++p) {
+        Oscillator& o = v.oscillators[static_cast<std::size_t>(p)];
+        double re = o.re, im = o.im;
+        int i = 0;
+        const int held = std::min(count, o.holdLeft);
+        for (; i < held; ++i) {
+            const double r = re * o.holdRe - im * o.holdIm;
+            im = re * o.holdIm + im * o.holdRe;
+            re = r;
+            voiceBuffer[static_cast<std::size_t>(i)] += static_cast<float>(im);
+        }
+        o.holdLeft -= held;
+        for (; i < count; ++i) {
+            const double r = re * o.decayRe - im * o.decayIm;
+            im = re * o.decayIm + im * o.decayRe;
+            re = r;
+            voiceBuffer[static_cast<std::size_t>(i)] += static_cast<float>(im);
+        }
+        o.re = re;
+        o.im = im;
+        if (o.holdLeft == 0 && re * re + im * im < kSilentPartial * kSilentPartial) {
+            o = v.oscillators[static_cast<std::size_t>(--v.partials)];
+            --p;
+        }
+    }
+    float* bus = v.melody ? melodyBus.data() : accompanimentBus.data();
+    const int releaseStart = v.length - v.release;
+    for (int i = 0; i < count; ++i) {
+        const int t = v.age + i;
+        if (t >= v.length) break;
+        double envelope = 1.0;
+        if (t < v.attack) envelope *= RaisedCosine(static_cast<double>(t) / v.attack);
+        if (t > releaseStart) envelope *= RaisedCosine(static_cast<double>(v.length - t) / v.release);
+        bus[i] += voiceBuffer[static_cast<std::size_t>(i)] * static_cast<float>(envelope) * v.gain;
+    }
+    v.age += count;
+    if (v.age >= v.length || v.partials == 0) v.active = false;
+}
+
+void MusicGenerator::RenderBlock(float* out, int count) {
+    std::fill_n(melodyBus.begin(), count, 0.0F);
+    std::fill_n(accompanimentBus.begin(), count, 0.0F);
+    for (Voice& v : voices)
+        if (v.active) RenderVoice(v, count);
+    const std::size_t size = echoLine.size();
+    for (int i = 0; i < count; ++i) {
+        const float melody = melodyBus[static_cast<std::size_t>(i)];
+        echoLine[echoWrite] = melody;
+        const float first = echoLine[(echoWrite + size - static_cast<std::size_t>(echoDelay)) % size];
+        const float second = echoLine[(echoWrite + size - 2 * static_cast<std::size_t>(echoDelay)) % size];
+        echoWrite = (echoWrite + 1) % size;
+        echoLevel += echoEase * (echoTarget - echoLevel);
+        const float mix = accompanimentBus[static_cast<std::size_t>(i)] + melody +
+                          echoLevel * (kEchoFirst * first + kEchoSecond * second);
+        out[i] = Limit(kMusicLevel * mix);
+    }
+}
+
+float MusicGenerator::Limit(float sample) const {
+    const float size = std::fabs(sample);
+    if (size <= kLimiterKnee) return sample;
+    const float room = kLimiterCeiling - kLimiterKnee;
+    return std::copysign(kLimiterKnee + room * std::tanh((size - kLimiterKnee) / room), sample);
+}
+
+}  // namespace lh::synth
