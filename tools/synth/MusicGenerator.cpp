@@ -79,8 +79,21 @@ constexpr double kHighestPartialOfNyquist = 0.9;
 constexpr float kLimiterKnee = 0.7F;
 constexpr float kLimiterCeiling = 0.88F;
 
-double RaisedCosine(double fraction) {
-    return 0.5 - 0.5 * std::cos(std::numbers::pi * fraction);
+// The rise of a raised cosine from 0 to 1, looked up: the attack and release of every note follow it.
+constexpr int kRiseSteps = 1024;
+const std::array<float, kRiseSteps + 2> kRise = [] {
+    std::array<float, kRiseSteps + 2> rise{};
+    for (int i = 0; i <= kRiseSteps; ++i)
+        rise[static_cast<std::size_t>(i)] =
+            static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / kRiseSteps));
+    rise[kRiseSteps + 1] = 1.0F;
+    return rise;
+}();
+
+float RaisedCosine(float fraction) {
+    const float at = std::clamp(fraction, 0.0F, 1.0F) * kRiseSteps;
+    const auto i = static_cast<std::size_t>(at);
+    return kRise[i] + (at - static_cast<float>(i)) * (kRise[i + 1] - kRise[i]);
 }
 
 }  // namespace
@@ -164,42 +177,81 @@ void MusicGenerator::StartNote(const MusicEvent& event) {
     v.gain = static_cast<float>(sound.gain * event.velocity);
 }
 
+// Turns `Partials` oscillators for `count` samples, adding their sound into `out`, with either their hold
+// or their decay rotation. The oscillators' chains are independent, so they are turned side by side in
+// registers rather than one after another.
+template <int Partials>
+void TurnTogether(MusicGenerator::Oscillator* o, int count, bool holding, float* out) {
+    std::array<double, Partials> re, im, cr, ci;
+    for (int p = 0; p < Partials; ++p) {
+        re[p] = o[p].re;
+        im[p] = o[p].im;
+        cr[p] = holding ? o[p].holdRe : o[p].decayRe;
+        ci[p] = holding ? o[p].holdIm : o[p].decayIm;
+    }
+    for (int i = 0; i < count; ++i) {
+        double sum = 0;
+        for (int p = 0; p < Partials; ++p) {
+            const double r = re[p] * cr[p] - im[p] * ci[p];
+            im[p] = re[p] * ci[p] + im[p] * cr[p];
+            re[p] = r;
+            sum += im[p];
+        }
+        out[i] += static_cast<float>(sum);
+    }
+    for (int p = 0; p < Partials; ++p) {
+        o[p].re = re[p];
+        o[p].im = im[p];
+    }
+}
+
+// Oscillators in groups of up to three: as many chains as the registers hold side by side.
+void Turn(MusicGenerator::Oscillator* o, int partials, int count, bool holding, float* out) {
+    for (; partials > 0; partials -= 3, o += 3) {
+        switch (std::min(partials, 3)) {
+            case 1: TurnTogether<1>(o, count, holding, out); break;
+            case 2: TurnTogether<2>(o, count, holding, out); break;
+            default: TurnTogether<3>(o, count, holding, out); break;
+        }
+    }
+}
+
 void MusicGenerator::RenderVoice(Voice& v, int count) {
     std::fill_n(voiceBuffer.begin(), count, 0.0F);
+    // Partials still holding (at the start of a note) are turned apart from those already decaying,
+    // and each group for as long as its state lasts in this block.
+    for (int i = 0; i < count;) {
+        int held = 0, end = count;
+        for (int p = 0; p < v.partials; ++p) {
+            Oscillator& o = v.oscillators[static_cast<std::size_t>(p)];
+            if (o.holdLeft > 0) std::swap(o, v.oscillators[static_cast<std::size_t>(held++)]);
+        }
+        for (int p = 0; p < held; ++p) end = std::min(end, i + v.oscillators[static_cast<std::size_t>(p)].holdLeft);
+        Turn(v.oscillators.data(), held, end - i, true, voiceBuffer.data() + i);
+        Turn(v.oscillators.data() + held, v.partials - held, end - i, false, voiceBuffer.data() + i);
+        for (int p = 0; p < held; ++p) v.oscillators[static_cast<std::size_t>(p)].holdLeft -= end - i;
+        i = end;
+    }
     for (int p = 0; p < v.partials; ++p) {
-        Oscillator& o = v.oscillators[static_cast<std::size_t>(p)];
-        double re = o.re, im = o.im;
-        int i = 0;
-        const int held = std::min(count, o.holdLeft);
-        for (; i < held; ++i) {
-            const double r = re * o.holdRe - im * o.holdIm;
-            im = re * o.holdIm + im * o.holdRe;
-            re = r;
-            voiceBuffer[static_cast<std::size_t>(i)] += static_cast<float>(im);
-        }
-        o.holdLeft -= held;
-        for (; i < count; ++i) {
-            const double r = re * o.decayRe - im * o.decayIm;
-            im = re * o.decayIm + im * o.decayRe;
-            re = r;
-            voiceBuffer[static_cast<std::size_t>(i)] += static_cast<float>(im);
-        }
-        o.re = re;
-        o.im = im;
-        if (o.holdLeft == 0 && re * re + im * im < kSilentPartial * kSilentPartial) {
-            o = v.oscillators[static_cast<std::size_t>(--v.partials)];
-            --p;
+        const Oscillator& o = v.oscillators[static_cast<std::size_t>(p)];
+        if (o.re * o.re + o.im * o.im < kSilentPartial * kSilentPartial) {
+            std::swap(v.oscillators[static_cast<std::size_t>(p--)], v.oscillators[static_cast<std::size_t>(--v.partials)]);
         }
     }
     float* bus = v.melody ? melodyBus.data() : accompanimentBus.data();
     const int releaseStart = v.length - v.release;
-    for (int i = 0; i < count; ++i) {
-        const int t = v.age + i;
-        if (t >= v.length) break;
-        double envelope = 1.0;
-        if (t < v.attack) envelope *= RaisedCosine(static_cast<double>(t) / v.attack);
-        if (t > releaseStart) envelope *= RaisedCosine(static_cast<double>(v.length - t) / v.release);
-        bus[i] += voiceBuffer[static_cast<std::size_t>(i)] * static_cast<float>(envelope) * v.gain;
+    const int last = std::min(count, v.length - v.age);
+    if (v.age >= v.attack && v.age + last <= releaseStart) {
+        for (int i = 0; i < last; ++i) bus[i] += voiceBuffer[static_cast<std::size_t>(i)] * v.gain;
+    } else {
+        for (int i = 0; i < last; ++i) {
+            const int t = v.age + i;
+            float envelope = v.gain;
+            if (t < v.attack) envelope *= RaisedCosine(static_cast<float>(t) / static_cast<float>(v.attack));
+            if (t > releaseStart)
+                envelope *= RaisedCosine(static_cast<float>(v.length - t) / static_cast<float>(v.release));
+            bus[i] += voiceBuffer[static_cast<std::size_t>(i)] * envelope;
+        }
     }
     v.age += count;
     if (v.age >= v.length || v.partials == 0) v.active = false;
@@ -211,16 +263,19 @@ void MusicGenerator::RenderBlock(float* out, int count) {
     for (Voice& v : voices)
         if (v.active) RenderVoice(v, count);
     const std::size_t size = echoLine.size();
+    const auto delay = static_cast<std::size_t>(echoDelay);
+    // The line is longer than both taps, so each read index is one wrap behind the write index at most.
+    std::size_t first = (echoWrite + size - delay) % size, second = (echoWrite + size - 2 * delay) % size;
     for (int i = 0; i < count; ++i) {
         const float melody = melodyBus[static_cast<std::size_t>(i)];
         echoLine[echoWrite] = melody;
-        const float first = echoLine[(echoWrite + size - static_cast<std::size_t>(echoDelay)) % size];
-        const float second = echoLine[(echoWrite + size - 2 * static_cast<std::size_t>(echoDelay)) % size];
-        echoWrite = (echoWrite + 1) % size;
         echoLevel += echoEase * (echoTarget - echoLevel);
         const float mix = accompanimentBus[static_cast<std::size_t>(i)] + melody +
-                          echoLevel * (kEchoFirst * first + kEchoSecond * second);
+                          echoLevel * (kEchoFirst * echoLine[first] + kEchoSecond * echoLine[second]);
         out[i] = Limit(kMusicLevel * mix);
+        if (++echoWrite == size) echoWrite = 0;
+        if (++first == size) first = 0;
+        if (++second == size) second = 0;
     }
 }
 

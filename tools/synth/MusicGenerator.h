@@ -29,7 +29,6 @@ public:
     static constexpr int kBlock = 256;
     static constexpr int kMostPartials = 6;
 
-private:
     struct Oscillator {
         // A damped complex phasor: each sample it turns by the partial's frequency, and once its hold
         // is over it also shrinks by the partial's decay. Its imaginary part is the partial's sound.
@@ -38,6 +37,8 @@ private:
         double decayRe = 0, decayIm = 0;
         int holdLeft = 0;
     };
+
+private:
     struct Voice {
         bool active = false;
         bool melody = false;
