@@ -24,7 +24,7 @@ struct Output {
 
 int Usage(const char* self) {
     std::cerr << "usage: " << self << " OUTPUT_DIRECTORY\n"
-              << "       " << self << " --music SCORE SEED SECONDS OUT.wav\n";
+              << "       " << self << " --music SCORE SEED SECONDS OUT.wav [RATE]\n";
     return 2;
 }
 
@@ -38,15 +38,18 @@ bool Whole(const std::string& text, unsigned long long& out) {
     }
 }
 
-// Renders the game's music for a seed, as the game would play it, into a WAV file, and says what the
-// checks of the music measure on it.
+// Renders the game's music for a seed, as the game would play it on a device at `rateText` samples a
+// second, into a WAV file, and says what the checks of the music measure on it.
 int RenderMusic(const std::string& scorePath, const std::string& seedText, const std::string& secondsText,
-                const std::string& outPath) {
-    unsigned long long seed = 0, seconds = 0;
-    if (!Whole(seedText, seed) || !Whole(secondsText, seconds) || seconds == 0) {
-        std::cerr << "SEED and SECONDS must be whole numbers (SECONDS at least 1)\n";
+                const std::string& outPath, const std::string& rateText) {
+    constexpr unsigned long long kLowestRate = 8000, kHighestRate = 192000;
+    unsigned long long seed = 0, seconds = 0, rateValue = 0;
+    if (!Whole(seedText, seed) || !Whole(secondsText, seconds) || seconds == 0 || !Whole(rateText, rateValue) ||
+        rateValue < kLowestRate || rateValue > kHighestRate) {
+        std::cerr << "SEED, SECONDS and RATE must be whole numbers (SECONDS at least 1, RATE 8000 to 192000)\n";
         return 2;
     }
+    const auto rate = static_cast<int>(rateValue);
     std::ifstream file(scorePath, std::ios::binary);
     std::stringstream text;
     text << file.rdbuf();
@@ -60,13 +63,12 @@ int RenderMusic(const std::string& scorePath, const std::string& seedText, const
         std::cerr << scorePath << ": " << error << '\n';
         return 1;
     }
-    synth::MusicGenerator music(*score, seed, synth::kSampleRate);
-    synth::MusicAnalysis analysis(synth::kSampleRate, music.SamplesPerStep(),
-                                  static_cast<std::size_t>(music.SamplesPerBar()));
-    synth::Buffer samples(static_cast<std::size_t>(seconds) * synth::kSampleRate);
+    synth::MusicGenerator music(*score, seed, rate);
+    synth::MusicAnalysis analysis(rate, music.SamplesPerStep(), static_cast<std::size_t>(music.SamplesPerBar()));
+    synth::Buffer samples(static_cast<std::size_t>(seconds) * static_cast<std::size_t>(rate));
     music.Render(samples);
     analysis.Add(samples);
-    if (!synth::WriteWavFile(outPath, samples, synth::kSampleRate)) {
+    if (!synth::WriteWavFile(outPath, samples, rate)) {
         std::cerr << "cannot write " << outPath << '\n';
         return 1;
     }
@@ -85,7 +87,8 @@ int RenderMusic(const std::string& scorePath, const std::string& seedText, const
 
 int main(int argc, char** argv) {
     const char* self = argc > 0 ? argv[0] : "littlehands_synth";
-    if (argc == 6 && std::string(argv[1]) == "--music") return RenderMusic(argv[2], argv[3], argv[4], argv[5]);
+    if ((argc == 6 || argc == 7) && std::string(argv[1]) == "--music")
+        return RenderMusic(argv[2], argv[3], argv[4], argv[5], argc == 7 ? argv[6] : std::to_string(synth::kSampleRate));
     if (argc != 2) return Usage(self);
     const std::filesystem::path directory = argv[1];
     std::error_code error;
