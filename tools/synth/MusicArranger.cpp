@@ -24,8 +24,11 @@ constexpr double kNeighbourChance = 0.12;
 constexpr double kSplitChance = 0.12;
 constexpr double kDropChance = 0.05;
 constexpr double kRestBarChance = 0.07;
-// A note split in two is at least a quarter long.
+// A note split in two is at least a quarter long; its second half keeps the pitch as often as it moves.
 constexpr int kShortestSplit = 4;
+constexpr double kSecondHalfMovesChance = 0.5;
+// A note that moves goes up the scale as often as down.
+constexpr double kUpwardsChance = 0.5;
 // Notes on the bar's first beat are the strongest, other beats a little softer, the rest softer still;
 // each note is a little louder or softer than written, as a player's would be.
 constexpr float kDownbeatVelocity = 1.0F;
@@ -163,7 +166,7 @@ int MusicArranger::Neighbour(int midi) {
     if (it == scale.end() || scale.size() < 2) return midi;
     const auto index = static_cast<int>(it - scale.begin());
     const int size = static_cast<int>(scale.size());
-    const int step = Chance(0.5) ? 1 : -1;
+    const int step = Chance(kUpwardsChance) ? 1 : -1;
     const int other = index + step;
     const int octaveShift = other < 0 ? -kOctave : other >= size ? kOctave : 0;
     const int otherPc = scale[static_cast<std::size_t>((other + size) % size)];
@@ -187,7 +190,7 @@ void MusicArranger::AddMelodyBar(ArrangedBar& bar, const std::vector<ScoreNote>&
         };
         if (note.lengthSteps >= kShortestSplit && note.lengthSteps % 2 == 0 && Chance(kSplitChance)) {
             const int half = note.lengthSteps / 2;
-            const int second = Chance(0.5) ? midi : Neighbour(midi);
+            const int second = Chance(kSecondHalfMovesChance) ? Neighbour(midi) : midi;
             bar.events.push_back({sung, true, midi, note.startStep, half, velocity(written)});
             bar.events.push_back({sung, true, second, note.startStep + half, half, velocity(kOffbeatVelocity)});
         } else {
