@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <sstream>
 #include <stdexcept>
 #include <utility>
 
@@ -85,25 +84,31 @@ MusicVoice Voice(const std::string& name, const std::string& where) {
     Fail(where, "a voice (musicbox, marimba, flute, bass, pad, harp or warm), got \"" + name + "\"");
 }
 
-// Splits "a, b, c" at its commas, each item trimmed of spaces.
-std::vector<std::string> Items(const std::string& text) {
-    std::vector<std::string> items;
-    std::stringstream in(text);
-    std::string item;
-    while (std::getline(in, item, ',')) {
-        const auto first = item.find_first_not_of(' ');
-        const auto last = item.find_last_not_of(' ');
-        items.push_back(first == std::string::npos ? "" : item.substr(first, last - first + 1));
+// Splits `text` at each `separator`, every piece trimmed of spaces; with `dropEmpty`, empty pieces go.
+std::vector<std::string> Split(const std::string& text, char separator, bool dropEmpty) {
+    std::vector<std::string> pieces;
+    std::size_t from = 0;
+    while (from <= text.size()) {
+        std::size_t to = text.find(separator, from);
+        if (to == std::string::npos) to = text.size();
+        const auto first = text.find_first_not_of(' ', from);
+        const auto last = text.find_last_not_of(' ', to == 0 ? 0 : to - 1);
+        const bool blank = first == std::string::npos || first >= to;
+        if (!blank) pieces.push_back(text.substr(first, last - first + 1));
+        else if (!dropEmpty) pieces.emplace_back();
+        from = to + 1;
     }
-    return items;
+    return pieces;
 }
 
+// "a, b, c": the items between commas.
+std::vector<std::string> Items(const std::string& text) {
+    return Split(text, ',', false);
+}
+
+// The words of a text, between spaces.
 std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    std::stringstream in(text);
-    std::string word;
-    while (in >> word) words.push_back(word);
-    return words;
+    return Split(text, ' ', true);
 }
 
 int Steps(const std::string& word, const std::string& where) {
