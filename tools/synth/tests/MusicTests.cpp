@@ -232,11 +232,11 @@ TEST(MusicAnalysis, FindsARepeatAGapAndThePeak) {
 }
 
 // An hour of the music as the sound device would take it, from one seed. The sanitizer build, some
-// twenty times slower, renders the first ten minutes.
+// forty times slower, renders the first five minutes.
 #ifdef NDEBUG
 constexpr double kHourSeconds = 3600;
 #else
-constexpr double kHourSeconds = 600;
+constexpr double kHourSeconds = 300;
 #endif
 constexpr double kHighestPeakDb = -1.0;
 constexpr double kLoudnessBandDb = 12.0;
