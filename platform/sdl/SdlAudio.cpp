@@ -90,6 +90,8 @@ constexpr int OutputChannels = 1;
 constexpr int BufferSamples = 1024;
 // Enough for a child tapping everything at once over the music; past it the oldest one-shot gives way.
 constexpr int MixerChannels = 32;
+// A clip of this kind is a score, played as music made on the device's thread.
+constexpr std::string_view ScoreExtension = ".score";
 
 int MixVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -132,9 +134,9 @@ struct SdlAudio::State {
     Mix_Chunk* Clip(SoundId id);
     int FreeChannel();
     void Start(uint64_t source, SoundId clip, float volume, bool own, bool loop);
-    // The source's score, made into music as the device plays it; false when the clip is no score, or
-    // another source's music plays already.
-    bool StartMusic(uint64_t source, SoundId clip, float volume);
+    // The source's score, made into music as the device plays it, unless another source's music plays
+    // already: there is one music.
+    void StartMusic(uint64_t source, SoundId clip, float volume);
     void StopMusic();
     void StopOwn(uint64_t source);
     bool Muted(uint64_t source) const {
@@ -254,7 +256,11 @@ int SdlAudio::State::FreeChannel() {
 
 void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool own, bool loop) {
     if (!device || !sounds || !clip) return;
-    if (own && loop && StartMusic(source, clip, volume)) return;
+    if (sounds->Path(clip).ends_with(ScoreExtension)) {
+        // A score is music: it plays as a source's looping own clip, never on a channel.
+        if (own && loop) StartMusic(source, clip, volume);
+        return;
+    }
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
     int channel = FreeChannel();
@@ -270,11 +276,9 @@ void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool ow
     if (paused) mix.Mix_Pause(channel);
 }
 
-bool SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
+void SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
     const std::string& path = sounds->Path(clip);
-    constexpr std::string_view kScore = ".score";
-    if (!path.ends_with(kScore)) return false;
-    if (music && musicSource != source) return false;
+    if (music && musicSource != source) return;
     StopMusic();
     auto text = assets.Read(path);
     std::string error;
@@ -284,7 +288,7 @@ bool SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
     if (!score || !mix.Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) {
         SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "the music %s cannot be played: %s", assets.Describe(path).c_str(),
                     score ? "the sound device does not take 16-bit samples" : error.c_str());
-        return false;
+        return;
     }
     music = std::make_unique<MusicStream>(std::move(*score), musicSeed, rate, channels);
     musicSource = source;
@@ -294,7 +298,6 @@ bool SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
     music->SetDuck(musicDuck);
     music->SetPaused(paused);
     mix.Mix_HookMusic(&MusicStream::Fill, music.get());
-    return true;
 }
 
 void SdlAudio::State::StopMusic() {
