@@ -46,8 +46,7 @@ constexpr std::size_t kRememberedStretches = 2048;
 constexpr int kRedraws = 16;
 // The most notes a bar can hold: a melody note split in two at each sixteenth, and each accompaniment
 // hit playing every tone of its chord.
-constexpr std::size_t kMostEventsPerBar =
-    2 * kMostBeatsPerBar * kStepsPerBeat + kMostHitsPerBar * kMostChordTones;
+constexpr std::size_t kMostEventsPerBar = 2 * kMostBeatsPerBar * kStepsPerBeat + kMostHitsPerBar * kMostChordTones;
 
 constexpr std::uint64_t kFnvOffset = 1469598103934665603ULL;
 constexpr std::uint64_t kFnvPrime = 1099511628211ULL;
@@ -67,8 +66,13 @@ bool Lingers(MusicVoice voice) {
 }  // namespace
 
 MusicArranger::MusicArranger(const MusicScore& score, std::uint64_t seed)
-    : score(score), state(seed), planned(kMostBarsPerPhrase + kMostInterludeBars), plannedPhrase(planned.size()),
-      planBars(planned.size()), planStretches(planned.size()), recentBars(kRepeatBars - 1, 0),
+    : score(score),
+      state(seed),
+      planned(kMostBarsPerPhrase + kMostInterludeBars),
+      plannedPhrase(planned.size()),
+      planBars(planned.size()),
+      planStretches(planned.size()),
+      recentBars(kRepeatBars - 1, 0),
       stretches(kRememberedStretches, 0) {
     for (ArrangedBar& bar : planned) bar.events.reserve(kMostEventsPerBar);
 }
@@ -182,9 +186,9 @@ void MusicArranger::AddMelodyBar(ArrangedBar& bar, const std::vector<ScoreNote>&
         if (!fixed && Chance(kDropChance)) continue;
         int midi = note.midi + octave;
         if (!fixed && Chance(kNeighbourChance)) midi = Neighbour(midi);
-        const float written = note.startStep == 0                    ? kDownbeatVelocity
+        const float written = note.startStep == 0                   ? kDownbeatVelocity
                               : note.startStep % kStepsPerBeat == 0 ? kBeatVelocity
-                                                                     : kOffbeatVelocity;
+                                                                    : kOffbeatVelocity;
         auto velocity = [&](float base) {
             return static_cast<float>(base * (1.0 + kVelocityJitter * (2.0 * Real() - 1.0)));
         };

@@ -11,6 +11,8 @@ namespace lh::synth {
 
 namespace {
 
+// One sine of a voice: its frequency as a multiple of the note's, its strength, how fast it dies away
+// (time constant) and how long it holds before that.
 struct VoicePartial {
     double ratio;
     double amplitude;
@@ -30,31 +32,89 @@ struct VoiceSound {
 
 // The tines of a music box: bright partials that die within a tenth of a second over a round
 // fundamental, and two faint inharmonic ones high up for the sparkle.
-const VoiceSound kMusicBox{{{{1.0, 1.0, 0.55}, {2.0, 0.28, 0.22}, {3.0, 0.08, 0.1}, {4.2, 0.04, 0.04},
-                             {6.3, 0.16, 0.08}, {9.1, 0.09, 0.05}}},
-                           6, 0.004, 0.08, 0.4, 0.62};
+const VoiceSound kMusicBox{
+    .partials = {{{1.0, 1.0, 0.55},
+                  {2.0, 0.28, 0.22},
+                  {3.0, 0.08, 0.1},
+                  {4.2, 0.04, 0.04},
+                  {6.3, 0.16, 0.08},
+                  {9.1, 0.09, 0.05}}},
+    .count = 6,
+    .attackSeconds = 0.004,
+    .releaseSeconds = 0.08,
+    .ringSeconds = 0.4,
+    .gain = 0.62,
+};
 // A wooden bar: the body holds a moment, the fourth partial (tuned two octaves up) and a tenth give the knock.
-const VoiceSound kMarimba{{{{1.0, 1.0, 0.45, 0.01}, {4.0, 0.2, 0.06}, {10.0, 0.15, 0.04}}}, 3, 0.003, 0.08, 0.3, 0.54};
+const VoiceSound kMarimba{
+    .partials = {{{1.0, 1.0, 0.45, 0.01}, {4.0, 0.2, 0.06}, {10.0, 0.15, 0.04}}},
+    .count = 3,
+    .attackSeconds = 0.003,
+    .releaseSeconds = 0.08,
+    .ringSeconds = 0.3,
+    .gain = 0.54,
+};
 // Breathy and held: slow to start, barely fading while the note lasts.
-const VoiceSound kFlute{{{{1.0, 1.0, 3.0}, {2.0, 0.22, 1.5}, {3.0, 0.1, 0.8}, {4.0, 0.04, 0.5}, {6.0, 0.04, 0.3},
-                          {8.0, 0.025, 0.2}}},
-                        6, 0.06, 0.12, 0.12, 0.42};
-const VoiceSound kBass{{{{1.0, 1.0, 0.9}, {2.0, 0.35, 0.35}, {3.0, 0.12, 0.2}}}, 3, 0.02, 0.1, 0.15, 0.45};
-const VoiceSound kPad{{{{1.0, 1.0, 0.5}, {2.0, 0.15, 0.3}}}, 2, 0.03, 0.08, 0.1, 0.18};
-const VoiceSound kHarp{{{{1.0, 1.0, 0.7}, {2.0, 0.3, 0.3}, {3.0, 0.12, 0.15}, {4.0, 0.05, 0.08}, {7.0, 0.08, 0.05}}}, 5, 0.004, 0.1, 0.5, 0.2};
+const VoiceSound kFlute{
+    .partials =
+        {{{1.0, 1.0, 3.0}, {2.0, 0.22, 1.5}, {3.0, 0.1, 0.8}, {4.0, 0.04, 0.5}, {6.0, 0.04, 0.3}, {8.0, 0.025, 0.2}}},
+    .count = 6,
+    .attackSeconds = 0.06,
+    .releaseSeconds = 0.12,
+    .ringSeconds = 0.12,
+    .gain = 0.42,
+};
+const VoiceSound kBass{
+    .partials = {{{1.0, 1.0, 0.9}, {2.0, 0.35, 0.35}, {3.0, 0.12, 0.2}}},
+    .count = 3,
+    .attackSeconds = 0.02,
+    .releaseSeconds = 0.1,
+    .ringSeconds = 0.15,
+    .gain = 0.45,
+};
+const VoiceSound kPad{
+    .partials = {{{1.0, 1.0, 0.5}, {2.0, 0.15, 0.3}}},
+    .count = 2,
+    .attackSeconds = 0.03,
+    .releaseSeconds = 0.08,
+    .ringSeconds = 0.1,
+    .gain = 0.18,
+};
+const VoiceSound kHarp{
+    .partials = {{{1.0, 1.0, 0.7}, {2.0, 0.3, 0.3}, {3.0, 0.12, 0.15}, {4.0, 0.05, 0.08}, {7.0, 0.08, 0.05}}},
+    .count = 5,
+    .attackSeconds = 0.004,
+    .releaseSeconds = 0.1,
+    .ringSeconds = 0.5,
+    .gain = 0.2,
+};
 // A held chord under everything, steady for as long as a bar lasts, so the music never thins to nothing
 // between the notes of the tune.
-const VoiceSound kWarm{{{{1.0, 1.0, 4.0, 3.0}, {2.0, 0.2, 2.0, 2.0}, {3.0, 0.06, 1.0, 1.0}}}, 3, 0.15, 0.2, 0.2, 0.35};
+const VoiceSound kWarm{
+    .partials = {{{1.0, 1.0, 4.0, 3.0}, {2.0, 0.2, 2.0, 2.0}, {3.0, 0.06, 1.0, 1.0}}},
+    .count = 3,
+    .attackSeconds = 0.15,
+    .releaseSeconds = 0.2,
+    .ringSeconds = 0.2,
+    .gain = 0.35,
+};
 
 const VoiceSound& SoundOf(MusicVoice voice) {
     switch (voice) {
-        case MusicVoice::MusicBox: return kMusicBox;
-        case MusicVoice::Marimba: return kMarimba;
-        case MusicVoice::Flute: return kFlute;
-        case MusicVoice::Bass: return kBass;
-        case MusicVoice::Pad: return kPad;
-        case MusicVoice::Harp: return kHarp;
-        case MusicVoice::Warm: return kWarm;
+        case MusicVoice::MusicBox:
+            return kMusicBox;
+        case MusicVoice::Marimba:
+            return kMarimba;
+        case MusicVoice::Flute:
+            return kFlute;
+        case MusicVoice::Bass:
+            return kBass;
+        case MusicVoice::Pad:
+            return kPad;
+        case MusicVoice::Harp:
+            return kHarp;
+        case MusicVoice::Warm:
+            return kWarm;
     }
     return kPad;
 }
@@ -84,8 +144,7 @@ constexpr int kRiseSteps = 1024;
 const std::array<float, kRiseSteps + 2> kRise = [] {
     std::array<float, kRiseSteps + 2> rise{};
     for (int i = 0; i <= kRiseSteps; ++i)
-        rise[static_cast<std::size_t>(i)] =
-            static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / kRiseSteps));
+        rise[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - 0.5 * std::cos(std::numbers::pi * i / kRiseSteps));
     rise[kRiseSteps + 1] = 1.0F;
     return rise;
 }();
@@ -114,7 +173,8 @@ void MusicGenerator::Render(std::span<float> out) {
     while (done < out.size()) {
         if (blockRead == blockSize) NextBlock();
         const std::size_t count = std::min(out.size() - done, blockSize - blockRead);
-        std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(blockRead), count, out.begin() + static_cast<std::ptrdiff_t>(done));
+        std::copy_n(block.begin() + static_cast<std::ptrdiff_t>(blockRead), count,
+                    out.begin() + static_cast<std::ptrdiff_t>(done));
         blockRead += count;
         done += count;
     }
@@ -177,6 +237,8 @@ void MusicGenerator::StartNote(const MusicEvent& event) {
     v.gain = static_cast<float>(sound.gain * event.velocity);
 }
 
+namespace {
+
 // Turns `Partials` oscillators for `count` samples, adding their sound into `out`, with either their hold
 // or their decay rotation. The oscillators' chains are independent, so they are turned side by side in
 // registers rather than one after another.
@@ -209,12 +271,20 @@ void TurnTogether(MusicGenerator::Oscillator* o, int count, bool holding, float*
 void Turn(MusicGenerator::Oscillator* o, int partials, int count, bool holding, float* out) {
     for (; partials > 0; partials -= 3, o += 3) {
         switch (std::min(partials, 3)) {
-            case 1: TurnTogether<1>(o, count, holding, out); break;
-            case 2: TurnTogether<2>(o, count, holding, out); break;
-            default: TurnTogether<3>(o, count, holding, out); break;
+            case 1:
+                TurnTogether<1>(o, count, holding, out);
+                break;
+            case 2:
+                TurnTogether<2>(o, count, holding, out);
+                break;
+            default:
+                TurnTogether<3>(o, count, holding, out);
+                break;
         }
     }
 }
+
+}  // namespace
 
 void MusicGenerator::RenderVoice(Voice& v, int count) {
     std::fill_n(voiceBuffer.begin(), count, 0.0F);
@@ -235,7 +305,8 @@ void MusicGenerator::RenderVoice(Voice& v, int count) {
     for (int p = 0; p < v.partials; ++p) {
         const Oscillator& o = v.oscillators[static_cast<std::size_t>(p)];
         if (o.re * o.re + o.im * o.im < kSilentPartial * kSilentPartial) {
-            std::swap(v.oscillators[static_cast<std::size_t>(p--)], v.oscillators[static_cast<std::size_t>(--v.partials)]);
+            std::swap(v.oscillators[static_cast<std::size_t>(p--)],
+                      v.oscillators[static_cast<std::size_t>(--v.partials)]);
         }
     }
     float* bus = v.melody ? melodyBus.data() : accompanimentBus.data();

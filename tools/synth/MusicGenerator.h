@@ -59,7 +59,7 @@ private:
     MusicArranger arranger;
     int rate;
     int samplesPerStep;
-    int step = 0;         // of the bar
+    int step = 0;  // of the bar
     int sampleInStep = 0;
     const ArrangedBar* bar = nullptr;
     std::size_t nextEvent = 0;

@@ -1,9 +1,8 @@
 #include "MusicScore.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cctype>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <utility>
 
@@ -18,7 +17,6 @@ constexpr int kLowestMidi = 24;
 constexpr int kHighestMidi = 108;
 constexpr double kSlowestTempo = 40;
 constexpr double kFastestTempo = 200;
-
 
 // Thrown while reading; ParseScore turns it into its error text.
 struct ScoreError : std::runtime_error {
@@ -65,7 +63,8 @@ std::optional<int> PitchClass(const std::string& name, std::string& rest) {
 int Midi(const std::string& name, const std::string& where) {
     std::string rest;
     auto pc = PitchClass(name, rest);
-    if (!pc || rest.empty() || !std::all_of(rest.begin(), rest.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
+    if (!pc || rest.empty() ||
+        !std::all_of(rest.begin(), rest.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) ||
         rest.size() > 1)
         Fail(where, "a note such as \"E5\", got \"" + name + "\"");
     const int midi = (rest[0] - '0' + 1) * 12 + *pc;
@@ -94,8 +93,10 @@ std::vector<std::string> Split(const std::string& text, char separator, bool dro
         const auto first = text.find_first_not_of(' ', from);
         const auto last = text.find_last_not_of(' ', to == 0 ? 0 : to - 1);
         const bool blank = first == std::string::npos || first >= to;
-        if (!blank) pieces.push_back(text.substr(first, last - first + 1));
-        else if (!dropEmpty) pieces.emplace_back();
+        if (!blank)
+            pieces.push_back(text.substr(first, last - first + 1));
+        else if (!dropEmpty)
+            pieces.emplace_back();
         from = to + 1;
     }
     return pieces;
@@ -124,7 +125,8 @@ std::vector<ScoreNote> MelodyBar(const std::string& text, int stepsPerBar, const
     int step = 0;
     for (const std::string& item : Items(text)) {
         const auto words = Words(item);
-        if (words.size() != 2) Fail(where, "\"NOTE SIXTEENTHS\" items such as \"E5 4\" or \"- 4\", got \"" + item + "\"");
+        if (words.size() != 2)
+            Fail(where, "\"NOTE SIXTEENTHS\" items such as \"E5 4\" or \"- 4\", got \"" + item + "\"");
         const int length = Steps(words[1], where);
         if (length == 0) Fail(where, "notes at least a sixteenth long, got \"" + item + "\"");
         if (words[0] != "-") notes.push_back({Midi(words[0], where), step, length});
@@ -193,8 +195,10 @@ MusicScore Read(const Json& root) {
     for (const auto& [name, chord] : chords.items()) {
         const std::string where = "chords." + name;
         if (!chord.is_object()) Fail(where, "an object with bass, fifth and tones");
-        ScoreChord c{name, Midi(String(Field(chord, "bass", where), where + ".bass"), where + ".bass"),
-                     Midi(String(Field(chord, "fifth", where), where + ".fifth"), where + ".fifth"), {}};
+        ScoreChord c{name,
+                     Midi(String(Field(chord, "bass", where), where + ".bass"), where + ".bass"),
+                     Midi(String(Field(chord, "fifth", where), where + ".fifth"), where + ".fifth"),
+                     {}};
         for (const Json& tone : Array(Field(chord, "tones", where), where + ".tones"))
             c.tones.push_back(Midi(String(tone, where + ".tones"), where + ".tones"));
         if (c.tones.size() > kMostChordTones) Fail(where + ".tones", "at most 4 tones");
@@ -220,7 +224,8 @@ MusicScore Read(const Json& root) {
         for (const std::string& name : Words(String(Field(p, "chords", where), where + ".chords"))) {
             auto known = std::find_if(score.chords.begin(), score.chords.end(),
                                       [&](const ScoreChord& c) { return c.name == name; });
-            if (known == score.chords.end()) Fail(where + ".chords", "chords named in \"chords\", got \"" + name + "\"");
+            if (known == score.chords.end())
+                Fail(where + ".chords", "chords named in \"chords\", got \"" + name + "\"");
             phrase.chords.push_back(static_cast<int>(known - score.chords.begin()));
         }
         const Json& melody = Array(Field(p, "melody", where), where + ".melody");
@@ -230,7 +235,8 @@ MusicScore Read(const Json& root) {
         }
         if (phrase.bars.size() > kMostBarsPerPhrase) Fail(where + ".melody", "at most 16 bars");
         if (phrase.chords.size() != phrase.bars.size())
-            Fail(where + ".chords", "one chord for each of the melody's " + std::to_string(phrase.bars.size()) + " bars");
+            Fail(where + ".chords",
+                 "one chord for each of the melody's " + std::to_string(phrase.bars.size()) + " bars");
         score.phrases.push_back(std::move(phrase));
     }
     // The arranger never plays a phrase twice in a row, so it needs two to choose from.

@@ -24,7 +24,7 @@ enum class MusicVoice { MusicBox, Marimba, Flute, Bass, Pad, Harp, Warm };
 
 struct ScoreNote {
     int midi = 0;
-    int startStep = 0;   // within its bar
+    int startStep = 0;  // within its bar
     int lengthSteps = 0;
 };
 

@@ -82,16 +82,19 @@ TEST(MusicScore, ReadsTheShippedScoreAndANamedFaultInABadOne) {
     const Case cases[] = {
         {"{", "not JSON"},
         {Spoil("\"tempo\": 90", "\"tempo\": 900"), "tempo"},
-        {Spoil("\"E5 4, G5 4, - 8\"", "\"E5 4, G5 4, - 4\""), "phrases[0].melody[0]: expected a bar of 16 sixteenths, got 12"},
+        {Spoil("\"E5 4, G5 4, - 8\"", "\"E5 4, G5 4, - 4\""),
+         "phrases[0].melody[0]: expected a bar of 16 sixteenths, got 12"},
         {Spoil("\"E5 4, G5 4, - 8\"", "\"E5 4, H5 4, - 8\""), "a note such as \"E5\", got \"H5\""},
         {Spoil("\"E5 4, G5 4, - 8\"", "\"E5 4 G5 4, - 8\""), "phrases[0].melody[0]"},
-        {Spoil("\"chords\": \"C\", \"melody\": [\"C5", "\"chords\": \"F\", \"melody\": [\"C5"), "phrases[1].chords: expected chords named in \"chords\", got \"F\""},
+        {Spoil("\"chords\": \"C\", \"melody\": [\"C5", "\"chords\": \"F\", \"melody\": [\"C5"),
+         "phrases[1].chords: expected chords named in \"chords\", got \"F\""},
         {Spoil("\"chords\": \"C\", \"melody\": [\"C5", "\"chords\": \"C C\", \"melody\": [\"C5"), "one chord for each"},
         {Spoil("\"musicbox\"", "\"kazoo\""), "melodyVoices: expected a voice"},
         {Spoil("chord 8 8", "chord 8 9"), "accompaniments[0].hits: expected hits inside the bar"},
         {Spoil("chord 8 8", "tone9 8 8"), "expected a part"},
         {Spoil("\"C3\"", "\"C9\""), "chords.C.bass"},
-        {Spoil(",\n              {\"name\": \"Two\", \"chords\": \"C\", \"melody\": [\"C5 16\"]}", ""), "at least two phrases"},
+        {Spoil(",\n              {\"name\": \"Two\", \"chords\": \"C\", \"melody\": [\"C5 16\"]}", ""),
+         "at least two phrases"},
         {Spoil("\"beatsPerBar\": 4, ", ""), "a field \"beatsPerBar\""},
     };
     for (const Case& c : cases) {
@@ -254,10 +257,11 @@ TEST(MusicGenerator, AnHourHasNoClippingNoGapsSteadyLoudnessAndNoRepeatOf20Secon
         analysis.Add(block);
     }
     const MusicReport r = analysis.Report();
-    std::printf("%.0f s: peak %.1f dBFS; 100 ms RMS %.1f to %.1f dB (band %.1f dB); longest gap %.3f s; longest "
-                "repeat %.1f s (from %.1f s, again %.1f s later)\n",
-                r.seconds, r.peakDb, r.quietestDb, r.loudestDb, r.loudestDb - r.quietestDb, r.longestGapSeconds,
-                r.longestRepeatSeconds, r.repeatStartSeconds, r.repeatLagSeconds);
+    std::printf(
+        "%.0f s: peak %.1f dBFS; 100 ms RMS %.1f to %.1f dB (band %.1f dB); longest gap %.3f s; longest "
+        "repeat %.1f s (from %.1f s, again %.1f s later)\n",
+        r.seconds, r.peakDb, r.quietestDb, r.loudestDb, r.loudestDb - r.quietestDb, r.longestGapSeconds,
+        r.longestRepeatSeconds, r.repeatStartSeconds, r.repeatLagSeconds);
     EXPECT_LT(r.peakDb, kHighestPeakDb);
     EXPECT_LE(r.loudestDb - r.quietestDb, kLoudnessBandDb);
     EXPECT_LT(r.longestGapSeconds, kLongestGapSeconds);
