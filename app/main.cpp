@@ -142,6 +142,8 @@ int main(int argc, char** argv) {
     if (!options.headless && !options.silent) {
         // The window opens the device once its first frame shows, on another core.
         auto a = std::make_unique<SdlAudio>(assets, SdlAudio::Open::OnWorker);
+        // The music is arranged from the game's seed: the same seed, the same music.
+        a->SetMusicSeed(options.seed);
         sdlAudio = a.get();
         game->audio = std::move(a);
     }

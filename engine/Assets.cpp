@@ -1,10 +1,12 @@
 #include "Assets.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
-#include <cctype>
 #include <string_view>
+
+#include "MusicScore.h"
 
 namespace lh {
 
@@ -169,6 +171,16 @@ std::optional<std::string> OggProblem(const std::string& ogg) {
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<std::string> ClipProblem(std::string_view extension, const std::string& bytes) {
+    if (extension == ".wav") return WavProblem(bytes);
+    if (extension == ".ogg") return OggProblem(bytes);
+    return synth::ScoreProblem(bytes);
+}
+
+}  // namespace
+
 SoundId SoundStore::Find(const std::string& name, std::string* problem) {
     if (auto it = byName.find(name); it != byName.end()) return it->second;
     for (const char* extension : Extensions) {
@@ -179,7 +191,7 @@ SoundId SoundStore::Find(const std::string& name, std::string* problem) {
             if (problem) *problem = path + ": " + source.Problem(path);
             return {};
         }
-        if (auto wrong = std::string_view(extension) == ".wav" ? WavProblem(*bytes) : OggProblem(*bytes)) {
+        if (auto wrong = ClipProblem(extension, *bytes)) {
             if (problem) *problem = path + " cannot be played: " + *wrong;
             return {};
         }
@@ -189,7 +201,8 @@ SoundId SoundStore::Find(const std::string& name, std::string* problem) {
         byName.emplace(name, id);
         return id;
     }
-    if (problem) *problem = "neither sounds/" + name + ".wav nor sounds/" + name + ".ogg exists";
+    if (problem)
+        *problem = "neither sounds/" + name + ".wav, sounds/" + name + ".ogg nor sounds/" + name + ".score exists";
     return {};
 }
 

@@ -95,10 +95,11 @@ std::optional<std::string> WavProblem(const std::string& wav);
 // What is wrong with an Ogg Vorbis file's bytes, in a few words; nothing when it begins as one.
 std::optional<std::string> OggProblem(const std::string& ogg);
 
-// Sound clips by name: "click" is sounds/click.wav, or sounds/click.ogg (Ogg Vorbis, for long clips).
+// Sound clips by name: "click" is sounds/click.wav, or sounds/click.ogg (Ogg Vorbis, for long clips), or
+// sounds/click.score (a score the front end plays by making its music as it goes).
 class SoundStore {
 public:
-    static constexpr std::array<const char*, 2> Extensions{".wav", ".ogg"};
+    static constexpr std::array<const char*, 3> Extensions{".wav", ".ogg", ".score"};
 
     explicit SoundStore(const AssetSource& source) : source(source) {
         names.emplace_back();

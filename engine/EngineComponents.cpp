@@ -78,7 +78,7 @@ FieldResult FieldReader<SoundId>::Read(SoundId& out, const Json& v, LoadContext&
         out = {};
         return {};
     }
-    if (!v.is_string()) return FieldError{"", "a sound name (\"click\" is sounds/click.wav or sounds/click.ogg)"};
+    if (!v.is_string()) return FieldError{"", "a sound name (\"click\" is sounds/click.wav, sounds/click.ogg or sounds/click.score)"};
     std::string name = v.get<std::string>();
     std::string problem;
     out = ctx.GetWorld().Sounds().Find(name, &problem);

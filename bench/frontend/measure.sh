@@ -21,15 +21,19 @@
 #               the longest anywhere, and the longest wait of a switch for its pictures, while the last
 #               scene stayed on screen, and the longest the last scene's picture stayed at a switch until
 #               the next scene's first frame; the bare window's longest time between two frames
+#   music       CPU % of one core in level select with the music playing (booted from MainMenu, which
+#               holds the music) and without it (started at SellectScene, so no music object exists), 10 s
+#               each; and the same for the sound device's thread alone (SDL's "SDLAudioP" thread on the dummy
+#               device, from its schedstat), whose difference is what making the music costs
 #   binary      size of the stripped binary
 # Each CPU and start figure is the median of RUNS runs (SHOW_RUNS for the show); game and bare window
 # runs alternate so both see the same machine.
 # Usage: bench/frontend/measure.sh [build-dir]
 # Settings through the environment (defaults in brackets): RUNS [5]  SHOW_RUNS [3]  NO_SOUND [alsa]
-#   PARTS  which figures to measure, any of "start scenes show autoplay" [all four]
+#   PARTS  which figures to measure, any of "start scenes show music autoplay" [all five]
 #   KEEP   a folder to keep the autoplay run's trace, pass log and PSS samples in (ms, kB) [none]
 # Targets: start <= 1.5x the bare window (with and without sound), menu <= 5 %, still <= 1 %,
-# hint <= 10 %, show <= 15 %, pss <= 32 MB.
+# hint <= 10 %, show <= 15 %, the music's own work <= 0.5 %, pss <= 32 MB.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build}
@@ -37,7 +41,7 @@ bin=$build/littlehands
 runs=${RUNS:-5}
 show_runs=${SHOW_RUNS:-3}
 no_sound=${NO_SOUND:-alsa}
-parts=" ${PARTS:-start scenes show autoplay} "
+parts=" ${PARTS:-start scenes show music autoplay} "
 level=Level1Shadow
 [ -x "$bin" ] || { echo "no $bin: build first" >&2; exit 1; }
 want() { [[ $parts == *" $1 "* ]]; }
@@ -108,6 +112,14 @@ sleep_until() {
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 pss_kb() { awk '/^Pss:/ {print $2}' "/proc/$pid/smaps_rollup" 2>/dev/null || echo 0; }
+
+# Nanoseconds on a CPU of the process's sound device thread (none before the device opens).
+audio_ns() {
+    local t
+    for t in /proc/"$pid"/task/*; do
+        if [[ $(cat "$t/comm" 2>/dev/null) == SDLAudioP* ]]; then awk '{print $1}' "$t/schedstat"; fi
+    done | awk '{s += $1} END {print s + 0}'
+}
 
 # CPU % of one core over windows given as pairs of seconds after the time $1 (us).
 cpu_over() {
@@ -189,6 +201,39 @@ if want show; then
     done
 fi
 
+# Both CPU figures of one window: the process's and its sound thread's.
+cpu_and_audio() {
+    local base=$1 a=$2 b=$3 c0 n0
+    sleep_until $((base + $(awk -v s="$a" 'BEGIN {printf "%d", s * 1e6}')))
+    c0=$(cpu_ticks) n0=$(audio_ns)
+    sleep_until $((base + $(awk -v s="$b" 'BEGIN {printf "%d", s * 1e6}')))
+    awk -v c="$(($(cpu_ticks) - c0))" -v n="$(($(audio_ns) - n0))" -v hz="$hz" -v s="$(awk -v a="$a" -v b="$b" 'BEGIN {print b - a}')" \
+        'BEGIN {printf "%.3f %.3f\n", 100 * c / hz / s, 100 * n / 1e9 / s}'
+}
+
+if want music; then
+    for _ in $(seq "$runs"); do
+        # Level select comes 5 s after the boot scene, with the music it started.
+        launch "${game[@]}" --scene MainMenu --seconds 18
+        first=$(wait_line " frame first" 20)
+        read -r c a < <(cpu_and_audio "$first" 6.0 16.0)
+        add music_on "$c"
+        add music_on_audio "$a"
+        stop
+        launch "${game[@]}" --scene SellectScene --seconds 13
+        first=$(wait_line " frame first" 20)
+        read -r c a < <(cpu_and_audio "$first" 1.0 11.0)
+        add music_off "$c"
+        add music_off_audio "$a"
+        stop
+        launch "$bare" 13
+        first=$(wait_line " frame first" 20)
+        add bare_music "$(cpu_over "$first" 1.0 11.0)"
+        stop
+    done
+    music_cost=$(awk -v a="$(med music_on_audio)" -v b="$(med music_off_audio)" 'BEGIN {printf "%.3f", a - b}')
+fi
+
 peak=0
 if want autoplay; then
     # The whole run ends by itself: the last show returns to level select just before this much game time.
@@ -268,6 +313,13 @@ if want scenes; then
     row "hint finger ($level)" "$(med hint)" "$bare_cpu" % "<= 10 %"
 fi
 want show && row "victory show" "$(med show)" "$(med bare_show)" % "<= 15 %"
+if want music; then
+    row "level select, music" "$(med music_on)" "$(med bare_music)" % ""
+    row "level select, no music" "$(med music_off)" "$(med bare_music)" % ""
+    row "sound thread, music" "$(med music_on_audio)" "$(med bare_music)" % ""
+    row "sound thread, no music" "$(med music_off_audio)" "$(med bare_music)" % ""
+    row "making the music" "$music_cost" "$(med bare_music)" % "<= 0.5 %"
+fi
 if want autoplay; then
     row "peak pss, autoplay" "$(awk -v k="$peak" 'BEGIN {printf "%.1f", k / 1024}')" \
         "$(awk -v k="$bare_peak" 'BEGIN {printf "%.1f", k / 1024}')" MB "<= 32 MB"
@@ -278,7 +330,8 @@ if want autoplay; then
 fi
 printf '%-28s %9s KB\n' "binary (stripped)" "$((binary / 1024))"
 echo "runs:"
-for k in start_game start_bare start_game_nosound start_bare_nosound menu still hint bare show bare_show; do
+for k in start_game start_bare start_game_nosound start_bare_nosound menu still hint bare show bare_show \
+    music_on music_off music_on_audio music_off_audio bare_music; do
     [ -n "${figures[$k]:-}" ] && echo "  $k:${figures[$k]}"
 done
 exit 0

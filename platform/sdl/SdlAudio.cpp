@@ -14,6 +14,8 @@
 #include <dlfcn.h>
 #endif
 
+#include "MusicScore.h"
+#include "MusicStream.h"
 #include "SdlTask.h"
 
 namespace lh {
@@ -46,8 +48,7 @@ void QuietAlsa() {}
 #define LH_MIXER_FUNCTIONS(X)                                                                                   \
     X(Mix_OpenAudio) X(Mix_CloseAudio) X(Mix_AllocateChannels) X(Mix_LoadWAV_RW) X(Mix_FreeChunk)             \
     X(Mix_PlayChannel) X(Mix_Playing) X(Mix_HaltChannel) X(Mix_Volume) X(Mix_Pause) X(Mix_Resume)             \
-    X(Mix_LoadMUS_RW) X(Mix_FreeMusic) X(Mix_PlayMusic) X(Mix_HaltMusic) X(Mix_VolumeMusic) X(Mix_PauseMusic) \
-    X(Mix_ResumeMusic)
+    X(Mix_HookMusic) X(Mix_QuerySpec)
 
 struct Mixer {
 #define LH_MIXER_POINTER(name) decltype(&::name) name = nullptr;
@@ -89,6 +90,8 @@ constexpr int OutputChannels = 1;
 constexpr int BufferSamples = 1024;
 // Enough for a child tapping everything at once over the music; past it the oldest one-shot gives way.
 constexpr int MixerChannels = 32;
+// A clip of this kind is a score, played as music made on the device's thread.
+constexpr std::string_view ScoreExtension = ".score";
 
 int MixVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
@@ -122,8 +125,8 @@ struct SdlAudio::State {
     // hotplug thread takes about 100 ms to stop). Runs on the opener.
     void OpenDevice();
     void TakeUpDevice();
-    // Decodes every short sound of the assets on another core while the game loads, so the first play
-    // does not wait for it. Ogg files (the music) are streamed when they loop, and decoded when played.
+    // Decodes every WAV sound of the assets on another core while the game loads, so the first play
+    // does not wait for it. Ogg files are decoded when first played; a score is music made as it plays.
     void StartPreload();
     bool Preloading() const { return preloader && !preloader->Done(); }
     void FinishPreload();
@@ -131,8 +134,9 @@ struct SdlAudio::State {
     Mix_Chunk* Clip(SoundId id);
     int FreeChannel();
     void Start(uint64_t source, SoundId clip, float volume, bool own, bool loop);
-    // The source's looping Ogg clip, streamed; false when it cannot be (another source streams already).
-    bool StartMusic(uint64_t source, SoundId clip, float volume);
+    // The source's score, made into music as the device plays it, unless another source's music plays
+    // already: there is one music.
+    void StartMusic(uint64_t source, SoundId clip, float volume);
     void StopMusic();
     void StopOwn(uint64_t source);
     bool Muted(uint64_t source) const {
@@ -157,11 +161,11 @@ struct SdlAudio::State {
     std::vector<Voice> voices;
     std::unordered_map<uint64_t, bool> muted;
     uint64_t plays = 0;
-    // The streamed music: the file's bytes live as long as the stream reads them.
-    Mix_Music* music = nullptr;
-    std::string musicFile;
+    // The music, made on the device's thread while it plays.
+    std::unique_ptr<MusicStream> music;
     uint64_t musicSource = 0;
-    int musicVolume = 0;
+    uint64_t musicSeed = 1;
+    float musicDuck = 1;
 };
 
 void SdlAudio::State::OpenDevice() {
@@ -211,12 +215,9 @@ Mix_Chunk* SdlAudio::State::Load(const std::string& path) const {
 void SdlAudio::State::StartPreload() {
     // Where there are no threads (a browser build) the task runs here and now.
     preloader = std::make_unique<SdlTask>([this] {
-        for (const char* extension : SoundStore::Extensions) {
-            if (std::string_view(extension) == ".ogg") continue;
-            for (const std::string& name : assets.List("sounds", extension))
-                if (!preloaded.count(name))
-                    if (Mix_Chunk* chunk = Load("sounds/" + name + extension)) preloaded.emplace(name, chunk);
-        }
+        for (const std::string& name : assets.List("sounds", ".wav"))
+            if (!preloaded.count(name))
+                if (Mix_Chunk* chunk = Load("sounds/" + name + ".wav")) preloaded.emplace(name, chunk);
     });
 }
 
@@ -255,7 +256,11 @@ int SdlAudio::State::FreeChannel() {
 
 void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool own, bool loop) {
     if (!device || !sounds || !clip) return;
-    if (own && loop && StartMusic(source, clip, volume)) return;
+    if (sounds->Path(clip).ends_with(ScoreExtension)) {
+        // A score is music: it plays as a source's looping own clip, never on a channel.
+        if (own && loop) StartMusic(source, clip, volume);
+        return;
+    }
     Mix_Chunk* chunk = Clip(clip);
     if (!chunk) return;
     int channel = FreeChannel();
@@ -271,38 +276,35 @@ void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool ow
     if (paused) mix.Mix_Pause(channel);
 }
 
-bool SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
+void SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
     const std::string& path = sounds->Path(clip);
-    if (path.size() < 4 || path.compare(path.size() - 4, 4, ".ogg") != 0) return false;
-    if (music && musicSource != source) return false;
+    if (music && musicSource != source) return;
     StopMusic();
-    auto bytes = assets.Read(path);
-    if (!bytes) return false;
-    musicFile = std::move(*bytes);
-    SDL_RWops* rw = SDL_RWFromConstMem(musicFile.data(), static_cast<int>(musicFile.size()));
-    music = rw ? mix.Mix_LoadMUS_RW(rw, 1) : nullptr;
-    if (!music) {
-        musicFile.clear();
-        return false;
+    auto text = assets.Read(path);
+    std::string error;
+    auto score = text ? synth::ParseScore(*text, error) : std::nullopt;
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    if (!score || !mix.Mix_QuerySpec(&rate, &format, &channels) || format != AUDIO_S16SYS) {
+        SDL_LogWarn(SDL_LOG_CATEGORY_AUDIO, "the music %s cannot be played: %s", assets.Describe(path).c_str(),
+                    score ? "the sound device does not take 16-bit samples" : error.c_str());
+        return;
     }
+    music = std::make_unique<MusicStream>(std::move(*score), musicSeed, rate, channels);
     musicSource = source;
-    musicVolume = MixVolume(volume);
-    // As with a channel, the volume comes first so a muted start is silent from its first buffer.
-    mix.Mix_VolumeMusic(Muted(source) ? 0 : musicVolume);
-    if (mix.Mix_PlayMusic(music, -1) < 0) {
-        StopMusic();
-        return false;
-    }
-    if (paused) mix.Mix_PauseMusic();
-    return true;
+    // The level comes first so a muted start is silent from its first sample.
+    music->SetVolume(volume);
+    music->SetMuted(Muted(source));
+    music->SetDuck(musicDuck);
+    music->SetPaused(paused);
+    mix.Mix_HookMusic(&MusicStream::Fill, music.get());
 }
 
 void SdlAudio::State::StopMusic() {
     if (!music) return;
-    mix.Mix_HaltMusic();
-    mix.Mix_FreeMusic(music);
-    music = nullptr;
-    musicFile = {};
+    // Once the hook is off (the mixer takes the device's lock for it) the device no longer reads the stream.
+    mix.Mix_HookMusic(nullptr, nullptr);
+    music.reset();
     musicSource = 0;
 }
 
@@ -389,8 +391,8 @@ void SdlAudio::SetMuted(uint64_t source, bool muted) {
     s.muted[source] = muted;
     if (!s.device) return;
     const Mixer& mix = s.mix;
-    // A muted source keeps playing at volume 0, so unmuting the music picks it up where it is.
-    if (s.music && s.musicSource == source) mix.Mix_VolumeMusic(muted ? 0 : s.musicVolume);
+    // A muted music goes on unheard, so unmuting picks it up where it is.
+    if (s.music && s.musicSource == source) s.music->SetMuted(muted);
     for (size_t c = 0; c < s.voices.size(); ++c) {
         const State::Voice& v = s.voices[c];
         if (v.source == source && mix.Mix_Playing(static_cast<int>(c)))
@@ -420,21 +422,28 @@ void SdlAudio::SetPaused(bool paused) {
     state->paused = paused;
     if (!state->device) return;
     const Mixer& mix = state->mix;
-    if (paused) {
+    if (paused)
         mix.Mix_Pause(-1);
-        mix.Mix_PauseMusic();
-    } else {
+    else
         mix.Mix_Resume(-1);
-        mix.Mix_ResumeMusic();
-    }
+    if (state->music) state->music->SetPaused(paused);
 }
 
 bool SdlAudio::HasDevice() const {
     return state->device;
 }
 
-bool SdlAudio::Streaming() const {
+bool SdlAudio::PlaysMusic() const {
     return state->music != nullptr;
+}
+
+void SdlAudio::SetMusicSeed(uint64_t seed) {
+    state->musicSeed = seed;
+}
+
+void SdlAudio::SetMusicDuck(float level) {
+    state->musicDuck = level;
+    if (state->music) state->music->SetDuck(level);
 }
 
 }  // namespace lh

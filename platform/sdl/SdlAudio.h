@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <cstdint>
 #include <string>
 
 #include "Assets.h"
@@ -15,8 +16,8 @@ namespace lh {
 // a thread of its own: every SDL_InitSubSystem and SDL_QuitSubSystem of the front end holds this lock.
 std::mutex& SdlSubsystemLock();
 
-// Sound through SDL2_mixer. Without an audio device (or without the mixer) it stays silent and never fails. A looping Ogg clip
-// (the music) is streamed from its file rather than held decoded in memory.
+// Sound through SDL2_mixer. Without an audio device (or without the mixer) it stays silent and never fails. A
+// looping score (the music) is made into sound as the device plays it, on the device's own thread.
 class SdlAudio : public AudioOut {
 public:
     enum class Open {
@@ -47,8 +48,12 @@ public:
     void SetPaused(bool paused) override;
     // False when no audio device could be opened (or it is not open yet): every play is then silent.
     bool HasDevice() const;
-    // True while the music is streamed from its file.
-    bool Streaming() const;
+    // True while a score's music plays (or goes on unheard, muted or paused).
+    bool PlaysMusic() const;
+    // The seed the music is arranged from: the same seed, the same music. Set before it starts.
+    void SetMusicSeed(uint64_t seed);
+    // Lowers the music to `level` (1 none, 0.5 about 6 dB under) until set again; eased, never a click.
+    void SetMusicDuck(float level);
 
     struct State;
 

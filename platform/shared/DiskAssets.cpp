@@ -23,7 +23,9 @@ constexpr uintmax_t OtherBound = 4 * MB;
 
 bool EndsWith(const std::string& s, const char* tail) { return s.ends_with(tail); }
 
-bool IsText(const std::string& path) { return EndsWith(path, ".json") || EndsWith(path, ".svg"); }
+bool IsText(const std::string& path) {
+    return EndsWith(path, ".json") || EndsWith(path, ".svg") || EndsWith(path, ".score");
+}
 
 std::string Bytes(uintmax_t n) { return std::to_string(n / MB) + " MB"; }
 
@@ -56,7 +58,7 @@ std::optional<std::string> NotAFile(const std::filesystem::path& p) {
 }  // namespace
 
 uintmax_t DiskAssets::SizeBound(const std::string& path) {
-    if (EndsWith(path, ".json")) return TextBound;
+    if (EndsWith(path, ".json") || EndsWith(path, ".score")) return TextBound;
     if (EndsWith(path, ".svg")) return SpriteBound;
     if (EndsWith(path, ".wav")) return WavBound;
     if (EndsWith(path, ".ogg")) return OggBound;
@@ -142,14 +144,30 @@ std::string DiskAssets::Describe(const std::string& path) const { return (Base(p
 
 const std::filesystem::path& DiskAssets::Base(const std::string& path) const {
     bool sound = path == "sounds" || path.rfind("sounds/", 0) == 0;
-    return sound && !soundsRoot.empty() ? soundsRoot : root;
+    if (!sound || soundsRoot.empty()) return root;
+    // A sound the folder holds itself (the music's score, which is source) is read there; the ones the
+    // build makes come from the build.
+    std::error_code ec;
+    if (path != "sounds" && std::filesystem::symlink_status(root / path, ec).type() != std::filesystem::file_type::not_found)
+        return root;
+    return soundsRoot;
 }
+
+namespace {
+// Whether a sounds folder holds any of the sounds the build makes (WAV files): the source folder holds none.
+bool HasBuiltSounds(const std::filesystem::path& sounds) {
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(sounds, ec), end; !ec && it != end; it.increment(ec))
+        if (it->path().extension() == ".wav") return true;
+    return false;
+}
+}  // namespace
 
 std::filesystem::path BuiltSoundsFor(const std::filesystem::path& root, const char* argv0) {
     std::error_code ec;
-    if (std::filesystem::is_directory(root / "sounds", ec)) return {};
+    if (HasBuiltSounds(root / "sounds")) return {};
     std::filesystem::path built = FindAssets("", argv0);
-    if (!std::filesystem::is_directory(built / "sounds", ec)) return {};
+    if (!HasBuiltSounds(built / "sounds")) return {};
     return built;
 }
 

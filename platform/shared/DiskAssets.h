@@ -18,8 +18,8 @@ namespace lh {
 
 class DiskAssets : public AssetSource {
 public:
-    // `soundsRoot`: where sounds/ is read from instead, when not empty (the build's assets, for a run on
-    // the source folder, which holds no sounds: they are made at build time).
+    // `soundsRoot`: where a sound the root lacks is read from, when not empty (the build's assets, for a run on
+    // the source folder, which holds only the score: the other sounds are made at build time).
     explicit DiskAssets(std::filesystem::path root, std::filesystem::path soundsRoot = {})
         : root(std::move(root)), soundsRoot(std::move(soundsRoot)) {}
     std::optional<std::string> Read(const std::string& path) const override;
@@ -38,7 +38,7 @@ private:
     bool Safe(const std::string& path) const;
     // Reads the file into `out`; on failure gives what is wrong, as Problem says it.
     std::optional<std::string> Load(const std::string& path, std::string* out) const;
-    // The folder a path is read under: soundsRoot for sounds/, the root for the rest.
+    // The folder a path is read under: soundsRoot for a sound the root lacks, the root for the rest.
     const std::filesystem::path& Base(const std::string& path) const;
     std::filesystem::path root;
     std::filesystem::path soundsRoot;
@@ -60,8 +60,8 @@ std::filesystem::path BinaryFolder(const char* argv0);
 // The assets folder to read: `override` when given, else the first of AssetFolders that holds a
 // project.json, else the first of them (which then reports the missing file).
 std::filesystem::path FindAssets(const std::string& override, const char* argv0);
-// For an assets folder without sounds/ (the source folder), the build's assets beside the binary when
-// they have them; empty otherwise.
+// For an assets folder without the sounds the build makes (the source folder), the build's assets beside
+// the binary when they have them; empty otherwise.
 std::filesystem::path BuiltSoundsFor(const std::filesystem::path& root, const char* argv0);
 
 }  // namespace lh

@@ -54,10 +54,18 @@ std::string TinyOgg() {
     return "OggS"s + std::string(22, '\0') + "\x01\x1e\x01vorbis"s + std::string(23, '\0');
 }
 
-TEST(Audio, AClipIsAWavOrAnOggFileCheckedAtLoadAndAMissingOneIsNamedWithBoth) {
+// A score the front end makes music of, as small as one can be.
+const char* const TinyScore = R"({"tempo": 90, "beatsPerBar": 1, "scale": ["C"], "melodyVoices": ["flute"],
+    "chords": {"C": {"bass": "C3", "fifth": "G3", "tones": ["E4"]}},
+    "accompaniments": [{"name": "a", "voice": "pad", "hits": "bass 0 4"}],
+    "phrases": [{"name": "A", "chords": "C", "melody": ["C5 4"]}, {"name": "B", "chords": "C", "melody": ["- 4"]}]})";
+
+TEST(Audio, AClipIsAWavOggOrScoreFileCheckedAtLoadAndAMissingOneIsNamedWithAll) {
     MemoryAssets files{{"sounds/click.wav", TinyWav()},        {"sounds/music.ogg", TinyOgg()},
                        {"sounds/both.wav", TinyWav()},         {"sounds/both.ogg", TinyOgg()},
-                       {"sounds/noise.ogg", "OggS" + std::string(40, '\0')}, {"sounds/fake.ogg", TinyWav()}};
+                       {"sounds/noise.ogg", "OggS" + std::string(40, '\0')}, {"sounds/fake.ogg", TinyWav()},
+                       {"sounds/tune.score", TinyScore},       {"sounds/hum.score", "{\"tempo\": 90}"},
+                       {"sounds/chirp.score", TinyWav()}};
     SoundStore sounds(files);
     struct Case {
         const char* name;
@@ -68,7 +76,10 @@ TEST(Audio, AClipIsAWavOrAnOggFileCheckedAtLoadAndAMissingOneIsNamedWithBoth) {
                    Case{"both", "sounds/both.wav", ""},
                    Case{"noise", "", "sounds/noise.ogg cannot be played: not Ogg Vorbis sound"},
                    Case{"fake", "", "sounds/fake.ogg cannot be played: not an Ogg file"},
-                   Case{"none", "", "neither sounds/none.wav nor sounds/none.ogg exists"}}) {
+                   Case{"tune", "sounds/tune.score", ""},
+                   Case{"hum", "", "sounds/hum.score cannot be played: the score: expected a field \"beatsPerBar\""},
+                   Case{"chirp", "", "sounds/chirp.score cannot be played: not JSON"},
+                   Case{"none", "", "neither sounds/none.wav, sounds/none.ogg nor sounds/none.score exists"}}) {
         std::string problem;
         SoundId id = sounds.Find(c.name, &problem);
         EXPECT_EQ(static_cast<bool>(id), *c.path != 0) << c.name;
@@ -82,7 +93,7 @@ TEST(Audio, AClipIsAWavOrAnOggFileCheckedAtLoadAndAMissingOneIsNamedWithBoth) {
         rig.world().LoadSceneNow("Quiet");
         ADD_FAILURE() << "a missing clip was accepted";
     } catch (const ContentError& e) {
-        EXPECT_NE(std::string(e.what()).find("sounds/chime.wav nor sounds/chime.ogg"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("sounds/chime.wav, sounds/chime.ogg nor sounds/chime.score"), std::string::npos) << e.what();
     }
 }
 

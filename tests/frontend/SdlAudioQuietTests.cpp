@@ -82,7 +82,7 @@ TEST(SdlAudioQuiet, AMissingMixerLibraryIsOneLogLineAndSilence) {
         audio.SetPaused(false);
         audio.Release(1);
         audio.Poll();
-        EXPECT_FALSE(audio.Streaming());
+        EXPECT_FALSE(audio.PlaysMusic());
     });
     EXPECT_FALSE(device);
     EXPECT_EQ(Occurrences(log, "runs without sound"), 1u) << log;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -145,18 +146,32 @@ TEST(SdlAudio, PlaysAreHeardUnlessTheirSourceIsMuted) {
     }
 }
 
-TEST(SdlAudio, TheMusicShipsAsOggVorbisAndIsHeard) {
+// The music ships as its score and is made as it plays: nothing recorded ships beside it. Ducked, the
+// same music (the same seed) is heard 6 dB under.
+TEST(SdlAudio, TheMusicIsMadeFromItsScoreHeardAndDucked) {
     Recording recording;
     SoundId music = recording.sounds.Find("music");
     ASSERT_TRUE(music);
-    EXPECT_EQ(recording.sounds.Path(music), "sounds/music.ogg");
-    EXPECT_FALSE(recording.assets.Exists("sounds/music.wav")) << "the uncompressed music must not ship";
-    auto samples = recording.Record([&](SdlAudio& audio) {
-        audio.PlayOwn(1, music, 1, true, false);
-        Wait(1500);
-    });
-    ASSERT_GT(samples.size(), static_cast<size_t>(Rate));
-    EXPECT_GT(Peak(samples), Audible);
+    EXPECT_EQ(recording.sounds.Path(music), "sounds/music.score");
+    EXPECT_FALSE(recording.assets.Exists("sounds/music.ogg")) << "the recorded music must not ship";
+    EXPECT_FALSE(recording.assets.Exists("sounds/music.wav"));
+    std::vector<double> levels;
+    for (float duck : {1.0F, 0.5F}) {
+        auto samples = recording.Record([&](SdlAudio& audio) {
+            audio.SetMusicSeed(3);
+            audio.SetMusicDuck(duck);
+            audio.PlayOwn(1, music, 1, true, false);
+            EXPECT_TRUE(audio.PlaysMusic());
+            Wait(1500);
+        });
+        ASSERT_GT(samples.size(), static_cast<size_t>(Rate));
+        EXPECT_GT(Peak(samples), Audible);
+        // The first second: the recordings may end a buffer apart.
+        double sum = 0;
+        for (int i = 0; i < Rate; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+        levels.push_back(std::sqrt(sum / Rate));
+    }
+    EXPECT_NEAR(20 * std::log10(levels[1] / levels[0]), -6.0, 0.5);
 }
 
 // A change the game makes to its own looping clip 1: `stop` silences it, `resume` (where there is one)
@@ -215,13 +230,13 @@ TEST(SdlAudio, ChangesReachTheLoopAlreadyPlaying) {
     for (const LoopChange& c : cases) ExpectLoopChange(recording, recording.click, 250, c);
 }
 
-// The music loops from its file, never decoded whole into memory; what the game does to it reaches it.
-TEST(SdlAudio, TheStreamedMusicIsMutedPausedAndReleased) {
+// The music is made as the device plays it; what the game does to it reaches it.
+TEST(SdlAudio, TheMadeMusicIsMutedPausedAndReleased) {
     Recording recording;
     ASSERT_TRUE(recording.music);
     for (const LoopChange& c : MutePauseRelease())
         ExpectLoopChange(recording, recording.music, 400, c,
-                         [&](SdlAudio& audio) { EXPECT_TRUE(audio.Streaming()) << c.name; });
+                         [&](SdlAudio& audio) { EXPECT_TRUE(audio.PlaysMusic()) << c.name; });
 }
 
 // Opened on a worker, the device comes up while the game's first frames run: what the game asked of its

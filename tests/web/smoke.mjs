@@ -3,7 +3,8 @@
 // installable, holds no build file, plays offline after one visit and takes a new deployment whole; held
 // upright it shows the turn picture and holds game time; through turns and resizes the mute button stays
 // where a tap mutes, and that tap is kept across a reload; and autoplay wins Level1Shadow with the same
-// trace as the native headless run.
+// trace as the native headless run, and the music it plays is, sample for sample, the native
+// generator's for the same seed (OUT/music-RATE.wav, rendered natively at the browser's rate).
 // Screenshots of the scenes it saw land in OUT.
 //
 //   node tests/web/smoke.mjs BUILD_WEB NATIVE_TRACE OUT
@@ -76,10 +77,12 @@ const browser = await puppeteer.launch({
 });
 
 // A page of the game with its trace lines and any error it reports; in a browser context of its own when
-// one is given (a fresh one has an empty cache and no worker).
-async function openGame(args, viewport, context = browser) {
+// one is given (a fresh one has an empty cache and no worker); `prepare` runs in the page before anything
+// of its own.
+async function openGame(args, viewport, context = browser, prepare = undefined) {
   const page = await context.newPage();
   await page.setViewport(viewport);
+  if (prepare) await page.evaluateOnNewDocument(prepare);
   const game = {page, trace: [], errors: []};
   page.on('console', message => {
     const text = message.text();
@@ -172,6 +175,89 @@ function frameGaps(page) {
   }));
 }
 const describeFrames = f => `${f.frames} frames in 2 s, ${f.over25ms} gaps over 25 ms (longest ${f.longestMs} ms)`;
+
+// Runs in the page: records the first channel of what the game's sound device plays, from its first
+// buffer on, for `musicSeconds` (the boot scene's music; nothing else sounds before level select).
+const musicSeconds = 4;
+function recordSound(seconds) {
+  window.littlehandsSound = {rate: 0, chunks: [], frames: 0};
+  const timer = setInterval(() => {
+    const sdl = window.Module && window.Module.SDL2;
+    const node = sdl && sdl.audio && sdl.audio.scriptProcessorNode;
+    if (!node) return;
+    clearInterval(timer);
+    const sound = window.littlehandsSound;
+    sound.rate = sdl.audioContext.sampleRate;
+    // Added after the game's own handler, so it sees each buffer once the game has filled it.
+    node.addEventListener('audioprocess', e => {
+      if (sound.frames >= seconds * sound.rate) return;
+      const data = e.outputBuffer.getChannelData(0);
+      sound.chunks.push(Array.from(data));
+      sound.frames += data.length;
+    });
+  }, 2);
+}
+
+// 16-bit mono samples of a WAV file.
+async function readWav(file) {
+  const bytes = await readFile(file);
+  let at = 12;
+  while (at + 8 <= bytes.length) {
+    const size = bytes.readUInt32LE(at + 4);
+    if (bytes.toString('ascii', at, at + 4) === 'data')
+      return new Int16Array(bytes.buffer.slice(bytes.byteOffset + at + 8, bytes.byteOffset + at + 8 + size));
+    at += 8 + size + (size % 2);
+  }
+  throw new Error(`${file} has no data chunk`);
+}
+
+async function compareMusic() {
+  const game = await openGame(['--trace'], {width: 960, height: 540}, browser, `(${recordSound})(${musicSeconds})`);
+  const recorded = await until(() => game.page.evaluate(s => window.littlehandsSound.frames >= s * window.littlehandsSound.rate &&
+                                                             window.littlehandsSound.rate > 0, musicSeconds), 30);
+  if (!recorded) {
+    fail('the page played no sound within 30 s');
+    await game.page.close();
+    return;
+  }
+  const {rate, chunks} = await game.page.evaluate(() => window.littlehandsSound);
+  await game.page.close();
+  const played = Float32Array.from(chunks.flat());
+  const referenceFile = path.join(out, `music-${rate}.wav`);
+  let native;
+  try {
+    native = await readWav(referenceFile);
+  } catch (error) {
+    fail(`no native music to compare at ${rate} Hz: ${error.message}`);
+    return;
+  }
+  // The game plays its music at half its level (the boot scene's volume); in 16-bit steps.
+  const steps = Array.from(played, x => x * 32768);
+  const start = steps.findIndex(x => Math.abs(x) >= 50);
+  if (start < 0) {
+    fail(`the browser played silence for ${musicSeconds} s`);
+    return;
+  }
+  // Where the music starts among the device's buffers: the offset that matches a tenth of a second well
+  // after the start (past the first 50 ms, while its level eases in from nothing).
+  const settle = Math.round(0.2 * rate), span = Math.round(0.1 * rate);
+  const worstAt = (offset, from, to) => {
+    let worst = 0;
+    for (let i = from; i < to; i++) worst = Math.max(worst, Math.abs(steps[i] - 0.5 * native[i - offset]));
+    return worst;
+  };
+  let best = -1, bestWorst = Infinity;
+  for (let offset = Math.max(0, start - Math.round(0.2 * rate)); offset <= start; offset++) {
+    const w = worstAt(offset, start + settle, start + settle + span);
+    if (w < bestWorst) [best, bestWorst] = [offset, w];
+  }
+  const compared = steps.length - (best + settle);
+  const worst = worstAt(best, best + settle, steps.length);
+  const seconds = (compared / rate).toFixed(1);
+  if (worst <= 2) pass(`the browser plays the native music for seed 1: ${seconds} s at ${rate} Hz, sample for sample within ${worst.toFixed(1)} of 32768`);
+  else fail(`the browser's music differs from the native one by up to ${worst.toFixed(0)} 16-bit steps over ${seconds} s at ${rate} Hz`);
+  report.music = {rate, seconds: Number(seconds), largestDifference: worst};
+}
 
 await mkdir(out, {recursive: true});
 const report = {};
@@ -405,6 +491,9 @@ try {
   }
   if (kept.errors.length) fail(`errors in the settings page: ${kept.errors.join(' | ')}`);
   await kept.page.close();
+
+  // ---- the music as the browser plays it, against the native generator's for the boot's seed
+  await compareMusic();
 } catch (error) {
   fail(`the smoke test itself failed: ${error.stack || error}`);
 } finally {

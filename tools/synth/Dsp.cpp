@@ -83,17 +83,6 @@ float OnePoleLowPass::Process(float input) {
     return static_cast<float>(memory);
 }
 
-void MixLooped(std::span<float> target, std::span<const float> sound, std::size_t offset, float gain) {
-    if (target.empty()) {
-        return;
-    }
-    std::size_t index = offset % target.size();
-    for (const float sample : sound) {
-        target[index] += gain * sample;
-        index = index + 1 == target.size() ? 0 : index + 1;
-    }
-}
-
 void NormaliseToPeak(std::span<float> samples, double targetPeak) {
     const double peak = Peak(samples);
     if (peak <= 0.0) {

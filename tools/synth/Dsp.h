@@ -69,10 +69,6 @@ private:
     double memory = 0.0;
 };
 
-// Adds sound into target starting at offset; whatever runs past the end of target continues at its
-// start. This is what makes a loop seamless: the tails of the last notes ring on into the first bar.
-void MixLooped(std::span<float> target, std::span<const float> sound, std::size_t offset, float gain = 1.0F);
-
 void NormaliseToPeak(std::span<float> samples, double targetPeak);
 
 double Peak(std::span<const float> samples);

@@ -27,10 +27,4 @@ double LoudestWindowRms(std::span<const float> samples, std::size_t windowSample
     return std::sqrt(loudest / static_cast<double>(windowSamples));
 }
 
-double SeamJumpDb(std::span<const float> samples, std::size_t windowSamples) {
-    windowSamples = std::min(windowSamples, samples.size() / 2);
-    if (windowSamples == 0) return 0.0;
-    return ToDb(Rms(samples.first(windowSamples))) - ToDb(Rms(samples.last(windowSamples)));
-}
-
 }  // namespace lh::synth

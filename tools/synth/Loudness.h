@@ -13,8 +13,4 @@ double ToDb(double amplitude);
 // loop (a window may run across the end into the start), tried every `hopSamples`.
 double LoudestWindowRms(std::span<const float> samples, std::size_t windowSamples, std::size_t hopSamples);
 
-// How much louder the first window of a loop is than its last one, in dB: a loop that fades out before
-// its end and starts again at full strength jumps by many dB at the seam.
-double SeamJumpDb(std::span<const float> samples, std::size_t windowSamples);
-
 }  // namespace lh::synth

@@ -10,19 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace lh::synth;
-
-// Rendering the music takes a noticeable moment; every test reads the same copy.
-const Buffer& Music() {
-    static const Buffer music = MakeMusic();
-    return music;
-}
 
 const Buffer& Click() {
     static const Buffer click = MakeClick();
@@ -36,27 +29,6 @@ const Buffer& Pop() {
 
 double Seconds(const Buffer& samples) {
     return static_cast<double>(samples.size()) / kSampleRate;
-}
-
-double Percentile(std::vector<double> values, double fraction) {
-    const auto rank = static_cast<std::ptrdiff_t>(fraction * static_cast<double>(values.size() - 1));
-    std::nth_element(values.begin(), values.begin() + rank, values.end());
-    return values[static_cast<std::size_t>(rank)];
-}
-
-// Reads a sample of the piece as if it were playing on repeat.
-float Looped(const Buffer& samples, std::ptrdiff_t index) {
-    const auto size = static_cast<std::ptrdiff_t>(samples.size());
-    return samples[static_cast<std::size_t>(((index % size) + size) % size)];
-}
-
-double LoopedRms(const Buffer& samples, std::ptrdiff_t first, std::ptrdiff_t count) {
-    double sum = 0.0;
-    for (std::ptrdiff_t i = first; i < first + count; ++i) {
-        const double sample = Looped(samples, i);
-        sum += sample * sample;
-    }
-    return std::sqrt(sum / static_cast<double>(count));
 }
 
 int ZeroCrossings(std::span<const float> samples) {
@@ -87,8 +59,7 @@ TEST_P(EverySound, LeavesHeadroomAndIsClearlyAudible) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sounds, EverySound,
-                         testing::Values(SoundCase{"click", Click}, SoundCase{"pop", Pop},
-                                         SoundCase{"music", Music}),
+                         testing::Values(SoundCase{"click", Click}, SoundCase{"pop", Pop}),
                          [](const testing::TestParamInfo<SoundCase>& testCase) {
                              return testCase.param.name;
                          });
@@ -150,73 +121,6 @@ TEST(Pop, PitchRisesLikeABubble) {
 
 TEST(Pop, RendersTheSameEveryTime) {
     EXPECT_EQ(MakePop(), Pop());
-}
-
-TEST(Music, LastsBetweenHalfAMinuteAndAMinute) {
-    EXPECT_GE(Seconds(Music()), 30.0);
-    EXPECT_LE(Seconds(Music()), 60.0);
-}
-
-TEST(Music, WrapsFromEndToStartWithoutAStepOrKink) {
-    const Buffer& music = Music();
-    std::vector<double> steps;
-    std::vector<double> bends;
-    for (std::size_t i = 2; i < music.size(); ++i) {
-        steps.push_back(std::fabs(music[i] - music[i - 1]));
-        bends.push_back(std::fabs(music[i] - 2.0 * music[i - 1] + music[i - 2]));
-    }
-    // The piece plays on through the loop point, so a seamless join moves no more than three samples in
-    // four do anywhere; cutting the ringing notes off there instead jumps several times further.
-    const double typicalStep = Percentile(steps, 0.75);
-    const double typicalBend = Percentile(bends, 0.5);
-
-    EXPECT_LE(std::fabs(Looped(music, 0) - Looped(music, -1)), typicalStep);
-    for (const std::ptrdiff_t at : {0, 1}) {
-        const double bend = Looped(music, at) - 2.0 * Looped(music, at - 1) + Looped(music, at - 2);
-        EXPECT_LE(std::fabs(bend), typicalBend) << "slope changes abruptly at the loop point (" << at << ")";
-    }
-}
-
-// A fade-out before the loop point or a gap after it is a seam too, even without a click, so the
-// join must sound like any other bar line of the piece.
-TEST(Music, LoudnessAcrossTheLoopPointIsLikeAnyBarLine) {
-    const Buffer& music = Music();
-    const Score score = MakeMusicScore();
-    const auto barSamples = static_cast<std::ptrdiff_t>(music.size()) / score.bars;
-    const auto window = static_cast<std::ptrdiff_t>(SecondsToSamples(0.1));
-
-    double quietestBefore = 1e9;
-    double quietestAfter = 1e9;
-    double largestChangeDb = 0.0;
-    for (int bar = 1; bar < score.bars; ++bar) {
-        const std::ptrdiff_t line = bar * barSamples;
-        const double before = LoopedRms(music, line - window, window);
-        const double after = LoopedRms(music, line, window);
-        quietestBefore = std::min(quietestBefore, before);
-        quietestAfter = std::min(quietestAfter, after);
-        largestChangeDb = std::max(largestChangeDb, std::fabs(20.0 * std::log10(after / before)));
-    }
-    const double before = LoopedRms(music, -window, window);
-    const double after = LoopedRms(music, 0, window);
-    EXPECT_GE(before, 0.5 * quietestBefore);
-    EXPECT_GE(after, 0.5 * quietestAfter);
-    EXPECT_LE(std::fabs(20.0 * std::log10(after / before)), largestChangeDb + 1.0);
-}
-
-TEST(MusicScore, PlaysOnlyMajorPentatonicNotesInsideTheLoop) {
-    const Score score = MakeMusicScore();
-    const std::set<int> pentatonicDegrees = {0, 2, 4, 7, 9};
-    std::set<Voice> voicesHeard;
-    ASSERT_FALSE(score.notes.empty());
-    for (const Note& note : score.notes) {
-        const int degree = ((note.midiNote - score.tonicMidi) % 12 + 12) % 12;
-        EXPECT_TRUE(pentatonicDegrees.contains(degree))
-            << "MIDI note " << note.midiNote << " at beat " << note.startBeat << " is outside the scale";
-        EXPECT_GE(note.startBeat, 0.0);
-        EXPECT_LE(note.startBeat + note.lengthBeats, score.LoopBeats()) << "note at beat " << note.startBeat;
-        voicesHeard.insert(note.voice);
-    }
-    EXPECT_EQ(voicesHeard.size(), 3U);
 }
 
 std::uint32_t ReadU32(const std::vector<std::uint8_t>& bytes, std::size_t at) {
