@@ -212,7 +212,17 @@ async function readWav(file) {
 }
 
 async function compareMusic() {
-  const game = await openGame(['--trace'], {width: 960, height: 540}, browser, `(${recordSound})(${musicSeconds})`);
+  // In a profile of its own: the mute a test before it kept in the browser's storage is not this page's.
+  const own = await browser.createBrowserContext();
+  try {
+    await recordAndCompareMusic(own);
+  } finally {
+    await own.close();
+  }
+}
+
+async function recordAndCompareMusic(context) {
+  const game = await openGame(['--trace'], {width: 960, height: 540}, context, `(${recordSound})(${musicSeconds})`);
   const recorded = await until(() => game.page.evaluate(s => window.littlehandsSound.frames >= s * window.littlehandsSound.rate &&
                                                              window.littlehandsSound.rate > 0, musicSeconds), 30);
   if (!recorded) {
