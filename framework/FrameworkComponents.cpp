@@ -1,5 +1,6 @@
 #include "FrameworkComponents.h"
 
+#include "BubbleColour.h"
 #include "BurstingBubble.h"
 #include "Collider.h"
 #include "Direction.h"
@@ -34,6 +35,12 @@ void RegisterFrameworkComponents(ComponentRegistry& r) {
         .Fields(LH_MEMBERS(BurstingBubble, SpriteBubble))
         .Check([](const BurstingBubble& b, ContentCheck& check) {
             if (b.SpriteBubble.size() < BurstPictures) check.Fail("SpriteBubble", "three burst pictures");
+        });
+    r.Add<BubbleColour>("BubbleColour")
+        .OnePerObject()
+        .Fields(LH_MEMBERS(BubbleColour, Pictures))
+        .Check([](const BubbleColour& b, ContentCheck& check) {
+            if (b.Pictures.empty()) check.Fail("Pictures", "at least one bubble picture");
         });
     r.Add<WinUp>("WinUp");
 }
