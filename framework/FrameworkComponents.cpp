@@ -4,6 +4,7 @@
 #include "BurstingBubble.h"
 #include "Collider.h"
 #include "Direction.h"
+#include "FingerLook.h"
 #include "MoveItem.h"
 #include "SoundClickItem.h"
 #include "WinBobbles.h"
@@ -41,6 +42,12 @@ void RegisterFrameworkComponents(ComponentRegistry& r) {
         .Fields(LH_MEMBERS(BubbleColour, Pictures))
         .Check([](const BubbleColour& b, ContentCheck& check) {
             if (b.Pictures.empty()) check.Fail("Pictures", "at least one bubble picture");
+        });
+    r.Add<FingerLook>("FingerLook")
+        .OnePerObject()
+        .Fields(LH_MEMBERS(FingerLook, Picture, Ring, order))
+        .Check([](const FingerLook& f, ContentCheck& check) {
+            if (!f.Picture) check.Fail("Picture", "the finger's picture");
         });
     r.Add<WinUp>("WinUp");
 }
