@@ -6,7 +6,9 @@
 namespace lh {
 
 namespace {
-constexpr float ClickVolume = 0.3f;
+// Half the full scale: with the music under it (its peak is under a quarter) the mix never clips, and the
+// click stands at least 6 dB over the loudest moment of the tune just before it.
+constexpr float ClickVolume = 0.5f;
 }
 
 void SoundClickItem::OnStart() { _audioSource = Object().Add<AudioSource>(); }

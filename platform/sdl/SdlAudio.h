@@ -49,6 +49,12 @@ public:
     bool HasDevice() const;
     // True while the music is streamed from its file.
     bool Streaming() const;
+    // The gain the music is played at now, from 1 down to the duck's dip under a one-shot effect (mute
+    // aside). The mixer applies it to the streamed music and to every looping own clip; music made some
+    // other way (samples written straight into the mix) multiplies its samples by it.
+    double MusicGain() const;
+    // The steady clock, in seconds, that the duck runs on.
+    static double Now();
 
     struct State;
 

@@ -10,7 +10,7 @@
 namespace lh::test {
 
 namespace {
-constexpr float ClickVolume = 0.3f;
+constexpr float ClickVolume = 0.5f;
 constexpr double MaxFingerRun = 30;  // seconds; a finger run ends long before
 }  // namespace
 

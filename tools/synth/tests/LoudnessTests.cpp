@@ -18,7 +18,7 @@ using namespace lh::synth;
 
 // The volumes the game plays them at: a correct move's click (SoundClickItem) and the music source of
 // the boot scene (assets/scenes/MainMenu.json).
-constexpr double kClickVolume = 0.3;
+constexpr double kClickVolume = 0.5;
 constexpr double kMusicVolume = 0.5;
 constexpr double kLoudWindowSeconds = 0.4;
 // A jump of level at the seam no larger than the music's own bar lines make (3 to 6 dB at a downbeat).
