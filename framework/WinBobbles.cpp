@@ -4,6 +4,7 @@
 #include "SceneObject.h"
 #include "World.h"
 #include "shell/LoadingSceneBtn.h"
+#include "shell/WonLevels.h"
 
 namespace lh {
 
@@ -38,6 +39,7 @@ void WinBobbles::OnFrame() {
 Routine WinBobbles::Win(Component& host) {
     World& world = host.GetWorld();
     world.Trace("show", world.SceneName());
+    WonLevels::Mark(world.SceneName());
     co_await Wait(ShowDelay);
     if (SceneObject* background = Direction::BGBlackStatic.Get()) background->SetActive(true);
     float y = FirstBubbleY;

@@ -12,6 +12,7 @@
 #include "StartGame.h"
 #include "Test.h"
 #include "UiImage.h"
+#include "WonSticker.h"
 #include "World.h"
 
 namespace lh {
@@ -29,6 +30,14 @@ void RegisterShellComponents(ComponentRegistry& registry) {
             std::string name(LoadingSceneBtn::SceneName(button.NameScene));
             if (!check.world.SceneExists(name))
                 check.Fail("NameScene", "a scene the game has, but scenes/" + name + ".json is missing");
+        });
+    registry.Add<WonSticker>("WonSticker")
+        .OnePerObject()
+        .Fields(LH_MEMBERS(WonSticker, Sticker, size, offset))
+        .Check([](const WonSticker& sticker, ContentCheck& check) {
+            if (!sticker.Sticker) check.Fail("Sticker", "the sticker's picture");
+            if (!sticker.Object().Get<LoadingSceneBtn>())
+                check.Fail("", "a LoadingSceneBtn on the same object, whose level the sticker marks");
         });
     registry.Add<Test>("Test");
     // The music object survives scene loads: anything else on it would go on running in every later
