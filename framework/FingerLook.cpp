@@ -71,8 +71,7 @@ void FingerLook::AppendDrawItems(const World& world, std::vector<DrawItem>& out)
     Vec3 releasePoint = !running && shown ? lastTip : releasedWhere;
 
     if (ring && appeared >= 0 && time - appeared < RingTime) AppendRing(world, out, pressPoint, time - appeared);
-    if (released >= 0 && time - released < RingTime && (!running || released > appeared))
-        AppendRing(world, out, releasePoint, time - released);
+    if (released >= 0 && time - released < RingTime) AppendRing(world, out, releasePoint, time - released);
     if (running) {
         double age = time - appeared;
         float alpha = static_cast<float>(std::clamp(age / FadeIn, 0.0, 1.0));
