@@ -2,9 +2,11 @@
 """How far each correct move's click stands over the music, in the game's mixed output.
 
 Reads a recording of SDL's disk audio driver (16-bit mono at 44100 Hz, as the game mixes) and the trace of
-the same run. Each "sound click" of the trace is found in the recording: the click's bright onset is looked
-for near where the last one found puts it (game time and the sound run apart a little at each scene
-switch, while the window makes the next scene's pictures). For each click:
+the same run. Each "sound click" of the trace is found in the recording: the click peaks well above the
+loudest the music ever gets (the music's peak is under a quarter of full scale, the click's two fifths), so
+its onset is the first sample past THRESHOLD, looked for from a little before where the last click found
+puts it (game time falls behind the sound at each scene switch, while the window makes the next scene's
+pictures, so the search reaches further ahead than back). For each click:
   margin = RMS of the mix over the click's first 50 ms / RMS of the mix over the 100 ms just before it
 in dB. Prints the number of clicks found and missed, the worst, the 5th percentile and the median margin,
 the scene of the worst, the mix's peak and the number of clipped samples.
@@ -15,12 +17,12 @@ import math
 import sys
 
 RATE = 44100
-HOP = 88                      # 2 ms
+THRESHOLD = 9000              # above the music's peak (about 7400), below the click's (about 13100)
+ATTACK = int(0.002 * RATE)    # the click reaches its peak this soon after it starts
 BEFORE = int(0.100 * RATE)    # the music just before a click
 DURING = int(0.050 * RATE)    # the click's body
-GAP = HOP                     # left out between the two, for an onset found a hop late
-SEARCH = 0.35                 # seconds either side of the predicted onset
-RISE = 4.0                    # an onset: bright energy over four times the median of the 100 ms before it
+GAP = int(0.002 * RATE)       # left out between the two
+BACK, AHEAD = 0.15, 3.0       # seconds searched before and after the predicted onset
 
 
 def read_raw(path):
@@ -46,20 +48,6 @@ def clicks_in(trace_path):
     return clicks
 
 
-def bright_energy(samples):
-    """Energy of the first difference (a gentle high-pass: the click's octave and twelfth) per hop."""
-    out = []
-    previous = 0
-    for start in range(0, len(samples) - HOP, HOP):
-        e = 0
-        for x in samples[start:start + HOP]:
-            d = x - previous
-            e += d * d
-            previous = x
-        out.append(e)
-    return out
-
-
 def rms(samples, start, end):
     start, end = max(start, 0), min(end, len(samples))
     if end <= start:
@@ -67,18 +55,13 @@ def rms(samples, start, end):
     return math.sqrt(sum(x * x for x in samples[start:end]) / (end - start))
 
 
-def find_onset(energy, predicted_hop):
-    lo = max(predicted_hop - int(SEARCH * RATE / HOP), BEFORE // HOP + 1)
-    hi = min(predicted_hop + int(SEARCH * RATE / HOP), len(energy) - 1)
-    best, best_distance = None, None
-    window = BEFORE // HOP
-    for h in range(lo, hi):
-        floor = sorted(energy[h - window:h])[window // 2] + 1
-        if energy[h] > RISE * floor and energy[h] >= energy[h - 1]:
-            distance = abs(h - predicted_hop)
-            if best is None or distance < best_distance:
-                best, best_distance = h, distance
-    return best
+def find_onset(samples, predicted):
+    """The click's start: a little before the first sample past the threshold in the search window."""
+    lo, hi = max(predicted - int(BACK * RATE), BEFORE + GAP), min(predicted + int(AHEAD * RATE), len(samples))
+    for i in range(lo, hi):
+        if abs(samples[i]) > THRESHOLD:
+            return max(i - ATTACK, 0)
+    return None
 
 
 def main():
@@ -86,16 +69,15 @@ def main():
         sys.exit(__doc__)
     samples = read_raw(sys.argv[1])
     clicks = clicks_in(sys.argv[2])
-    energy = bright_energy(samples)
     offset = 0.0  # sound time minus game time, from the last click found
-    margins, missed = [], 0
+    margins, missed, offsets = [], 0, []
     for time, scene in clicks:
-        hop = find_onset(energy, int((time + offset) * RATE / HOP))
-        if hop is None:
+        start = find_onset(samples, int((time + offset) * RATE))
+        if start is None:
             missed += 1
             continue
-        start = hop * HOP
         offset = start / RATE - time
+        offsets.append(offset)
         before = rms(samples, start - GAP - BEFORE, start - GAP)
         during = rms(samples, start, start + DURING)
         margins.append((20 * math.log10(max(during, 1e-9) / max(before, 1e-9)), scene, time))
@@ -109,7 +91,7 @@ def main():
     print(f"clicks {len(clicks)} found {len(margins)} missed {missed}; margin dB worst {worst[0]:.1f} "
           f"({worst[1]} at {worst[2]:.2f} s) p5 {ordered[len(ordered) // 20][0]:.1f} "
           f"median {ordered[len(ordered) // 2][0]:.1f}; peak {peak} ({20 * math.log10(max(peak, 1) / 32767):.1f} dBFS) "
-          f"clipped {clipped}")
+          f"clipped {clipped}; sound ahead of game time by {min(offsets):.2f} to {max(offsets):.2f} s")
     return 0
 
 
