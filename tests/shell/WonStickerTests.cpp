@@ -77,12 +77,13 @@ TEST(WonSticker, AWonLevelCarriesAStickerThatPopsInOnce) {
     EXPECT_FLOAT_EQ(settled[0].center.y, at.y + sticker->offset.y);
     button->SetLocalPosition({0, 0, 0});
     EXPECT_FLOAT_EQ(Stickers(driver)[0].center.x, sticker->offset.x);
+    const float size = sticker->size.x;  // the scene, and this sticker with it, is loaded anew below
 
     // Later visits show it at once, without a pop; winning it again tells the listener nothing new.
     Visit(driver, "SellectScene");
     auto again = Stickers(driver);
     ASSERT_EQ(again.size(), 1u);
-    EXPECT_FLOAT_EQ(again[0].size.x, sticker->size.x);
+    EXPECT_FLOAT_EQ(again[0].size.x, size);
     WonLevels::Mark("Level2Boat");
     EXPECT_EQ(heard, 1);
 }
