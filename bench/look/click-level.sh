@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # How far the correct moves' clicks stand over the music in what the game really mixes: each level is
 # played by the autoplay player in a window (under its own Xvfb, SDL's disk audio driver writing the mix
-# to a file) until 3 s into its victory show, or the whole game from boot with --boot (about 20 minutes).
-# The runs are real time; JOBS of them (default 4) at once; SCENES names other levels. clicklevel.py finds each click of the trace in
-# the recording and prints, a run a line, the worst, 5th-percentile and median margin of a click's first
-# 50 ms over the music's 100 ms just before it, the mix's peak and its clipped samples; then the worst
-# over all. The line ends in FAIL when a click stands less than 6 dB over the music or a sample clips.
+# to a file) until 3 s into its victory show, or the whole game from boot with --boot (about 20 minutes;
+# the music plays only from boot, so this is the run that measures the clicks over it). The runs are real
+# time; JOBS of them (default 4) at once; SCENES names other levels. clicklevel.py finds each click of the
+# trace in the recording (by the waveform of the click clip beside the binary) and prints, a run a line,
+# the worst, 5th-percentile and median margin of a click's first 50 ms over the music's 100 ms just before
+# it, the mix's peak and its clipped samples; then the worst over all. The line ends in FAIL when a click
+# stands less than 6 dB over the music or a sample clips.
 # Usage: bench/look/click-level.sh [--boot] [BINARY] [OUT_DIR]
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -56,7 +58,8 @@ fi
 failed=0
 worst=
 for name in $names; do
-    line=$(python3 "$here/clicklevel.py" "$out/$name/mix.raw" "$out/$name/trace.txt" || true)
+    line=$(python3 "$here/clicklevel.py" "$out/$name/mix.raw" "$out/$name/trace.txt" \
+        "$(dirname "$game")/assets/sounds/click.wav" || true)
     margin=$(sed -n 's/.*worst \(-\?[0-9.]*\).*/\1/p' <<<"$line")
     clipped=$(sed -n 's/.*clipped \([0-9]*\).*/\1/p' <<<"$line")
     verdict=""

@@ -1,28 +1,31 @@
 #!/usr/bin/env python3
 """How far each correct move's click stands over the music, in the game's mixed output.
 
-Reads a recording of SDL's disk audio driver (16-bit mono at 44100 Hz, as the game mixes) and the trace of
-the same run. Each "sound click" of the trace is found in the recording: the click peaks well above the
-loudest the music ever gets (the music's peak is under a quarter of full scale, the click's two fifths), so
-its onset is the first sample past THRESHOLD, looked for from a little before where the last click found
-puts it (game time falls behind the sound at each scene switch, while the window makes the next scene's
-pictures, so the search reaches further ahead than back). For each click:
+Reads a recording of SDL's disk audio driver (16-bit mono at 44100 Hz, as the game mixes), the trace of the
+same run and the click clip the game played. Each "sound click" of the trace is found in the recording by
+matching the clip's waveform (normalised cross-correlation, through an FFT) in a window from a little
+before to well after where the last click found puts it: game time falls behind the sound at each scene
+switch, while the window makes the next scene's pictures. For each click:
   margin = RMS of the mix over the click's first 50 ms / RMS of the mix over the 100 ms just before it
 in dB. Prints the number of clicks found and missed, the worst, the 5th percentile and the median margin,
 the scene of the worst, the mix's peak and the number of clipped samples.
 
-Usage: clicklevel.py RECORDING.raw TRACE.txt"""
+Usage: clicklevel.py RECORDING.raw TRACE.txt CLICK.wav"""
 import array
+import cmath
 import math
+import struct
 import sys
+import wave
 
 RATE = 44100
-THRESHOLD = 9000              # above the music's peak (about 7400), below the click's (about 13100)
-ATTACK = int(0.002 * RATE)    # the click reaches its peak this soon after it starts
 BEFORE = int(0.100 * RATE)    # the music just before a click
 DURING = int(0.050 * RATE)    # the click's body
 GAP = int(0.002 * RATE)       # left out between the two
-BACK, AHEAD = 0.15, 3.0       # seconds searched before and after the predicted onset
+BACK = int(0.15 * RATE)       # searched before the predicted onset
+WINDOW = 1 << 15              # samples searched from there (0.74 s)
+TEMPLATE = 2048               # the clip's first 46 ms, which carry its shape
+MATCH = 0.5                   # a correlation below this is no click
 
 
 def read_raw(path):
@@ -55,24 +58,80 @@ def rms(samples, start, end):
     return math.sqrt(sum(x * x for x in samples[start:end]) / (end - start))
 
 
-def find_onset(samples, predicted):
-    """The click's start: a little before the first sample past the threshold in the search window."""
-    lo, hi = max(predicted - int(BACK * RATE), BEFORE + GAP), min(predicted + int(AHEAD * RATE), len(samples))
-    for i in range(lo, hi):
-        if abs(samples[i]) > THRESHOLD:
-            return max(i - ATTACK, 0)
-    return None
+def fft(values, inverse=False):
+    """Iterative radix-2 FFT of a list of complex numbers whose length is a power of two."""
+    n = len(values)
+    a = list(values)
+    j = 0
+    for i in range(1, n):
+        bit = n >> 1
+        while j & bit:
+            j ^= bit
+            bit >>= 1
+        j |= bit
+        if i < j:
+            a[i], a[j] = a[j], a[i]
+    size = 2
+    sign = 1 if inverse else -1
+    while size <= n:
+        step = cmath.exp(sign * 2j * math.pi / size)
+        half = size // 2
+        for start in range(0, n, size):
+            w = 1
+            for k in range(start, start + half):
+                t = w * a[k + half]
+                a[k + half] = a[k] - t
+                a[k] += t
+                w *= step
+        size <<= 1
+    if inverse:
+        a = [x / n for x in a]
+    return a
+
+
+def read_click(path):
+    with wave.open(path) as w:
+        data = w.readframes(w.getnframes())
+        channels = w.getnchannels()
+    clip = struct.unpack(f"<{len(data) // 2}h", data)[::channels][:TEMPLATE]
+    norm = math.sqrt(sum(x * x for x in clip))
+    spectrum = fft([complex(x) for x in clip] + [0j] * (WINDOW - len(clip)))
+    return [x.conjugate() for x in spectrum], norm
+
+
+def find_onset(samples, predicted, click):
+    """Where the clip's shape matches the recording best in the window, or None below MATCH."""
+    template, norm = click
+    lo = max(predicted - BACK, BEFORE + GAP)
+    chunk = list(samples[lo:lo + WINDOW])
+    if len(chunk) < TEMPLATE * 2:
+        return None
+    chunk += [0] * (WINDOW - len(chunk))
+    correlation = fft([a * b for a, b in zip(fft([complex(x) for x in chunk]), template)], inverse=True)
+    energy = [0.0]
+    for x in chunk:
+        energy.append(energy[-1] + x * x)
+    best, best_at = MATCH, None
+    for k in range(0, WINDOW - TEMPLATE):
+        local = energy[k + TEMPLATE] - energy[k]
+        if local <= 0:
+            continue
+        score = correlation[k].real / (math.sqrt(local) * norm)
+        if score > best:
+            best, best_at = score, k
+    return None if best_at is None else lo + best_at
 
 
 def main():
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
     samples = read_raw(sys.argv[1])
     clicks = clicks_in(sys.argv[2])
+    click = read_click(sys.argv[3])
     offset = 0.0  # sound time minus game time, from the last click found
     margins, missed, offsets = [], 0, []
     for time, scene in clicks:
-        start = find_onset(samples, int((time + offset) * RATE))
+        start = find_onset(samples, int((time + offset) * RATE), click)
         if start is None:
             missed += 1
             continue
