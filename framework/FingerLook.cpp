@@ -22,9 +22,11 @@ constexpr float PressSquash = 0.14f;
 constexpr double RingTime = 0.5;
 constexpr float RingStartSize = 0.35f, RingEndSize = 1.1f;
 constexpr float RingAlpha = 0.9f;
-// After a run is parked the hand stays where it ended: a last press, then it lifts off and fades.
-constexpr double ReleaseTime = 0.45;
-constexpr double ReleasePress = 0.1;
+// After a run is parked the hand stays where it ended, on the place the move goes to: a last press, a
+// moment's rest there, then it lifts off and fades.
+constexpr double ReleaseTime = 0.7;
+constexpr double ReleasePress = 0.12;
+constexpr double ReleaseRest = 0.35;
 constexpr float ReleaseLift = 0.35f;
 // The shadow: the hand's own picture in dark, a little down and to the right.
 constexpr float ShadowAlpha = 0.28f;
@@ -78,7 +80,7 @@ void FingerLook::AppendDrawItems(const World& world, std::vector<DrawItem>& out)
         AppendHand(world, out, tip, ring ? PressSquash * Bump(age / PressTime) : 0.0f, 0.0f, alpha);
     } else if (released >= 0 && time - released < ReleaseTime) {
         double age = time - released;
-        float lift = age <= ReleasePress ? 0.0f : static_cast<float>((age - ReleasePress) / (ReleaseTime - ReleasePress));
+        float lift = age <= ReleaseRest ? 0.0f : static_cast<float>((age - ReleaseRest) / (ReleaseTime - ReleaseRest));
         float squash = PressSquash * Bump(age / ReleasePress);
         AppendHand(world, out, releasePoint, squash, ReleaseLift * lift, 1.0f - lift);
     }

@@ -101,6 +101,12 @@ TEST_F(Finger, WhenTheRunIsParkedTheHandLiftsOffWhereItEndedAndFades) {
     EXPECT_NEAR(parking.rings[0].center.x, end.x, Eps);
     EXPECT_NEAR(parking.rings[0].center.y, end.y, Eps);
 
+    d.RunSeconds(0.25);
+    Drawn resting = Draw();
+    ASSERT_EQ(resting.hands.size(), 1u);
+    EXPECT_NEAR(resting.hands[0].center.y, HandFor(end).y, 1e-3f) << "it rests a moment on the place";
+    EXPECT_FLOAT_EQ(resting.hands[0].color.a, 1.0f);
+
     d.RunSeconds(0.3);
     Drawn lifting = Draw();
     ASSERT_EQ(lifting.hands.size(), 1u);
@@ -108,7 +114,7 @@ TEST_F(Finger, WhenTheRunIsParkedTheHandLiftsOffWhereItEndedAndFades) {
     EXPECT_LT(lifting.hands[0].color.a, 0.6f) << "and fades";
     EXPECT_NEAR(lifting.shadows[0].center.y, HandFor(end).y - 0.12f, 1e-3f) << "its shadow stays on the ground";
 
-    d.RunSeconds(0.3);
+    d.RunSeconds(0.2);
     Drawn gone = Draw();
     EXPECT_TRUE(gone.hands.empty() && gone.rings.empty()) << "gone a moment later";
 }
