@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "SceneObject.h"
 #include "World.h"
@@ -35,7 +36,7 @@ const Vec2 ShadowOffset{0.1f, -0.12f};
 bool InPlayArea(Vec3 tip) { return std::fabs(tip.y) <= PlayAreaHalfHeight; }
 float Distance(Vec3 a, Vec3 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 // 0 -> 1 -> 0 over [0, 1]: the depth of a press.
-float Bump(double u) { return u <= 0 || u >= 1 ? 0.0f : static_cast<float>(std::sin(u * 3.14159265358979)); }
+float Bump(double u) { return u <= 0 || u >= 1 ? 0.0f : static_cast<float>(std::sin(u * std::numbers::pi)); }
 }  // namespace
 
 Vec3 FingerLook::Tip() const {
