@@ -3,7 +3,8 @@
 
 Reads a recording of SDL's disk audio driver (16-bit mono at 44100 Hz, as the game mixes), the trace of the
 same run and the click clip the game played. Each "sound click" of the trace is found in the recording by
-matching the clip's waveform (normalised cross-correlation, through an FFT) in a window from a little
+matching the clip's waveform (the strongest cross-correlation, through an FFT, among the places whose
+normalised correlation says they have its shape) in a window from a little
 before to well after where the last click found puts it: game time falls behind the sound at each scene
 switch, while the window makes the next scene's pictures. For each click:
   margin = RMS of the mix over the click's first 50 ms / RMS of the mix over the 100 ms just before it
@@ -22,10 +23,10 @@ RATE = 44100
 BEFORE = int(0.100 * RATE)    # the music just before a click
 DURING = int(0.050 * RATE)    # the click's body
 GAP = int(0.002 * RATE)       # left out between the two
-BACK = int(0.15 * RATE)       # searched before the predicted onset
+BACK = int(0.3 * RATE)        # searched before the predicted onset (the sound can fall behind too)
 WINDOW = 1 << 15              # samples searched from there (0.74 s)
 TEMPLATE = 2048               # the clip's first 46 ms, which carry its shape
-MATCH = 0.5                   # a correlation below this is no click
+MATCH = 0.7                   # a normalised correlation below this is no click
 
 
 def read_raw(path):
@@ -111,14 +112,16 @@ def find_onset(samples, predicted, click):
     energy = [0.0]
     for x in chunk:
         energy.append(energy[-1] + x * x)
-    best, best_at = MATCH, None
+    # The strongest match of the clip's shape: a note of the tune can have the click's shape (the click is
+    # tuned to the music's key) but not its strength as well.
+    best, best_at = 0.0, None
     for k in range(0, WINDOW - TEMPLATE):
         local = energy[k + TEMPLATE] - energy[k]
         if local <= 0:
             continue
-        score = correlation[k].real / (math.sqrt(local) * norm)
-        if score > best:
-            best, best_at = score, k
+        strength = correlation[k].real
+        if strength > best and strength / (math.sqrt(local) * norm) >= MATCH:
+            best, best_at = strength, k
     return None if best_at is None else lo + best_at
 
 
