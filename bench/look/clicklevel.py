@@ -3,10 +3,10 @@
 
 Reads a recording of SDL's disk audio driver (16-bit mono at 44100 Hz, as the game mixes), the trace of the
 same run and the click clip the game played. Each "sound click" of the trace is found in the recording by
-matching the clip's waveform (the strongest cross-correlation, through an FFT, among the places whose
-normalised correlation says they have its shape) in a window from a little
-before to well after where the last click found puts it: game time falls behind the sound at each scene
-switch, while the window makes the next scene's pictures. For each click:
+the clip's waveform: the strongest cross-correlation (through an FFT) among the places whose normalised
+correlation says they have its shape, in a window from 0.3 s before to 0.44 s after where the last click
+found puts it (the sound and game time drift apart by up to a second over a run, most at scene switches,
+while the window makes the next scene's pictures). For each click:
   margin = RMS of the mix over the click's first 50 ms / RMS of the mix over the 100 ms just before it
 in dB. Prints the number of clicks found and missed, the worst, the 5th percentile and the median margin,
 the scene of the worst, the mix's peak and the number of clipped samples.
