@@ -1,11 +1,13 @@
 #include "FrameworkComponents.h"
 
+#include "BubbleColour.h"
 #include "BurstingBubble.h"
 #include "Collider.h"
 #include "Direction.h"
 #include "DragLevel.h"
 #include "DragLevelMouse.h"
 #include "DragLevelSpawn.h"
+#include "FingerLook.h"
 #include "LevelRegistry.h"
 #include "MoveItem.h"
 #include "SoundClickItem.h"
@@ -40,6 +42,18 @@ void RegisterFrameworkComponents(ComponentRegistry& r) {
         .Fields(LH_MEMBERS(BurstingBubble, SpriteBubble))
         .Check([](const BurstingBubble& b, ContentCheck& check) {
             if (b.SpriteBubble.size() < BurstPictures) check.Fail("SpriteBubble", "three burst pictures");
+        });
+    r.Add<BubbleColour>("BubbleColour")
+        .OnePerObject()
+        .Fields(LH_MEMBERS(BubbleColour, Pictures))
+        .Check([](const BubbleColour& b, ContentCheck& check) {
+            if (b.Pictures.empty()) check.Fail("Pictures", "at least one bubble picture");
+        });
+    r.Add<FingerLook>("FingerLook")
+        .OnePerObject()
+        .Fields(LH_MEMBERS(FingerLook, Picture, Ring, order))
+        .Check([](const FingerLook& f, ContentCheck& check) {
+            if (!f.Picture) check.Fail("Picture", "the finger's picture");
         });
     r.Add<WinUp>("WinUp");
     RegisterDragLevel(r);

@@ -5,10 +5,6 @@
 
 namespace lh {
 
-namespace {
-constexpr float ClickVolume = 0.3f;
-}
-
 void SoundClickItem::OnStart() { _audioSource = Object().Add<AudioSource>(); }
 
 void SoundClickItem::Play() {

@@ -3,6 +3,7 @@
 #include "Direction.h"
 #include "SceneObject.h"
 #include "World.h"
+#include "WonLevels.h"
 
 namespace lh {
 
@@ -42,6 +43,7 @@ void WinBobbles::OnFrame() {
 Routine WinBobbles::Win(Component& host) {
     World& world = host.GetWorld();
     world.Trace("show", world.SceneName());
+    WonLevels::Mark(world.SceneName());
     co_await Wait(ShowDelay);
     if (SceneObject* background = Direction::BGBlackStatic.Get()) background->SetActive(true);
     float y = FirstBubbleY;

@@ -15,6 +15,7 @@
 #include "Test.h"
 #include "UiButton.h"
 #include "UiImage.h"
+#include "WonSticker.h"
 #include "World.h"
 
 namespace lh {
@@ -61,6 +62,14 @@ void RegisterShellComponents(ComponentRegistry& registry) {
             check.RequireComponent<LoadingSceneBtn>(select.Button, "Button", "LoadingSceneBtn");
             if (auto problem = CatalogueEntryProblem(check.world))
                 check.Fail("", "a catalogue whose every entry is right; in catalogue.json, " + *problem);
+        });
+    registry.Add<WonSticker>("WonSticker")
+        .OnePerObject()
+        .Fields(LH_MEMBERS(WonSticker, Sticker, size, offset))
+        .Check([](const WonSticker& sticker, ContentCheck& check) {
+            if (!sticker.Sticker) check.Fail("Sticker", "the sticker's picture");
+            if (!sticker.Object().Get<LoadingSceneBtn>())
+                check.Fail("", "a LoadingSceneBtn on the same object, whose level the sticker marks");
         });
     registry.Add<Test>("Test");
     // The music object survives scene loads: anything else on it would go on running in every later

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <dlfcn.h>
 #endif
 
+#include "MusicDuck.h"
 #include "MusicScore.h"
 #include "MusicStream.h"
 #include "SdlTask.h"
@@ -111,6 +113,7 @@ struct SdlAudio::State {
         bool own = false;
         int volume = 0;
         uint64_t started = 0;
+        bool loop = false;  // an own looping clip plays as music: the duck reaches it
     };
     // An own clip asked for before the device and the sounds were ready.
     struct Waiting {
@@ -143,6 +146,10 @@ struct SdlAudio::State {
         auto it = muted.find(source);
         return it != muted.end() && it->second;
     }
+    // The mixer volume of music at `volume` from `source`: silent when muted, else dipped by the duck.
+    int MusicLevel(uint64_t source, int volume) const;
+    // Sets every music's volume for the duck's gain now; once the dip is over, its last call restores it.
+    void ApplyDuck();
 
     const AssetSource& assets;
     const std::string mixerLibrary;
@@ -166,7 +173,30 @@ struct SdlAudio::State {
     uint64_t musicSource = 0;
     uint64_t musicSeed = 1;
     float musicDuck = 1;
+    // One-shot effects dip the music; `ducking` while the dip's levels still need setting.
+    MusicDuck duck;
+    bool ducking = false;
 };
+
+double SdlAudio::Now() {
+    return static_cast<double>(SDL_GetTicks64()) / 1000.0;
+}
+
+int SdlAudio::State::MusicLevel(uint64_t source, int volume) const {
+    if (Muted(source)) return 0;
+    return static_cast<int>(std::lround(volume * duck.Gain(Now())));
+}
+
+void SdlAudio::State::ApplyDuck() {
+    if (!device) return;
+    if (music) music->SetDuck(musicDuck * static_cast<float>(duck.Gain(Now())));
+    for (size_t c = 0; c < voices.size(); ++c) {
+        const Voice& v = voices[c];
+        if (v.own && v.loop && mix.Mix_Playing(static_cast<int>(c)))
+            mix.Mix_Volume(static_cast<int>(c), MusicLevel(v.source, v.volume));
+    }
+    ducking = duck.Active(Now());
+}
 
 void SdlAudio::State::OpenDevice() {
     std::string missing;
@@ -266,14 +296,19 @@ void SdlAudio::State::Start(uint64_t source, SoundId clip, float volume, bool ow
     int channel = FreeChannel();
     if (channel < 0) return;
     Voice& v = voices[static_cast<size_t>(channel)];
-    v = {source, own, MixVolume(volume), ++plays};
+    v = {source, own, MixVolume(volume), ++plays, own && loop};
     // The volume is set before the channel starts so a muted play never leaks its first buffer.
-    mix.Mix_Volume(channel, Muted(source) ? 0 : v.volume);
+    mix.Mix_Volume(channel, v.loop ? MusicLevel(source, v.volume) : Muted(source) ? 0 : v.volume);
     if (mix.Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) {
         v = {};
         return;
     }
     if (paused) mix.Mix_Pause(channel);
+    // A heard effect dips the music from the same mixing buffer on, so the click is never lost in it.
+    if (!own && v.volume > 0 && !Muted(source)) {
+        duck.Start(Now());
+        ApplyDuck();
+    }
 }
 
 void SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
@@ -295,7 +330,7 @@ void SdlAudio::State::StartMusic(uint64_t source, SoundId clip, float volume) {
     // The level comes first so a muted start is silent from its first sample.
     music->SetVolume(volume);
     music->SetMuted(Muted(source));
-    music->SetDuck(musicDuck);
+    music->SetDuck(musicDuck * static_cast<float>(duck.Gain(Now())));
     music->SetPaused(paused);
     mix.Mix_HookMusic(&MusicStream::Fill, music.get());
 }
@@ -337,6 +372,7 @@ void SdlAudio::StartOpening() {
 void SdlAudio::Poll() {
     State& s = *state;
     if (s.opener && !s.settled && s.opener->Done()) s.TakeUpDevice();
+    if (s.ducking) s.ApplyDuck();
     if (!s.device || s.waiting.empty() || s.Preloading()) return;
     auto waiting = std::move(s.waiting);
     s.waiting.clear();
@@ -396,7 +432,7 @@ void SdlAudio::SetMuted(uint64_t source, bool muted) {
     for (size_t c = 0; c < s.voices.size(); ++c) {
         const State::Voice& v = s.voices[c];
         if (v.source == source && mix.Mix_Playing(static_cast<int>(c)))
-            mix.Mix_Volume(static_cast<int>(c), muted ? 0 : v.volume);
+            mix.Mix_Volume(static_cast<int>(c), v.loop ? s.MusicLevel(source, v.volume) : muted ? 0 : v.volume);
     }
 }
 
@@ -433,6 +469,10 @@ bool SdlAudio::HasDevice() const {
     return state->device;
 }
 
+double SdlAudio::MusicGain() const {
+    return state->duck.Gain(Now());
+}
+
 bool SdlAudio::PlaysMusic() const {
     return state->music != nullptr;
 }
@@ -443,7 +483,7 @@ void SdlAudio::SetMusicSeed(uint64_t seed) {
 
 void SdlAudio::SetMusicDuck(float level) {
     state->musicDuck = level;
-    if (state->music) state->music->SetDuck(level);
+    if (state->music) state->music->SetDuck(level * static_cast<float>(state->duck.Gain(Now())));
 }
 
 }  // namespace lh

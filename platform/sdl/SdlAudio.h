@@ -54,6 +54,11 @@ public:
     void SetMusicSeed(uint64_t seed);
     // Lowers the music to `level` (1 none, 0.5 about 6 dB under) until set again; eased, never a click.
     void SetMusicDuck(float level);
+    // The dip the music is played at now under a one-shot effect: from 1 down to about 6 dB under (mute,
+    // volume and SetMusicDuck aside). The music's samples and every looping own clip are multiplied by it.
+    double MusicGain() const;
+    // The steady clock, in seconds, that the dip runs on.
+    static double Now();
 
     struct State;
 

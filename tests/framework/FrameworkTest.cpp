@@ -7,6 +7,7 @@
 
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
+#include "framework/BubbleColour.h"
 #include "framework/BurstingBubble.h"
 #include "framework/MoveItem.h"
 #include "framework/WinBobbles.h"
@@ -133,6 +134,25 @@ TEST_F(Items, AShowThatCannotEndGoesBackToLevelSelectOnItsOwn) {
     EXPECT_GE(loadedAt - lastBubble, 30.0);
     EXPECT_LE(loadedAt - lastBubble, 30.5 + 2 * SceneDriver::Frame);
     EXPECT_EQ(WinBobbles::Count, 30);
+}
+
+// The bubbles of a show come in the template's colours, mixed: neighbours across the screen differ.
+TEST_F(Items, TheBubblesOfAShowComeInMixedColours) {
+    WinBobbles::Victory = 0;
+    d->Step();
+    d->RunSeconds(17);
+    SceneObject* bubble = d->world().Template("Bubble");
+    ASSERT_NE(bubble, nullptr);
+    const auto* colours = bubble->Get<BubbleColour>();
+    ASSERT_NE(colours, nullptr);
+    std::set<uint32_t> allowed, shown;
+    for (SpriteId p : colours->Pictures) allowed.insert(p.value);
+    for (SceneObject* b : d->All("Bubble")) {
+        uint32_t sprite = b->Get<SpriteRenderer>()->sprite.value;
+        EXPECT_EQ(allowed.count(sprite), 1u) << "a bubble in a colour of the template";
+        shown.insert(sprite);
+    }
+    EXPECT_GE(shown.size(), 4u) << "a show's bubbles come in most of the colours";
 }
 
 TEST_F(Items, ABubbleTappedTwiceBurstsOnceAndIsCountedOnce) {

@@ -7,12 +7,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <vector>
 
 #include "DiskAssets.h"
+#include "MusicDuck.h"
 #include "ProgramRun.h"
 #include "SdlAudio.h"
 
@@ -27,7 +29,7 @@ constexpr int Audible = 1000;
 // The game's generated sounds, and the mixed output of one SdlAudio written to a file.
 class Recording {
 public:
-    Recording() : assets(LH_BUILD_ASSETS), sounds(assets) {
+    explicit Recording(const std::string& assetFolder = LH_BUILD_ASSETS) : assets(assetFolder), sounds(assets) {
         file = folder.File("mix.raw");
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
@@ -310,6 +312,107 @@ TEST(SdlAudio, DamagedFilesInTheFolderLeaveNothingBehind) {
     ASSERT_TRUE(audio.HasDevice()) << SDL_GetError();
     audio.SetSounds(&sounds);
     audio.PlayOnce(1, sounds.Find("notpcm"), 1, false);
+}
+
+// A steady 440 Hz tone of `amplitude` as a 16-bit mono WAV file: music whose level is the same everywhere.
+void WriteTone(const std::string& path, double amplitude, double seconds) {
+    auto n = static_cast<uint32_t>(seconds * Rate);
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + n * 2);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(Rate);
+    u32(Rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(n * 2);
+    for (uint32_t i = 0; i < n; ++i)
+        u16(static_cast<uint16_t>(static_cast<int16_t>(amplitude * 32767 * std::sin(2 * M_PI * 440.0 * i / Rate))));
+}
+
+double Rms(const std::vector<int16_t>& s, size_t from, size_t to) {
+    double sum = 0;
+    to = std::min(to, s.size());
+    for (size_t i = from; i < to; ++i) sum += static_cast<double>(s[i]) * s[i];
+    return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0;
+}
+
+double Db(double ratio) { return 20 * std::log10(std::max(ratio, 1e-9)); }
+
+// The music dips about 6 dB under a click and comes back once it is over; a muted click dips nothing. The
+// music here is a looping steady tone, so its level before, under and after the click can be compared.
+TEST(SdlAudio, TheMusicDipsUnderAClickAndComesBack) {
+    TempFolder content;
+    std::filesystem::create_directories(content.File("sounds"));
+    WriteTone(content.File("sounds/tone.wav"), 0.3, 1.0);
+    std::filesystem::copy_file(std::string(LH_BUILD_ASSETS) + "/sounds/click.wav", content.File("sounds/click.wav"));
+    for (bool mutedClick : {false, true}) {
+        Recording recording(content.File(""));
+        SoundId tone = recording.sounds.Find("tone");
+        ASSERT_TRUE(tone && recording.click);
+        auto samples = recording.Record([&](SdlAudio& audio) {
+            audio.PlayOwn(1, tone, 1, true, false);
+            Frames(audio, 400);
+            audio.PlayOnce(2, recording.click, 0.5f, mutedClick);
+            EXPECT_LT(audio.MusicGain(), mutedClick ? 1.01 : 0.6);
+            Frames(audio, 1000);
+        });
+        // The tone's level, 10 ms at a time, from the first one heard on.
+        const size_t hop = Rate / 100;
+        size_t first = 0;
+        while (first < samples.size() && std::abs(static_cast<int>(samples[first])) < Audible) ++first;
+        ASSERT_LT(first + 130 * hop, samples.size());
+        double steady = Rms(samples, first + 10 * hop, first + 30 * hop);
+        // The click: the first stretch of 10 ms well off the tone's level.
+        size_t click = first + 30 * hop;
+        while (click + hop < samples.size() && std::fabs(Db(Rms(samples, click, click + hop) / steady)) < 1.5) click += hop;
+        if (mutedClick) {
+            EXPECT_GE(click + hop, samples.size()) << "a muted click leaves the music as it was";
+            continue;
+        }
+        ASSERT_LT(click + 100 * hop, samples.size()) << "the click is heard";
+        // Under the hold, past the click's 100 ms, the tone alone plays about 6 dB down.
+        double held = Rms(samples, click + 11 * hop, click + 14 * hop);
+        EXPECT_NEAR(Db(held / steady), MusicDuck::DepthDb, 1.0);
+        // Well after the release it is back where it was, and it never jumped up past it on the way.
+        double back = Rms(samples, click + 60 * hop, click + 80 * hop);
+        EXPECT_NEAR(Db(back / steady), 0.0, 0.5);
+        for (size_t at = click + 14 * hop; at < click + 60 * hop; at += hop)
+            EXPECT_LT(Db(Rms(samples, at, at + hop) / steady), 0.5) << "at " << (at - click) / hop * 10 << " ms";
+    }
+}
+
+// The dip's shape: down at once, held while the click sounds, back up in dB without a step; a second
+// effect during the way back dips again.
+TEST(MusicDuck, DipsHoldsAndComesBack) {
+    MusicDuck duck;
+    EXPECT_EQ(duck.Gain(5.0), 1.0) << "no effect yet";
+    duck.Start(10.0);
+    const double down = std::pow(10.0, MusicDuck::DepthDb / 20);
+    struct Case {
+        double after, db;
+    };
+    const Case cases[] = {{0, MusicDuck::DepthDb}, {MusicDuck::HoldSeconds, MusicDuck::DepthDb},
+                          {MusicDuck::HoldSeconds + MusicDuck::ReleaseSeconds / 2, MusicDuck::DepthDb / 2},
+                          {MusicDuck::HoldSeconds + MusicDuck::ReleaseSeconds, 0}, {2.0, 0}};
+    for (const Case& c : cases) EXPECT_NEAR(Db(duck.Gain(10.0 + c.after)), c.db, 1e-6) << c.after << " s after";
+    EXPECT_TRUE(duck.Active(10.2));
+    EXPECT_FALSE(duck.Active(10.0 + MusicDuck::HoldSeconds + MusicDuck::ReleaseSeconds));
+    double previous = down;
+    for (double t = MusicDuck::HoldSeconds; t <= MusicDuck::HoldSeconds + MusicDuck::ReleaseSeconds; t += 0.01) {
+        double g = duck.Gain(10.0 + t);
+        EXPECT_GE(g, previous - 1e-12);
+        EXPECT_LT(Db(g / previous), 0.25) << "a step a listener would hear, at " << t << " s";
+        previous = g;
+    }
+    duck.Start(10.3);
+    EXPECT_NEAR(duck.Gain(10.35), down, 1e-9);
 }
 
 TEST(SdlAudio, WithoutADeviceEveryCallIsHarmless) {

@@ -9,6 +9,7 @@
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
+#include "framework/SoundClickItem.h"
 #include "framework/WinBobbles.h"
 #include "levels/level01/Level1Global.h"
 #include "levels/level01/Level1Spawn.h"
@@ -64,7 +65,7 @@ TEST(Level1Test, ACorrectDropFillsTheShadowClicksRefillsTheSlotAndCounts) {
     EXPECT_EQ(Level1Global::AllAimalsStatic.Count(), 4);
     ASSERT_FALSE(l.d.audio.plays.empty());
     EXPECT_EQ(l.d.world().Sounds().Name(l.d.audio.plays.back().clip), "click");
-    EXPECT_FLOAT_EQ(l.d.audio.plays.back().volume, 0.3f);
+    EXPECT_FLOAT_EQ(l.d.audio.plays.back().volume, SoundClickItem::ClickVolume);
     EXPECT_FALSE(l.d.All("BubblesLevel1").empty());
 }
 

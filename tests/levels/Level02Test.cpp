@@ -13,6 +13,7 @@
 #include "SceneDriver.h"
 #include "SpriteRenderer.h"
 #include "framework/MoveItem.h"
+#include "framework/SoundClickItem.h"
 #include "framework/WinBobbles.h"
 #include "levels/level02/Level2Global.h"
 #include "levels/level02/Level2Mouse.h"
@@ -145,7 +146,7 @@ TEST(Level2Test, AWindowOnItsPlaceGivesThePlaceItsPictureClicksAndCounts) {
         EXPECT_EQ(WinBobbles::Victory, --victory);
         ASSERT_EQ(l.d.audio.plays.size(), plays + 1);
         EXPECT_EQ(l.d.world().Sounds().Name(l.d.audio.plays.back().clip), "click");
-        EXPECT_FLOAT_EQ(l.d.audio.plays.back().volume, 0.3f);
+        EXPECT_FLOAT_EQ(l.d.audio.plays.back().volume, SoundClickItem::ClickVolume);
     }
     EXPECT_FALSE(l.Place("Flag")->Get<Animator>()->enabled);
 }

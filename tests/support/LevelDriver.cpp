@@ -7,12 +7,12 @@
 #include "framework/DragLevel.h"
 #include "framework/DragLevelSpawn.h"
 #include "framework/MoveItem.h"
+#include "framework/SoundClickItem.h"
 #include "framework/WinBobbles.h"
 
 namespace lh::test {
 
 namespace {
-constexpr float ClickVolume = 0.3f;
 constexpr double MaxFingerRun = 30;  // seconds; a finger run ends long before
 }  // namespace
 
@@ -124,7 +124,7 @@ void LevelDriver::TapEverywhereUntilWon(uint64_t seed, double seconds, const std
 
 int LevelDriver::Clicks() {
     int n = 0;
-    for (const auto& p : d.audio.plays) n += d.world().Sounds().Name(p.clip) == "click" && p.volume == ClickVolume;
+    for (const auto& p : d.audio.plays) n += d.world().Sounds().Name(p.clip) == "click" && p.volume == SoundClickItem::ClickVolume;
     return n;
 }
 

@@ -10,12 +10,13 @@ namespace lh::synth {
 namespace {
 
 // A wooden "tock" with body: the fundamental holds for about 40 ms before it dies away, so the click's
-// energy as heard stands above the loudest moments of the music at the same peak; a quiet octave and
-// twelfth make it bright. G5 is in the music's key, so the click never sounds out of tune.
+// energy as heard stands above the loudest moments of the music at the same peak. A strong octave and
+// twelfth that hold nearly as long make it bright: most of its energy lies above the music box's band
+// (E5 to C6), so the tune does not hide it. G5 is in the music's key, so the click never sounds out of tune.
 constexpr double kClickSeconds = 0.1;
 constexpr double kClickFundamentalHz = 783.99;
 const Timbre kClickTimbre{
-    .partials = {{1.0, 1.0, 0.012, 0.042}, {2.0, 0.3, 0.01, 0.025}, {3.0, 0.1, 0.006, 0.012}},
+    .partials = {{1.0, 1.0, 0.012, 0.042}, {2.0, 0.5, 0.012, 0.034}, {3.0, 0.2, 0.01, 0.024}},
     .attackSeconds = 0.002,
     .releaseSeconds = 0.03,
 };

@@ -14,6 +14,10 @@ namespace {
 
 using namespace lh::synth;
 
+// The volumes the game plays them at: a correct move's click (SoundClickItem) and the music source of
+// the boot scene (assets/scenes/MainMenu.json).
+constexpr double kClickVolume = 0.5;
+constexpr double kMusicVolume = 0.5;
 constexpr double kLoudWindowSeconds = 0.4;
 
 Buffer Sine(double amplitude, double seconds) {
