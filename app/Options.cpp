@@ -45,9 +45,9 @@ const char* const UsageFormat =
     "\n"
     "Files:\n"
     "  ~/.config/littlehands/settings.conf\n"
-    "      what a parent set, kept between runs in a window: the music's mute ($XDG_CONFIG_HOME/littlehands\n"
-    "      when that is set). --mute and --silent decide for their own run and keep nothing; headless runs\n"
-    "      leave the file alone.\n"
+    "      what a parent set and the child did, kept between runs in a window: the music's mute and the\n"
+    "      won levels, whose buttons carry a sticker ($XDG_CONFIG_HOME/littlehands when that is set).\n"
+    "      --mute and --silent decide for their own run and keep nothing; headless runs leave the file alone.\n"
     "  assets/, ../share/littlehands, $XDG_DATA_DIRS/littlehands\n"
     "      the game's content, looked for in that order from the binary's folder, then in the XDG data\n"
     "      folders ($XDG_DATA_HOME or ~/.local/share, then $XDG_DATA_DIRS or /usr/local/share:/usr/share)\n";

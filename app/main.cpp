@@ -20,6 +20,7 @@
 #include "SystemLanguage.h"
 #include "Toddler.h"
 #include "World.h"
+#include "framework/WonLevels.h"
 #include "shell/BackKey.h"
 #include "shell/CatalogueCheck.h"
 #include "shell/Music.h"
@@ -166,7 +167,13 @@ int main(int argc, char** argv) {
     Music::StartMuted = options.mute || (game->settings && game->settings->Muted());
     game->world = std::make_unique<World>(config);
     World& world = *game->world;
-    if (game->settings) game->settings->Watch(world);
+    if (SettingsKeeper* kept = game->settings.get()) {
+        kept->Watch(world);
+        // The stickers of levels won in earlier runs show at once; each new win is kept.
+        std::vector<std::string> won = kept->Won();
+        WonLevels::Restore({won.begin(), won.end()});
+        WonLevels::SetListener([kept](const std::set<std::string>& all) { kept->KeepWon({all.begin(), all.end()}); });
+    }
 #ifdef LH_WITH_SDL
     if (sdlAudio) sdlAudio->SetSounds(&world.Sounds());
 #endif

@@ -1,5 +1,6 @@
 #include "Settings.h"
 
+#include <algorithm>
 #include <cassert>
 #include <sstream>
 
@@ -16,6 +17,7 @@ struct KnownKey {
 // The keys the game reads, with the kind of value each holds. A new setting adds its line here.
 constexpr KnownKey KnownKeys[] = {
     {Settings::Mute, Kind::Flag},
+    {Settings::Won, Kind::Names},
 };
 
 constexpr const char* Yes = "yes";
@@ -111,6 +113,10 @@ std::vector<std::string> Settings::Names(const std::string& key) const {
     std::istringstream in(Get(key).value_or(""));
     for (std::string name; in >> name;) names.push_back(name);
     return names;
+}
+
+bool Settings::IsName(std::string_view name) {
+    return !name.empty() && std::all_of(name.begin(), name.end(), NameCharacter);
 }
 
 void Settings::SetNames(const std::string& key, const std::vector<std::string>& names) {

@@ -18,6 +18,8 @@ class Settings {
 public:
     // The music is muted (the mute button's state).
     static constexpr const char* Mute = "mute";
+    // The levels the child has won, by scene name (their level-select buttons carry a sticker).
+    static constexpr const char* Won = "won";
 
     // The file's text; nothing, with the line and what is wrong in `error`, when it is damaged (a
     // line that is not "key = value", a key given twice, a known key with the wrong kind of value).
@@ -32,7 +34,8 @@ public:
     void SetFlag(const std::string& key, bool on);
     // A list of names (none when not set).
     std::vector<std::string> Names(const std::string& key) const;
-    // Names must be non-empty and free of spaces, '=', '#' and control characters.
+    // Names must be non-empty and free of spaces, '=', '#' and control characters (see IsName).
+    static bool IsName(std::string_view name);
     void SetNames(const std::string& key, const std::vector<std::string>& names);
     bool operator==(const Settings&) const = default;
 

@@ -20,6 +20,16 @@ SettingsKeeper::SettingsKeeper(SettingsFile settingsFile, bool writes)
     }
 }
 
+void SettingsKeeper::KeepWon(const std::vector<std::string>& all) {
+    // A scene whose file name the settings cannot hold as one word (a space in it) is won for this run only.
+    std::vector<std::string> won;
+    for (const std::string& name : all)
+        if (Settings::IsName(name)) won.push_back(name);
+    if (won == Won()) return;
+    settings.SetNames(Settings::Won, won);
+    if (writes) file.Save(settings);
+}
+
 void SettingsKeeper::Watch(World& world) {
     world.AddFrameObserver([this, &world] { FrameEnded(world); });
 }

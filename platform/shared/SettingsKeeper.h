@@ -1,6 +1,6 @@
 #pragma once
 // Carries a parent's settings through a run: what the file kept is there at the start, and each change
-// the game makes goes back into the file. The one setting so far is the music's mute flag.
+// the game makes goes back into the file: the music's mute flag and the levels the child has won.
 
 #include "Ref.h"
 #include "SettingsFile.h"
@@ -19,6 +19,10 @@ public:
 
     // The music starts muted.
     bool Muted() const { return settings.Flag(Settings::Mute, false); }
+    // The levels won in earlier runs.
+    std::vector<std::string> Won() const { return settings.Names(Settings::Won); }
+    // The levels won so far (those of earlier runs among them) go into the file.
+    void KeepWon(const std::vector<std::string>& all);
     // From now on the end of each of `world`'s frames saves a change of the music's mute flag. The
     // keeper must outlive the world.
     void Watch(World& world);

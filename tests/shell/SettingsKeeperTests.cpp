@@ -1,5 +1,5 @@
-// The mute button's state kept across runs: a first start writes the defaults, a press on the button
-// is in the file at the end of its frame, and the next run's music starts as the child left it.
+// The mute button's state and the won levels kept across runs: a first start writes the defaults, a press
+// on the button is in the file at the end of its frame, and the next run's music starts as the child left it.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "SettingsKeeper.h"
 #include "ShellTestKit.h"
 #include "TempFolder.h"
+#include "framework/WonLevels.h"
 #include "shell/Music.h"
 
 namespace lh::test {
@@ -30,6 +31,9 @@ struct GameRun {
     GameRun(const TempFolder& folder, bool writes)
         : keeper(SettingsFile(folder.Path(), [this](const std::string& line) { log.push_back(line); }), writes) {
         Music::StartMuted = keeper.Muted();
+        std::vector<std::string> won = keeper.Won();
+        WonLevels::Restore({won.begin(), won.end()});
+        WonLevels::SetListener([this](const std::set<std::string>& all) { keeper.KeepWon({all.begin(), all.end()}); });
         driver = std::make_unique<SceneDriver>("MainMenu", ShellFixtures());
         keeper.Watch(driver->world());
         driver->Step();
@@ -69,6 +73,23 @@ TEST(SettingsKeeper, TheMuteButtonsStateSurvivesARestart) {
     }
     GameRun third(folder, true);
     EXPECT_FALSE(third.MusicMuted());
+}
+
+// The levels won are kept as the mute flag is: each new win is in the file at once, the next run reads
+// them back (their stickers show at once), and a scene name the file cannot hold as a word is left out.
+TEST(SettingsKeeper, TheWonLevelsSurviveARestart) {
+    TempFolder folder;
+    const std::string file = folder.File(SettingsFile::FileName);
+    {
+        GameRun first(folder, true);
+        EXPECT_TRUE(first.keeper.Won().empty());
+        WonLevels::Mark("Level2Boat");
+        WonLevels::Mark("Level 13");
+        EXPECT_NE(ReadFile(file).find("won = Level2Boat\n"), std::string::npos) << ReadFile(file);
+    }
+    GameRun second(folder, true);
+    EXPECT_EQ(second.keeper.Won(), (std::vector<std::string>{"Level2Boat"}));
+    EXPECT_NE(ReadFile(file).find("mute = no\n"), std::string::npos) << "the other settings stay";
 }
 
 TEST(SettingsKeeper, ARunThatAProgramPlaysReadsButNeverWrites) {
