@@ -649,10 +649,11 @@ void SceneLoader::CheckNeeds(FileBuild& file, const FirstOfType& first) {
             const ObjectDef* holder = nullptr;
             for (auto& [otherDef, otherJson, otherType, other] : file.made) {
                 if (!piece.is(*other)) continue;
+                // Blamed on the second holder: the one added where it does not belong, maybe in an include.
                 if (holder)
-                    Fail(file, def, type->Name(),
-                         "one " + piece.what + " in the scene, but objects \"" + holder->object->Name() + "\" and \"" +
-                             otherDef->object->Name() + "\" both hold one");
+                    Fail(file, otherDef, otherType->Name(),
+                         "one " + piece.what + " in the scene, which " + type->Name() + " needs, but objects \"" +
+                             holder->object->Name() + "\" and \"" + otherDef->object->Name() + "\" both hold one");
                 holder = otherDef;
             }
             if (holder) RequireActive(file, *holder, piece.what);

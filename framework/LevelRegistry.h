@@ -22,7 +22,10 @@ namespace lh {
 enum class Pointer { Drags, Taps };
 template <class C>
 TypeBuilder<C>& DeclareLevelPieces(TypeBuilder<C>& type, Pointer pointer) {
+    // One on an object, also where a level has one on each of several objects: two would count each
+    // move twice.
     type.OnePerScene()
+        .OnePerObject()
         .template NeedsOneInScene<WinBobbles>("WinBobbles")
         .template NeedsOneInScene<Direction>("Direction");
     if (pointer == Pointer::Drags) type.template NeedsOneInScene<DragController>("pointer controller");
@@ -91,7 +94,8 @@ template <class S>
 TypeBuilder<S> AddSlotSpawner(ComponentRegistry& r, const std::string& name,
                               std::function<void(const S&, ContentCheck&)> more = {}) {
     TypeBuilder<S> type = r.Add<S>(name);
-    type.Fields(LH_MEMBERS(S, SpawnPositionVector, SpawnPosition));
+    // Two on one object would both fill the same slots.
+    type.OnePerObject().Fields(LH_MEMBERS(S, SpawnPositionVector, SpawnPosition));
     type.Check([more](const S& s, ContentCheck& check) {
         RequireMarkerPerSlot(check, s.SpawnPositionVector, "SpawnPositionVector", s.SpawnPosition.Count(),
                              "SpawnPosition");

@@ -184,7 +184,8 @@ void RegisterLevel5Components(ComponentRegistry& r) {
         r, "Level5Global", {"ColarFigures", &Level5Global::ColarFigures, {.moveItem = false}},
         {"EmptyFigures", &Level5Global::EmptyFigures, {.picture = true, .authoredKeys = false}}, CheckGlobal)
         .Fields(LH_MEMBERS(Level5Global, EmptyFiguresPlaces, StageOyster, Chest, OpenChest, _scale));
-    r.Add<Level5SpawnOyster>("Level5SpawnOyster").Check([](const Level5SpawnOyster& o, ContentCheck& check) {
+    // Two on one oyster would both hand out its figures.
+    r.Add<Level5SpawnOyster>("Level5SpawnOyster").OnePerObject().Check([](const Level5SpawnOyster& o, ContentCheck& check) {
         if (!o.Object().Get<SpriteRenderer>()) check.Fail("", "a Sprite on the oyster, which shows its stage");
     });
     r.Add<Level5Mouse>("Level5Mouse");

@@ -60,7 +60,8 @@ void RegisterLevel11Components(ComponentRegistry& r) {
     r.SceneNeeds("Level11", "Level11");  // without it the level could never be won
     AddLevelController<Level11>(r, "Level11", Pointer::Taps, CheckLevel)
         .Fields(LH_MEMBERS(Level11, AllItem, AllSpawn, AllTarget, EmptyChest, FishChest, TargetDistans, _scale));
-    r.Add<Level11Mouse>("Level11Mouse").Fields(LH_MEMBERS(Level11Mouse, _fish));
+    // Two on one chest would open it twice for one tap and count its fish twice.
+    r.Add<Level11Mouse>("Level11Mouse").OnePerObject().Fields(LH_MEMBERS(Level11Mouse, _fish));
     r.Add<DisableAnimation>("DisableAnimation");
 }
 

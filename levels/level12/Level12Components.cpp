@@ -52,6 +52,8 @@ void CheckTargets(const Level12& g, ContentCheck& check) {
 
 void CheckFigures(const Level12& g, ContentCheck& check) {
     check.RequireAllSet(g.AllItem, "AllItem");
+    // An inactive figure takes no tap: a target called for it could never be answered.
+    check.RequireActiveInAll(g.AllItem, "AllItem");
     check.RequireComponentInAll<Collider>(g.AllItem, "AllItem", "a collider");
     check.RequireComponentInAll<SpriteRenderer>(g.AllItem, "AllItem", "a Sprite");
     check.RequireComponentInAll<Level12Mouse>(g.AllItem, "AllItem", "Level12Mouse");
@@ -75,7 +77,8 @@ void RegisterLevel12Components(ComponentRegistry& r) {
     AddLevelController<Level12>(r, "Level12", Pointer::Taps, CheckLevel)
         .Fields(LH_MEMBERS(Level12, AllTarget, AllItem, Target));
     r.Add<Level12Item>("Level12Item");
-    r.Add<Level12Mouse>("Level12Mouse");
+    // Two on one figure would answer one tap twice.
+    r.Add<Level12Mouse>("Level12Mouse").OnePerObject();
 }
 
 }  // namespace lh

@@ -61,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The pieces of a level: one of each, and the ones it needs.
         BadCase{"Level2Twice", {"field Level2Global", "one Level2Global in the scene", "has one already"}},
         BadCase{"Level9NoMouse", {"field Level9Global", "a pointer controller in the same scene"}},
-        BadCase{"Level9TwoMice", {"field Level9Global", "one pointer controller in the scene", "\"SecondMouse\""}},
+        BadCase{"Level9TwoMice", {"object \"SecondMouse\"", "field Level9Mouse", "one pointer controller in the scene"}},
         BadCase{"Level9NoShow", {"field Level9Global", "a WinBobbles in the same scene"}},
         BadCase{"Level9SecondFinger", {"Level9Global.Finger", "only object named \"Finger\""}},
         BadCase{"Level9FingerRenamed", {"Level9Global.Finger", "an object named \"Finger\""}},
@@ -74,6 +74,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"Level9FingerInactive", {"Level9Global.Finger", "authored active"}},
         BadCase{"Level9StartGame", {"object \"Bowl\"", "field StartGame", "only in the scene MainMenu"}},
         BadCase{"Level10", {"a Level10Global somewhere in the scene Level10"}},
+        BadCase{"Level12FigureInactive", {"Level12.AllItem[2]", "authored active"}},
+        // A tap or a spawn handled twice on one object would count one move twice.
+        BadCase{"Level5OysterTwice", {"field Level5SpawnOyster", "one Level5SpawnOyster on an object, not 2"}},
+        BadCase{"Level6SpawnTwice", {"field Level6Spawn", "one Level6Spawn on an object, not 2"}},
+        BadCase{"Level8AnimalTwice", {"field Level8", "one Level8 on an object, not 2"}},
         // Files the game must not read on: text with NUL bytes, a picture too complex to draw in time.
         BadCase{"NulAfterText", {"a NUL byte at byte", "not a text file"}},
         BadCase{"Svg_complex", {"sprites/complex.svg", "too complex to draw", "more than the 10000"}},
@@ -121,6 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         // An include emptied: the ids the scene names from it are missing, and the message names the include.
         TemplateCase{"common_emptied", "Level0Template", {"no object has id \"", "nor in what it includes"},
                      "includes/LevelCommon.json"},
+        TemplateCase{"fishchest_tapped_twice", "", {"field Level11Mouse", "one Level11Mouse on an object, not 2"},
+                     "templates/level11/FishChest.json"},
         TemplateCase{"pear_two_moveitems", "", {"object \"Pear\"", "one MoveItem on an object, not 2"}},
         TemplateCase{"pear_copies_itself", "", {"Direction.BGBlack", "a template cannot copy itself"}},
         TemplateCase{"common_finger_renamed", "Level1Shadow",
