@@ -341,6 +341,8 @@ public:
     // a type any scene may hold.
     const std::string& OnlyIn() const { return onlyIn; }
     const std::string& OnlyInWhy() const { return onlyInWhy; }
+    // A level's controller: the component that plays its rules. A level scene without one is never won.
+    bool PlaysALevel() const { return playsALevel; }
 
 private:
     template <class T>
@@ -357,6 +359,7 @@ private:
     bool onePerObject = false;
     std::vector<ScenePiece> needsInScene;
     std::string onlyIn, onlyInWhy;
+    bool playsALevel = false;
 };
 
 // A member of a component and the key scene files give it.
@@ -460,6 +463,11 @@ public:
     TypeBuilder& OnlyInScene(std::string scene, std::string why) {
         type.onlyIn = std::move(scene);
         type.onlyInWhy = std::move(why);
+        return *this;
+    }
+    // The component that plays a level's rules (see ComponentType::PlaysALevel).
+    TypeBuilder& PlaysALevel() {
+        type.playsALevel = true;
         return *this;
     }
     // At most one on an object: two would both act on the same item.

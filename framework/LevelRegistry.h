@@ -51,7 +51,7 @@ template <class C>
 TypeBuilder<C> AddLevelController(ComponentRegistry& r, const std::string& name, Pointer pointer,
                                   std::function<void(const C&, ContentCheck&)> check) {
     TypeBuilder<C> type = r.Add<C>(name);
-    DeclareLevelPieces(type, pointer).Fields(LH_MEMBERS(C, Finger));
+    DeclareLevelPieces(type, pointer).Fields(LH_MEMBERS(C, Finger)).PlaysALevel();
     type.Check([check](const C& c, ContentCheck& cc) {
         if (check) check(c, cc);
         RequireFinger(cc, c.Finger);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Registry.h"
 #include "World.h"
 
 namespace lh {
@@ -46,6 +47,16 @@ void CheckScenesAndCatalogue(World& world) {
     for (const std::string& name : world.SceneNames()) {
         std::set<std::string> types = world.ValidateScene(name);
         bool isLevel = types.count(LevelMark) > 0;
+        // A level scene whose rules no component plays (its controller left out, or a scene emptied) would
+        // show the child a picture that can never be won.
+        bool played = std::any_of(types.begin(), types.end(), [&](const std::string& type) {
+            const ComponentType* t = world.Registry().Find(type);
+            return t && t->PlaysALevel();
+        });
+        if (isLevel && !played)
+            throw ContentError("scenes/" + name +
+                               ".json: a level scene (it holds WinBobbles) without a level controller: expected a "
+                               "component that plays its rules, such as DragLevel for a level made of data");
         if (isLevel && std::find(listed.begin(), listed.end(), name) == listed.end())
             throw ContentError("scenes/" + name +
                                ".json: a level scene (it holds WinBobbles) without a button on level select: "

@@ -301,6 +301,43 @@ TEST(SceneCatalogue, ALevelSceneWithoutAButtonIsRefusedNamingTheScene) {
     EXPECT_NE(fault.find("\"levels\" of catalogue.json"), std::string::npos) << fault;
 }
 
+// The template level with its controller taken out: a listed level scene that nothing plays.
+class WithUnplayedLevel : public AssetSource {
+public:
+    explicit WithUnplayedLevel(const AssetSource& source) : source(source) {}
+    std::optional<std::string> Read(const std::string& path) const override {
+        if (path != "scenes/Level0Template.json") return source.Read(path);
+        Json scene = Json::parse(*source.Read(path));
+        for (Json& object : scene["objects"])
+            if (object.contains("components")) {
+                Json kept = Json::array();
+                for (Json& c : object["components"])
+                    if (std::string(c["type"]).rfind("DragLevel", 0) != 0) kept.push_back(c);
+                object["components"] = kept;
+            }
+        return scene.dump();
+    }
+    bool Exists(const std::string& path) const override { return source.Exists(path); }
+    std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
+        return source.List(folder, extension);
+    }
+    std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override {
+        return source.ListTree(folder, extension);
+    }
+
+private:
+    const AssetSource& source;
+};
+
+TEST(SceneCatalogue, ALevelSceneThatNothingPlaysIsRefusedNamingTheScene) {
+    LayeredAssets real;
+    WithUnplayedLevel assets(real);
+    std::string fault = CatalogueFault(assets);
+    EXPECT_NE(fault.find("scenes/Level0Template.json: a level scene (it holds WinBobbles) without a level controller"),
+              std::string::npos)
+        << fault;
+}
+
 TEST(SceneCatalogue, LevelSelectRefusesToShowAnEntryWithoutItsScene) {
     ShellWorld shell("English", {"Level12"});
     try {
