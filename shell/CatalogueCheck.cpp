@@ -10,6 +10,8 @@ namespace lh {
 namespace {
 // The component every level scene holds: its victory show, which returns to level select.
 constexpr const char* LevelMark = "WinBobbles";
+// The component of level select that makes a button for every catalogue level.
+constexpr const char* LevelButtons = "LevelSelect";
 
 std::string MissingScene(const std::string& field, const std::string& scene) {
     return "field " + field + ": expected a scene the game has, but scenes/" + scene + ".json is missing";
@@ -46,6 +48,10 @@ void CheckScenesAndCatalogue(World& world) {
     listed.insert(listed.end(), catalogue.unlisted.begin(), catalogue.unlisted.end());
     for (const std::string& name : world.SceneNames()) {
         std::set<std::string> types = world.ValidateScene(name);
+        if (hasCatalogue && name == catalogue.levelSelect && !types.count(LevelButtons))
+            throw ContentError("scenes/" + name +
+                               ".json: the level-select scene of catalogue.json without its LevelSelect: expected "
+                               "the component that lays out the level buttons, or no level could be reached");
         bool isLevel = types.count(LevelMark) > 0;
         // A level scene whose rules no component plays (its controller left out, or a scene emptied) would
         // show the child a picture that can never be won.

@@ -301,21 +301,22 @@ TEST(SceneCatalogue, ALevelSceneWithoutAButtonIsRefusedNamingTheScene) {
     EXPECT_NE(fault.find("\"levels\" of catalogue.json"), std::string::npos) << fault;
 }
 
-// The template level with its controller taken out: a listed level scene that nothing plays.
-class WithUnplayedLevel : public AssetSource {
+// A scene with the components whose type starts with `prefix` taken out.
+class WithoutComponents : public AssetSource {
 public:
-    explicit WithUnplayedLevel(const AssetSource& source) : source(source) {}
+    WithoutComponents(const AssetSource& source, std::string scene, std::string prefix)
+        : source(source), scene("scenes/" + scene + ".json"), prefix(std::move(prefix)) {}
     std::optional<std::string> Read(const std::string& path) const override {
-        if (path != "scenes/Level0Template.json") return source.Read(path);
-        Json scene = Json::parse(*source.Read(path));
-        for (Json& object : scene["objects"])
+        if (path != scene) return source.Read(path);
+        Json json = Json::parse(*source.Read(path));
+        for (Json& object : json["objects"])
             if (object.contains("components")) {
                 Json kept = Json::array();
                 for (Json& c : object["components"])
-                    if (std::string(c["type"]).rfind("DragLevel", 0) != 0) kept.push_back(c);
+                    if (std::string(c["type"]).rfind(prefix, 0) != 0) kept.push_back(c);
                 object["components"] = kept;
             }
-        return scene.dump();
+        return json.dump();
     }
     bool Exists(const std::string& path) const override { return source.Exists(path); }
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
@@ -327,15 +328,26 @@ public:
 
 private:
     const AssetSource& source;
+    std::string scene, prefix;
 };
 
-TEST(SceneCatalogue, ALevelSceneThatNothingPlaysIsRefusedNamingTheScene) {
-    LayeredAssets real;
-    WithUnplayedLevel assets(real);
-    std::string fault = CatalogueFault(assets);
-    EXPECT_NE(fault.find("scenes/Level0Template.json: a level scene (it holds WinBobbles) without a level controller"),
-              std::string::npos)
-        << fault;
+// Scenes that would leave a child where nothing can be won: a level scene that nothing plays (the template
+// level without its controller) and a level select without the component that makes its buttons.
+TEST(SceneCatalogue, AStartThatCouldNeverBeWonIsRefusedNamingTheScene) {
+    struct Case {
+        const char* scene;
+        const char* prefix;
+        const char* expected;
+    };
+    for (Case c : {Case{"Level0Template", "DragLevel",
+                        "scenes/Level0Template.json: a level scene (it holds WinBobbles) without a level controller"},
+                   Case{"SellectScene", "LevelSelect",
+                        "scenes/SellectScene.json: the level-select scene of catalogue.json without its LevelSelect"}}) {
+        LayeredAssets real;
+        WithoutComponents assets(real, c.scene, c.prefix);
+        std::string fault = CatalogueFault(assets);
+        EXPECT_NE(fault.find(c.expected), std::string::npos) << c.scene << ": " << fault;
+    }
 }
 
 TEST(SceneCatalogue, LevelSelectRefusesToShowAnEntryWithoutItsScene) {
