@@ -12,6 +12,8 @@
 #include <emscripten.h>
 #endif
 
+#include "DisplayProbe.h"
+#include "RendererChoice.h"
 #include "World.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -125,16 +127,41 @@ bool GameWindow::OpenWindow(std::string& error) {
         error = std::string("cannot open a window: ") + SDL_GetError();
         return false;
     }
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    // Where the X server offers no direct rendering, no GL is loaded at all: it would draw on the CPU.
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (auto early = ChooseBeforeGl(forced ? forced : "", X11OffersDirectGl(window))) {
+        rendererReason = early->reason;
+        if (early->software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+        KeepGlDriverLoaded();
+        if (renderer) ChooseRendererFor();
+    }
     if (!renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    KeepGlDriverLoaded();
     painter->Attach(renderer);
     UpdateSize();
     return true;
+}
+
+void GameWindow::ChooseRendererFor() {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    RendererChoice choice = ChooseRenderer(info.name ? info.name : "", GlRendererOf(renderer), forced ? forced : "");
+    rendererReason = choice.reason;
+    if (!choice.software) return;
+    SDL_DestroyRenderer(renderer);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) return;
+    // A window that cannot take a software picture is drawn the slow way rather than not at all.
+    rendererReason += "; no software renderer: " + std::string(SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
 }
 
 void GameWindow::UpdateSize() {
@@ -250,7 +277,7 @@ void GameWindow::DrawIfChanged() {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer, &info);
         world.Trace("frame", "first " + std::string(info.name ? info.name : "?") + " " + std::to_string(pixelWidth) +
-                                 "x" + std::to_string(pixelHeight));
+                                 "x" + std::to_string(pixelHeight) + " (" + rendererReason + ")");
         // The sound device opens on another core from now on: without a sound card, finding that out
         // (and shutting the sound subsystem down again) takes longer than the whole start, and loading
         // the mixer beside the first frame made it 1 ms later. Nothing can be tapped before it anyway.
@@ -336,9 +363,9 @@ bool GameWindow::SwitchDone() {
     clock.Reset();
     mustDraw = true;
     if (passLog)
-        std::fprintf(passLog, "switch %s %.3f\n", drawnScene.c_str(),
-                     static_cast<double>(lastTick - switchStart) * 1000.0 /
-                         static_cast<double>(SDL_GetPerformanceFrequency()));
+        std::fprintf(
+            passLog, "switch %s %.3f\n", drawnScene.c_str(),
+            static_cast<double>(lastTick - switchStart) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
     return true;
 }
 

@@ -51,6 +51,9 @@ private:
     // Connects to the display and picks the window's size: the asked one, shrunk to fit the screen.
     bool StartVideo(std::string& error);
     bool OpenWindow(std::string& error);
+    // Swaps the renderer SDL made for its software one where that one draws on the CPU anyway (a
+    // software OpenGL), and notes why the renderer drawn with is the one it is.
+    void ChooseRendererFor();
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     // Quits, or asks the game to go back, when the parent's keys say so.
@@ -75,6 +78,7 @@ private:
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    std::string rendererReason;  // why `renderer` is the one drawn with
     std::unique_ptr<SdlPainter> painter;
     SdlInput input;
     ParentExits exits;
