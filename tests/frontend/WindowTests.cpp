@@ -106,7 +106,7 @@ TEST(Window, ASceneSwitchKeepsTheTimesOfAHeadlessRun) {
     std::string passes = folder.File("passes.txt");
     // The boot scene moves on to level select 5 s in.
     const std::vector<std::string> game = {LH_BINARY, "--assets", LH_BUILD_ASSETS, "--scene", "MainMenu",
-                                           "--size",  "480x360",  "--seconds",     "5.3",     "--trace"};
+                                           "--size", "480x360", "--seconds", "5.3", "--trace"};
     auto windowed = game;
     windowed.insert(windowed.end(), {"--pass-log", passes});
     auto headless = game;
@@ -158,8 +158,9 @@ TEST(Window, ItsSceneMusicIsHeardOnceItShows) {
     auto environment = WindowEnvironment(display.Name());
     environment["SDL_AUDIODRIVER"] = "disk";
     environment["SDL_DISKAUDIOFILE"] = file;
-    ProgramResult run = RunProgram(
-        {LH_BINARY, "--assets", LH_BUILD_ASSETS, "--scene", "MainMenu", "--seconds", "1.5", "--trace"}, environment);
+    ProgramResult run =
+        RunProgram({LH_BINARY, "--assets", LH_BUILD_ASSETS, "--scene", "MainMenu", "--seconds", "1.5", "--trace"},
+                   environment);
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find(" frame first"), std::string::npos) << run.output;
     std::ifstream in(file, std::ios::binary);
