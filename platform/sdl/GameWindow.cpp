@@ -363,9 +363,9 @@ bool GameWindow::SwitchDone() {
     clock.Reset();
     mustDraw = true;
     if (passLog)
-        std::fprintf(
-            passLog, "switch %s %.3f\n", drawnScene.c_str(),
-            static_cast<double>(lastTick - switchStart) * 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency()));
+        std::fprintf(passLog, "switch %s %.3f\n", drawnScene.c_str(),
+                     static_cast<double>(lastTick - switchStart) * 1000.0 /
+                         static_cast<double>(SDL_GetPerformanceFrequency()));
     return true;
 }
 
