@@ -87,6 +87,9 @@ Uint32 SdlPainter::TextureFormatFor(Uint32 format) const {
 }
 
 void SdlPainter::UpdateFormat() {
+    SDL_RendererInfo info;
+    turnFromCache = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                    SDL_RenderTargetSupported(renderer);
     format = targetFormat;
     if (format == SDL_PIXELFORMAT_UNKNOWN && renderer)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
@@ -246,10 +249,37 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
             SDL_RenderCopyF(renderer, texture, &part, &shown);
         else if (!turned && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, texture, nullptr, &at);
-        else  // the game turns counter-clockwise, SDL clockwise
+        else if (!DrawTurned(picture, at, item.angle, static_cast<SDL_RendererFlip>(flip)))
+            // the game turns counter-clockwise, SDL clockwise
             SDL_RenderCopyExF(renderer, texture, nullptr, &at, -static_cast<double>(item.angle), nullptr,
                               static_cast<SDL_RendererFlip>(flip));
     }
+}
+
+bool SdlPainter::DrawTurned(const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
+                            SDL_RendererFlip flip) {
+    // Only a picture drawn at its own size, whole, turns the same way from the cache as on the screen.
+    const SDL_Rect& part = picture.part;
+    if (!turnFromCache || part.x != 0 || part.y != 0 || part.w != picture.width || part.h != picture.height ||
+        at.w != static_cast<float>(part.w) || at.h != static_cast<float>(part.h))
+        return false;
+    // The item's colour, set on the upright picture; making the turned one resets it there.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(picture.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(picture.texture, &a);
+    SpriteTextures::Turned turned = textures.GetTurned(picture, -static_cast<double>(angle), flip);
+    if (!turned.texture) {
+        SDL_SetTextureColorMod(picture.texture, r, g, b);
+        SDL_SetTextureAlphaMod(picture.texture, a);
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        return false;
+    }
+    SDL_SetTextureColorMod(turned.texture, r, g, b);
+    SDL_SetTextureAlphaMod(turned.texture, a);
+    // Where SDL puts a turned copy: from the whole pixel its rectangle starts on.
+    const SDL_Rect to{static_cast<int>(at.x) + turned.box.x, static_cast<int>(at.y) + turned.box.y, turned.box.w,
+                      turned.box.h};
+    return SDL_RenderCopy(renderer, turned.texture, nullptr, &to) == 0;
 }
 
 void SdlPainter::Draw(const DrawList& list, int width, int height) {

@@ -37,6 +37,9 @@ public:
     // Clears to the list's colour and draws its items back to front on a target of width x height px.
     void Draw(const DrawList& list, int width, int height);
     SpriteTextures& Textures() { return textures; }
+    // Whether turned pictures come from the picture cache (the default on SDL's software renderer, which
+    // otherwise turns the whole picture anew on every copy) or are turned by the renderer as they are drawn.
+    void TurnFromCache(bool cached) { turnFromCache = cached; }
 
 private:
     // Where an item lands on a width x height px target: centre and shown size in px.
@@ -58,6 +61,9 @@ private:
     // covers the whole target are left out, and so is the clear. The pictures drawn go to `drawn`.
     void DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
                    std::vector<Shown>* drawn = nullptr);
+    // Draws a picture turned by `angle` degrees (the game's sense) from the cache of turned pictures, at
+    // the spot `at` of the upright picture; false when it cannot come from there.
+    bool DrawTurned(const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle, SDL_RendererFlip flip);
     // The layer for a width x height px target, made when missing or of another size; false when the
     // renderer cannot draw into a texture.
     bool MakeLayer(int width, int height);
@@ -71,6 +77,7 @@ private:
     SpriteTextures textures;
     Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;  // as given
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;        // as found
+    bool turnFromCache = false;
     // The items [0, layerItems.size()) of the last frames, drawn on the clear colour, as `layer` holds them;
     // the view (camera and clear) they were drawn with is layerItems' own.
     SDL_Texture* layer = nullptr;

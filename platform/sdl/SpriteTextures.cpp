@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "SvgRasteriser.h"
@@ -26,6 +27,9 @@ constexpr int PreviewPixels = 1 << 19;
 // is off it), unless that part is nearly all of the picture.
 constexpr long PartPixels = 1 << 19;
 constexpr double PartShare = 0.8;
+// Turned pictures are kept for angles in steps of a hundredth of a degree: a corner of a picture the
+// size of the screen moves by a tenth of a pixel within a step.
+constexpr double TurnStep = 0.01;
 // Px kept round the part that shows: a picture drawn at a fraction of a pixel, or stretched, reads the
 // pixel beyond its edge.
 constexpr int PartMargin = 1;
@@ -51,6 +55,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 }
 
 SpriteTextures::~SpriteTextures() {
+    for (auto& [key, turn] : turned) SDL_DestroyTexture(turn.entry.picture.texture);
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
     // Pictures still being made are freed by the rasteriser's jobs, which hold them.
@@ -139,8 +144,7 @@ bool SpriteTextures::Rasterise(SpriteId sprite, int width, int height, const Are
     return Adopt(sprite, RasteriseNow(sprite, width, height, part), width, height, part, entry);
 }
 
-bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int height, SDL_Rect part,
-                           Entry& entry) {
+bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int height, SDL_Rect part, Entry& entry) {
     bool opaque = surface && surface->format->Amask != 0;
     if (opaque && SDL_LockSurface(surface) == 0) {
         const Uint32 mask = surface->format->Amask;
@@ -184,7 +188,80 @@ bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int
     return true;
 }
 
+void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
+    if (turned.empty()) return;
+    for (auto it = turned.begin(); it != turned.end();) {
+        if (it->first.upright == texture) {
+            SDL_DestroyTexture(it->second.entry.picture.texture);
+            bytes -= it->second.entry.bytes;
+            it = turned.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SpriteTextures::Turned SpriteTextures::GetTurned(const Picture& upright, double degrees, SDL_RendererFlip flip) {
+    if (!renderer || !upright.texture || !std::isfinite(degrees)) return {};
+    const double turns = std::remainder(degrees, 360.0);
+    const TurnKey key{upright.texture, std::llround(turns / TurnStep), static_cast<int>(flip)};
+    if (auto it = turned.find(key); it != turned.end()) {
+        it->second.entry.lastUsed = frame;
+        return {it->second.entry.picture.texture, it->second.box};
+    }
+    // The box round the picture turned about its centre (the same for either sense of the turn), with a
+    // pixel to spare on each side for how SDL rounds it: the renderer places the turned picture itself.
+    const double angle = static_cast<double>(key.angle) * TurnStep;
+    const double radians = angle * std::numbers::pi / 180.0, c = std::cos(radians), s = std::sin(radians);
+    const double w = upright.part.w, h = upright.part.h, cx = w / 2, cy = h / 2;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (double x : {0.5, w - 0.5})
+        for (double y : {0.5, h - 0.5}) {
+            const double dx = x - cx, dy = y - cy;
+            const double rx = c * dx - s * dy + cx, ry = s * dx + c * dy + cy;
+            minX = std::min(minX, rx), maxX = std::max(maxX, rx), minY = std::min(minY, ry), maxY = std::max(maxY, ry);
+        }
+    SDL_Rect box{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1, 0, 0};
+    box.w = static_cast<int>(std::ceil(maxX)) + 1 - box.x;
+    box.h = static_cast<int>(std::ceil(maxY)) + 1 - box.y;
+    if (box.w <= 0 || box.h <= 0) return {};
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+    if (!texture) return {};
+    // The renderer turns it into the texture as it would onto the screen: without blending, every pixel
+    // (its alpha too) lands as turned, and what lies outside the turned picture stays clear.
+    SDL_Texture* was = SDL_GetRenderTarget(renderer);
+    bool made = SDL_SetRenderTarget(renderer, texture) == 0;
+    if (made) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(upright.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(upright.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(upright.texture, 255);
+        const SDL_FRect at{static_cast<float>(-box.x), static_cast<float>(-box.y), static_cast<float>(w),
+                           static_cast<float>(h)};
+        made = SDL_RenderCopyExF(renderer, upright.texture, nullptr, &at, angle, nullptr, flip) == 0;
+    }
+    SDL_SetRenderTarget(renderer, was);
+    if (!made) {
+        SDL_DestroyTexture(texture);
+        return {};
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    TurnedEntry entry;
+    entry.entry.picture = {texture, box.w, box.h, false, {0, 0, box.w, box.h}};
+    entry.entry.bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4;
+    entry.entry.lastUsed = frame;
+    entry.box = box;
+    bytes += entry.entry.bytes;
+    ++turnedMade;
+    turned.emplace(key, entry);
+    return {texture, box};
+}
+
 void SpriteTextures::Free(Entry& entry) {
+    if (entry.picture.texture) ForgetTurnsOf(entry.picture.texture);
     if (entry.picture.texture) SDL_DestroyTexture(entry.picture.texture);
     bytes -= entry.bytes;
     entry = {};
@@ -220,8 +297,7 @@ SDL_Surface* SpriteTextures::Collect(Pending& pending) {
     return rasteriser.Take(pending.job);
 }
 
-void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview,
-                              const Area& shows) {
+void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview, const Area& shows) {
     Plan plan;
     if (!MakePlan(sprite, shownWidth, shownHeight, shows, plan)) return;
     if (auto made = textures.find(plan.key); made != textures.end()) {
@@ -375,6 +451,12 @@ void SpriteTextures::FreeUnused() {
     // Pictures the last scene's frames were making for themselves are not needed any more either.
     std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
     // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.
+    std::erase_if(turned, [&](auto& turn) {
+        if (turn.second.entry.lastUsed >= frame) return false;
+        SDL_DestroyTexture(turn.second.entry.picture.texture);
+        bytes -= turn.second.entry.bytes;
+        return true;
+    });
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.lastUsed < frame) {
             Free(it->second);
@@ -409,6 +491,20 @@ void SpriteTextures::EndFrame() {
     if (rasterised != rasterisedAtLastTrim) malloc_trim(0);
     rasterisedAtLastTrim = rasterised;
 #endif
+    if (bytes > budget) {
+        // Turned pictures go first, the oldest first: they are quicker to make again than a raster.
+        std::vector<std::pair<uint64_t, TurnKey>> oldTurns;
+        for (auto& [key, turn] : turned)
+            if (turn.entry.lastUsed < frame) oldTurns.emplace_back(turn.entry.lastUsed, key);
+        std::sort(oldTurns.begin(), oldTurns.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [used, key] : oldTurns) {
+            if (bytes <= budget) break;
+            auto it = turned.find(key);
+            SDL_DestroyTexture(it->second.entry.picture.texture);
+            bytes -= it->second.entry.bytes;
+            turned.erase(it);
+        }
+    }
     if (bytes > budget) {
         std::vector<std::pair<uint64_t, uint64_t>> old;  // last used, key
         for (auto& [key, entry] : textures)

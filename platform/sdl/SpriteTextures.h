@@ -82,6 +82,19 @@ public:
     // Valid until the next EndFrame. A picture asked for with an area its part lacks (it moved, or shows
     // twice) is made whole from then on.
     Picture Get(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows = {});
+    // A picture Get gave, turned by `degrees` clockwise and flipped by `flip` as the renderer itself
+    // turns it (SDL_RenderCopyEx on the picture's own size), made once and kept like the pictures
+    // themselves: a turn the picture had before (a spin's angles come round again, or the picture stays
+    // while others move) is then a plain copy. `box` is where the turned picture lies from the top left
+    // corner of the upright one. Valid until the next EndFrame; empty when the renderer cannot draw into
+    // a texture.
+    struct Turned {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect box{0, 0, 0, 0};
+    };
+    Turned GetTurned(const Picture& upright, double degrees, SDL_RendererFlip flip);
+    // How many turned pictures were made so far.
+    uint64_t TurnedMade() const { return turnedMade; }
     // Ends a frame: frees the least recently used textures beyond the budget.
     void EndFrame();
     void SetBudget(size_t budgetBytes) { budget = budgetBytes; }
@@ -107,6 +120,26 @@ private:
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
+    // A turned picture: its texture in `entry`, kept under the upright texture it was made from, the angle
+    // in steps of TurnStep and the flip.
+    struct TurnedEntry {
+        Entry entry;
+        SDL_Rect box{0, 0, 0, 0};
+    };
+    struct TurnKey {
+        const SDL_Texture* upright;
+        long long angle;
+        int flip;
+        bool operator==(const TurnKey&) const = default;
+    };
+    struct TurnKeyHash {
+        size_t operator()(const TurnKey& k) const {
+            return std::hash<const void*>()(k.upright) ^ (std::hash<long long>()(k.angle) * 31u) ^
+                   static_cast<size_t>(k.flip);
+        }
+    };
+    // Frees the turned pictures made from `texture` (about to be destroyed).
+    void ForgetTurnsOf(const SDL_Texture* texture);
     // The raster a sprite shown at some size calls for: its size and the step it is kept under.
     struct Plan {
         int width = 0, height = 0;
@@ -150,6 +183,8 @@ private:
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN;
     std::unordered_map<uint64_t, Entry> textures;
+    std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
+    uint64_t turnedMade = 0;
     // A picture being rasterised on other cores. A sharp picture that has a preview starts only after the
     // first frame that shows the preview, so the two do not share the cores while the first frame waits.
     struct Pending {

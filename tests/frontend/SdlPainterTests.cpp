@@ -328,6 +328,42 @@ TEST_F(PainterTest, AStretchedPicturePastTheEdgesShowsAsDrawnWhole) {
     EXPECT_LE(largest, 2);
 }
 
+// Turned pictures come from the cache of turned pictures on the software renderer: the screen shows what
+// the renderer's own turning of each copy shows, to the pixel, and an angle seen before (a spin coming
+// round again, a picture that stays while others move) is not turned again.
+TEST_F(PainterTest, TurnedPicturesFromTheCacheShowAsTurnedByTheRenderer) {
+    ASSERT_EQ(ids.size(), 4u);
+    auto turnedBall = [&](float angle, float alpha = 1, float size = 2.4f) {
+        DrawItem ball = BallAt(-1.3f, 0.7f, size);
+        ball.sprite = ids[3];  // the bar: its corners show every turn
+        ball.size = {size * 2.5f, -size * 0.5f};  // upside down too
+        ball.angle = angle;
+        ball.color = {1, 0.8f, 0.6f, alpha};
+        return ball;
+    };
+    const float angles[] = {10, 33.3f, 90, 181, -45, 370, 10, 33.3f};
+    Target cached, direct;
+    ASSERT_NE(cached.renderer, nullptr) << SDL_GetError();
+    auto fromCache = Painter(cached);
+    auto turning = Painter(direct);
+    turning->TurnFromCache(false);
+    int worst = 0;
+    for (float angle : angles) {
+        DrawList frame = Frame({Backdrop(), turnedBall(angle), turnedBall(-angle * 2, 0.5f, 1.1f)});
+        fromCache->Draw(frame, Width, Height);
+        turning->Draw(frame, Width, Height);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(static_cast<int>((cached.At(x, y) >> shift) & 0xFF) -
+                                                      static_cast<int>((direct.At(x, y) >> shift) & 0xFF)));
+    }
+    EXPECT_EQ(worst, 0);
+    // Two pictures at six angles (370 is 10 again); the last two frames are turns seen before.
+    EXPECT_EQ(fromCache->Textures().TurnedMade(), 2u * 5);
+    EXPECT_EQ(turning->Textures().TurnedMade(), 0u);
+}
+
 TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {
     // A 6 x 1.2 unit bar, 54 x 10.8 px: its corners are 27.5 px from its middle, so a turn of 2 degrees
     // moves them by nearly a pixel.
