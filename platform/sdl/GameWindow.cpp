@@ -144,6 +144,11 @@ bool GameWindow::OpenWindow(std::string& error) {
         return false;
     }
     painter->Attach(renderer);
+#ifndef __EMSCRIPTEN__
+    // SDL's software renderer draws on the window's own picture, which stays between frames.
+    SDL_RendererInfo info{};
+    presentChanged = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+#endif
     UpdateSize();
     return true;
 }
@@ -269,8 +274,16 @@ void GameWindow::DrawIfChanged() {
     // A picture turned by less than a pixel since it was drawn waits until its turn shows.
     if (!mustDraw && anyShown && SdlPainter::LooksSame(shown, next, pixelWidth, pixelHeight) && !painter->Refining())
         return;
-    painter->Draw(next, pixelWidth, pixelHeight);
-    SDL_RenderPresent(renderer);
+    if (presentChanged) {
+        // Only what changed is drawn on the window's picture, which keeps the rest, and only that goes
+        // to the screen.
+        painter->DrawChanged(next, pixelWidth, pixelHeight, mustDraw || !anyShown, changed);
+        SDL_RenderFlush(renderer);
+        if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+    } else {
+        painter->Draw(next, pixelWidth, pixelHeight);
+        SDL_RenderPresent(renderer);
+    }
     std::swap(shown, next);
     mustDraw = false;
     if (!anyShown) {

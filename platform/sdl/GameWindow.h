@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FrameLoop.h"
 #include "ParentExits.h"
@@ -84,6 +85,10 @@ private:
     ParentExits exits;
     StepClock clock;
     DrawList shown, next;
+    // The window's picture is SDL's software renderer's: only the rectangles that changed are drawn and
+    // presented, `changed` those of the last frame.
+    bool presentChanged = false;
+    std::vector<SDL_Rect> changed;
     bool anyShown = false;
     bool mustDraw = true;
     bool running = true;

@@ -36,6 +36,11 @@ public:
     static bool LooksSame(const DrawList& shown, const DrawList& next, int width, int height);
     // Clears to the list's colour and draws its items back to front on a target of width x height px.
     void Draw(const DrawList& list, int width, int height);
+    // Draws the list as Draw does, on a target that still shows the last frame drawn, but only where it
+    // differs from that frame: the rectangles that items covered in either, each drawn whole from the
+    // layer up. `whole` (the target lost its picture) draws everything. `changed` gets the rectangles
+    // drawn: none when nothing changed, the whole target when everything was drawn.
+    void DrawChanged(const DrawList& list, int width, int height, bool whole, std::vector<SDL_Rect>& changed);
     SpriteTextures& Textures() { return textures; }
     // Whether turned pictures come from the picture cache (the default on SDL's software renderer, which
     // otherwise turns the whole picture anew on every copy) or are turned by the renderer as they are drawn.
@@ -64,6 +69,13 @@ private:
     // Draws a picture turned by `angle` degrees (the game's sense) from the cache of turned pictures, at
     // the spot `at` of the upright picture; false when it cannot come from there.
     bool DrawTurned(const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle, SDL_RendererFlip flip);
+    // The px of a width x height target an item may cover (false when none), with a pixel to spare round
+    // it for filtering and rounding.
+    static bool Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out);
+    // The rectangles where `list` differs from the last frame, merged; false when that is most of the
+    // target, or not known (another view or size, a preview shown): draw everything.
+    bool Changes(const DrawList& list, int width, int height, std::vector<SDL_Rect>& rects) const;
+    void DrawFrame(const DrawList& list, int width, int height, const std::vector<SDL_Rect>* only);
     // The layer for a width x height px target, made when missing or of another size; false when the
     // renderer cannot draw into a texture.
     bool MakeLayer(int width, int height);
@@ -88,6 +100,7 @@ private:
     std::vector<Shown> layerPictures;
     DrawList last;  // the list the last Draw drew, to see what stayed
     int lastWidth = 0, lastHeight = 0;
+    bool lastRefining = true;  // the last frame showed a preview: it is drawn whole again
 };
 
 }  // namespace lh
