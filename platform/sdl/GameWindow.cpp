@@ -363,11 +363,15 @@ bool GameWindow::SwitchDone() {
     // This thread lends a hand for a few milliseconds a pass, then handles what came in meanwhile. With
     // nothing left to lend a hand with, it waits for the pictures being made, and draws the moment the
     // last one is.
+    // The pass's own work (the scene's load) counts in its frame's time. Textures are made of the
+    // pictures as they come in, a few a pass, so the first frame of the scene does not make them all.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const uint64_t until = SDL_GetPerformanceCounter() + static_cast<uint64_t>(frequency * HelpSeconds);
-    while (!textures.PrefetchReady()) {
+    const uint64_t until = passStart + static_cast<uint64_t>(frequency * HelpSeconds);
+    for (;;) {
         const uint64_t now = SDL_GetPerformanceCounter();
         if (now > until) return false;
+        if (textures.AdoptReady()) continue;
+        if (textures.PrefetchReady()) break;
         if (!textures.HelpRasterise()) textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
     }
     switching = false;
@@ -391,6 +395,7 @@ void GameWindow::LogPass() {
 }
 
 bool GameWindow::Frame() {
+    passStart = SDL_GetPerformanceCounter();
     SDL_Event e;
     while (running && SDL_PollEvent(&e)) Handle(e);
     if (audio) audio->Poll();

@@ -99,6 +99,7 @@ private:
     std::string drawnScene;  // the scene whose pictures the painter holds
     bool switching = false;
     uint64_t switchStart = 0;
+    uint64_t passStart = 0;  // when the current pass of the loop began
     std::FILE* passLog = nullptr;
     uint64_t opened = 0;
 };

@@ -441,6 +441,16 @@ bool SpriteTextures::PrefetchReady() const {
     return true;
 }
 
+bool SpriteTextures::AdoptReady() {
+    if (!renderer) return false;
+    for (auto& [key, pending] : prefetched)
+        if (!pending->late && !previewing.count(key) && !previews.count(key) && pending->Done()) {
+            Finish(key);
+            return true;
+        }
+    return false;
+}
+
 void SpriteTextures::AwaitRasterised(double seconds) {
     // Counted before looking, so a picture made in between ends the wait at once.
     const uint64_t seen = rasteriser.Completed();

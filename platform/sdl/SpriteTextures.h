@@ -67,6 +67,9 @@ public:
     bool PrefetchReady() const;
     // Rasterises a waiting part of the prefetched pictures on this thread: false when none is waiting.
     bool HelpRasterise() { return rasteriser.HelpOnce(); }
+    // Makes the texture of one prefetched picture that is rasterised (one that no preview stands in for),
+    // so that the frame that shows it does not make them all at once: false when none is ready.
+    bool AdoptReady();
     // Waits until a picture being rasterised is made, for at most `seconds`; at once when all that were
     // prefetched are.
     void AwaitRasterised(double seconds);
