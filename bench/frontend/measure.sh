@@ -8,7 +8,7 @@
 # default beside its forced software renderer.
 #   start       wall time from launch to the first presented frame (the trace line "frame first"), with
 #               SDL's dummy sound device and with ALSA on a machine without a sound card (NO_SOUND [alsa]);
-#               "cold" is the first start of the run, "warm" the median of the later ones
+#               "cold" with the game's raster cache emptied before, "warm" the start right after it
 #   menu        CPU % of one core on MainMenu (the turning sun), 1.0-4.5 s after its first frame
 #   chest       CPU % of one core on Level6Chest (stars that spin for ever), 1.0-3.9 s, before its hint
 #   still       CPU % of one core in Level1Shadow while nothing moves (6.2-9.8 s and 12.2-15.8 s)
@@ -57,6 +57,8 @@ source bench/xvfb.sh
 start_xvfb 1280x720 "$work"
 # What users get: the game's own choice. The software kind sets it for its own runs only.
 unset SDL_RENDER_DRIVER
+# The game's pictures kept on disk between runs go to a folder of this run's own.
+export XDG_CACHE_HOME=$work/cache
 # SDL's dummy sound device stands in for a sound card, so the mixer's work is counted and the search for
 # a card that this machine lacks is not (but for the start without a sound device).
 export SDL_AUDIODRIVER=dummy
@@ -140,26 +142,30 @@ cpu_over() {
 declare -A figures
 add() { figures[$1]="${figures[$1]:-} $2"; }
 med() { printf '%s\n' ${figures[$1]:-} | median; }
-first_of() { printf '%s\n' ${figures[$1]:-} | head -n1; }
-later_med() { printf '%s\n' ${figures[$1]:-} | tail -n +2 | median; }
 
 game_kinds="game gamesw"
 bare_kinds="baresw baredefault"
 
-# Milliseconds from launch to the first frame.
+# Milliseconds from launch to the first frame; with KEEP_RUNNING set the program runs to its end (a cold
+# start then leaves its pictures in the cache, as a user's run would).
 start_ms() {
     launch "$@"
     local t
     t=$(wait_line " frame first" 20)
-    stop
+    if [ -n "${KEEP_RUNNING:-}" ]; then wait "$pid" 2>/dev/null || true; pid=; else stop; fi
     echo $(((t - t0) / 1000))
 }
 
 if want start; then
     for _ in $(seq "$runs"); do
         for k in $game_kinds; do
-            add "start_$k" "$(start_ms "$k" --scene MainMenu --seconds 3)"
-            add "start_nosound_$k" "$(SDL_AUDIODRIVER=$no_sound start_ms "$k" --scene MainMenu --seconds 3)"
+            for s in "" nosound_; do
+                sound=$SDL_AUDIODRIVER
+                [ -n "$s" ] && sound=$no_sound
+                rm -rf "$XDG_CACHE_HOME"
+                add "cold_$s$k" "$(KEEP_RUNNING=1 SDL_AUDIODRIVER=$sound start_ms "$k" --scene MainMenu --seconds 1)"
+                add "warm_$s$k" "$(SDL_AUDIODRIVER=$sound start_ms "$k" --scene MainMenu --seconds 3)"
+            done
         done
         for k in $bare_kinds; do
             add "start_$k" "$(start_ms "$k" 3)"
@@ -286,10 +292,10 @@ row() {
 if want start; then
     for s in "" nosound_; do
         what="start${s:+, $no_sound}"
-        row "$what, cold" ms "$(first_of "start_${s}game")" "$(first_of "start_${s}gamesw")" \
-            "$(first_of "start_${s}baresw")" "$(first_of "start_${s}baredefault")"
-        row "$what, warm" ms "$(later_med "start_${s}game")" "$(later_med "start_${s}gamesw")" \
-            "$(later_med "start_${s}baresw")" "$(later_med "start_${s}baredefault")"
+        row "$what, cold" ms "$(med "cold_${s}game")" "$(med "cold_${s}gamesw")" \
+            "$(med "start_${s}baresw")" "$(med "start_${s}baredefault")"
+        row "$what, warm" ms "$(med "warm_${s}game")" "$(med "warm_${s}gamesw")" \
+            "$(med "start_${s}baresw")" "$(med "start_${s}baredefault")"
     done
 fi
 bare_sw_cpu=$(med cpu_baresw)

@@ -257,6 +257,7 @@ void GameWindow::Handle(const SDL_Event& e) {
             // Textures may be gone with the device: start the cache afresh and draw everything again.
             painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
             painter->Textures().WaitForPictures(false);
+            painter->Textures().UseDiskCache(rasterCache.get());
             mustDraw = true;
             break;
         default:
@@ -320,9 +321,13 @@ bool GameWindow::Open(std::string& error) {
     PrepareEnvironment();
     windowWidth = std::max(options.width, 1);
     windowHeight = std::max(options.height, 1);
+#ifndef __EMSCRIPTEN__
+    if (auto folder = RasterCache::UserFolder(); !folder.empty()) rasterCache = std::make_unique<RasterCache>(folder);
+#endif
     auto prefetch = [this] {
         painter = std::make_unique<SdlPainter>(nullptr, world.Sprites(), assets);
         painter->Textures().WaitForPictures(false);
+        painter->Textures().UseDiskCache(rasterCache.get());
         world.SetScreenSize(windowWidth, windowHeight);
         if (!running) return;
         loop.ReadyToDraw();

@@ -15,6 +15,7 @@
 
 #include "FrameLoop.h"
 #include "ParentExits.h"
+#include "RasterCache.h"
 #include "Platform.h"
 #include "SdlFrontEnd.h"
 #include "SdlInput.h"
@@ -79,6 +80,8 @@ private:
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // Pictures kept on disk for the next start; it outlives the painter, whose rasteriser writes to it.
+    std::unique_ptr<RasterCache> rasterCache;
     std::string rendererReason;  // why `renderer` is the one drawn with
     std::unique_ptr<SdlPainter> painter;
     SdlInput input;

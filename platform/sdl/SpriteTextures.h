@@ -77,6 +77,9 @@ public:
     // such a picture is then made on other cores while frames go on without it (or with another size of
     // it), and Refining holds until it is shown.
     void WaitForPictures(bool wait) { waitForPictures = wait; }
+    // Pictures are read from `cache` when it holds them and kept there once rasterised (see RasterCache);
+    // it must outlive these textures.
+    void UseDiskCache(RasterCache* cache) { rasteriser.UseCache(cache); }
     // Frees the pictures no prefetch has asked for since the last frame was drawn. Called once the next
     // scene's pictures are prefetched, it frees those of the scene that is gone but the ones they share.
     void FreeUnused();

@@ -85,7 +85,9 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
 
 std::map<std::string, std::string> ChildEnvironment() {
     std::string suppressions = std::string(LH_FIXTURES) + "/../frontend/LeakSuppressions.txt";
-    return {{"LSAN_OPTIONS", "suppressions=" + suppressions + ":print_suppressions=0"}};
+    // The pictures a window keeps on disk go to a folder of the tests' own, not the user's.
+    std::string cache = (std::filesystem::temp_directory_path() / "littlehands-tests-cache").string();
+    return {{"LSAN_OPTIONS", "suppressions=" + suppressions + ":print_suppressions=0"}, {"XDG_CACHE_HOME", cache}};
 }
 
 Picture::Picture(const std::string& file) {
