@@ -55,6 +55,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 }
 
 SpriteTextures::~SpriteTextures() {
+    for (auto& [texture, pixels] : uprights) SDL_FreeSurface(pixels);
     for (auto& [key, turn] : turned) SDL_DestroyTexture(turn.entry.picture.texture);
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
@@ -188,7 +189,91 @@ bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int
     return true;
 }
 
+SDL_Surface* SpriteTextures::UprightPixels(const Picture& upright) {
+    if (auto it = uprights.find(upright.texture); it != uprights.end()) return it->second;
+    const int w = upright.part.w, h = upright.part.h;
+    if (w <= 0 || h <= 0) return nullptr;
+    // The texture's pixels, copied out through a texture the renderer draws into: the same pixels the
+    // renderer turns when it turns the texture itself.
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* copy =
+        pixels ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer);
+    bool made = copy && SDL_SetRenderTarget(renderer, copy) == 0;
+    if (made) {
+        SDL_SetTextureBlendMode(upright.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(upright.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(upright.texture, 255);
+        made = SDL_RenderCopy(renderer, upright.texture, nullptr, nullptr) == 0 &&
+               SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    }
+    SDL_SetRenderTarget(renderer, was);
+    if (copy) SDL_DestroyTexture(copy);
+    if (!made) {
+        if (pixels) SDL_FreeSurface(pixels);
+        return nullptr;
+    }
+    bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    uprights.emplace(upright.texture, pixels);
+    return pixels;
+}
+
+// SDL's software renderer turns a picture with its own fixed-point arithmetic (SDL_rotate.c): the box of
+// the turned pixel centres, then for each pixel of it the source point in 16.16 steps, read between the
+// four pixels round it. The same arithmetic here gives the same pixels without SDL's masks and blits.
+SDL_Surface* SpriteTextures::TurnLikeTheRenderer(const SDL_Surface& src, double angle, SDL_Rect& box) {
+    const int w = src.w, h = src.h;
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double radians = angle * (std::numbers::pi / 180.0), sine = std::sin(radians), cosine = std::cos(radians);
+    double xs[4], ys[4];
+    const double corners[4][2] = {{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}};
+    for (int i = 0; i < 4; ++i) {
+        const double sx = corners[i][0] - cx, sy = corners[i][1] - cy;
+        xs[i] = cosine * sx - sine * sy + cx;
+        ys[i] = sine * sx + cosine * sy + cy;
+    }
+    const int minX = static_cast<int>(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]})));
+    const int maxX = static_cast<int>(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})));
+    const int minY = static_cast<int>(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})));
+    const int maxY = static_cast<int>(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})));
+    box = {minX, minY, maxX - minX, maxY - minY};
+    if (box.w <= 0 || box.h <= 0) return nullptr;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    // SDL turns clockwise: the source steps by the reversed angle.
+    const int isin = static_cast<int>(-sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
+    const int fixedX = static_cast<int>(cx * 65536.0), fixedY = static_cast<int>(cy * 65536.0);
+    constexpr int Half = 1 << 15;
+    const auto* source = static_cast<const Uint8*>(src.pixels);
+    for (int y = 0; y < box.h; ++y) {
+        const double fromX = box.x + 0.5 - cx, fromY = box.y + y + 0.5 - cy;
+        int sdx = static_cast<int>((icos * fromX - isin * fromY) + fixedX - Half);
+        int sdy = static_cast<int>((isin * fromX + icos * fromY) + fixedY - Half);
+        Uint8* out = static_cast<Uint8*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch;
+        for (int x = 0; x < box.w; ++x, sdx += icos, sdy += isin, out += 4) {
+            const int dx = sdx >> 16, dy = sdy >> 16;
+            if (dx < 0 || dy < 0 || dx >= w - 1 || dy >= h - 1) continue;
+            const Uint8* c00 = source + static_cast<size_t>(dy) * src.pitch + static_cast<size_t>(dx) * 4;
+            const Uint8* c01 = c00 + 4;
+            const Uint8* c10 = c00 + src.pitch;
+            const Uint8* c11 = c10 + 4;
+            const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+            for (int k = 0; k < 4; ++k) {
+                const int t1 = ((((c01[k] - c00[k]) * ex) >> 16) + c00[k]) & 0xff;
+                const int t2 = ((((c11[k] - c10[k]) * ex) >> 16) + c10[k]) & 0xff;
+                out[k] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
+            }
+        }
+    }
+    return dst;
+}
+
 void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
+    if (auto it = uprights.find(texture); it != uprights.end()) {
+        bytes -= static_cast<size_t>(it->second->w) * static_cast<size_t>(it->second->h) * 4;
+        SDL_FreeSurface(it->second);
+        uprights.erase(it);
+    }
     if (turned.empty()) return;
     for (auto it = turned.begin(); it != turned.end();) {
         if (it->first.upright == texture) {
@@ -209,9 +294,18 @@ SpriteTextures::Turned SpriteTextures::GetTurned(const Picture& upright, double 
         it->second.entry.lastUsed = frame;
         return {it->second.entry.picture.texture, it->second.box};
     }
+    const double angle = static_cast<double>(key.angle) * TurnStep;
+    if (flip == SDL_FLIP_NONE && angle != std::trunc(angle / 90) * 90)
+        if (SDL_Surface* pixels = UprightPixels(upright)) {
+            SDL_Rect box;
+            if (SDL_Surface* turnedPixels = TurnLikeTheRenderer(*pixels, angle, box)) {
+                SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, turnedPixels);
+                SDL_FreeSurface(turnedPixels);
+                if (texture) return Keep(key, texture, box);
+            }
+        }
     // The box round the picture turned about its centre (the same for either sense of the turn), with a
     // pixel to spare on each side for how SDL rounds it: the renderer places the turned picture itself.
-    const double angle = static_cast<double>(key.angle) * TurnStep;
     const double radians = angle * std::numbers::pi / 180.0, c = std::cos(radians), s = std::sin(radians);
     const double w = upright.part.w, h = upright.part.h, cx = w / 2, cy = h / 2;
     double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
@@ -248,7 +342,12 @@ SpriteTextures::Turned SpriteTextures::GetTurned(const Picture& upright, double 
         SDL_DestroyTexture(texture);
         return {};
     }
+    return Keep(key, texture, box);
+}
+
+SpriteTextures::Turned SpriteTextures::Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     TurnedEntry entry;
     entry.entry.picture = {texture, box.w, box.h, false, {0, 0, box.w, box.h}};
     entry.entry.bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4;

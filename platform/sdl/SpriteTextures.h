@@ -144,8 +144,14 @@ private:
                    static_cast<size_t>(k.flip);
         }
     };
-    // Frees the turned pictures made from `texture` (about to be destroyed).
+    // Frees the turned pictures made from `texture` (about to be destroyed), and its pixels.
     void ForgetTurnsOf(const SDL_Texture* texture);
+    // The pixels of an upright picture's texture, copied once for turning it: null when they cannot be.
+    SDL_Surface* UprightPixels(const Picture& upright);
+    // The picture turned clockwise by `angle` degrees as the software renderer turns it, and where the
+    // turned picture lies from the top left corner of the upright one.
+    static SDL_Surface* TurnLikeTheRenderer(const SDL_Surface& src, double angle, SDL_Rect& box);
+    Turned Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box);
     // The raster a sprite shown at some size calls for: its size and the step it is kept under.
     struct Plan {
         int width = 0, height = 0;
@@ -190,6 +196,7 @@ private:
     Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN;
     std::unordered_map<uint64_t, Entry> textures;
     std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
+    std::unordered_map<const SDL_Texture*, SDL_Surface*> uprights;  // pixels of pictures drawn turned
     uint64_t turnedMade = 0;
     // A picture being rasterised on other cores. A sharp picture that has a preview starts only after the
     // first frame that shows the preview, so the two do not share the cores while the first frame waits.
