@@ -27,15 +27,12 @@ const char* BackdropSvg =
     "<rect width=\"100\" height=\"200\" fill=\"#2060c0\"/><rect x=\"100\" width=\"100\" height=\"200\" "
     "fill=\"#40a040\"/><rect x=\"200\" width=\"100\" height=\"200\" fill=\"#e0c020\"/><rect x=\"300\" "
     "width=\"100\" height=\"200\" fill=\"#c04080\"/></svg>";
-const char* DarkSvg =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect width=\"100\" "
-    "height=\"100\" fill=\"#10142a\"/></svg>";
-const char* BallSvg =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><circle cx=\"50\" "
-    "cy=\"50\" r=\"45\" fill=\"#ff3010\"/></svg>";
-const char* BarSvg =
-    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"20\"><rect width=\"100\" "
-    "height=\"20\" fill=\"#ffffff\"/></svg>";
+const char* DarkSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect width=\"100\" "
+                   "height=\"100\" fill=\"#10142a\"/></svg>";
+const char* BallSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><circle cx=\"50\" "
+                   "cy=\"50\" r=\"45\" fill=\"#ff3010\"/></svg>";
+const char* BarSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"20\"><rect width=\"100\" "
+                  "height=\"20\" fill=\"#ffffff\"/></svg>";
 
 // A software renderer on a picture in the pixel format of an X11 window.
 struct Target {
@@ -121,7 +118,8 @@ TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
           Frame({Backdrop(), BallAt(0, 0)}), Frame({BallAt(0, 0)})}},
         {"the camera moves over still pictures",
          {Frame({Backdrop(), BallAt(1, 1)}), Frame({Backdrop(), BallAt(1, 1)}), moved}},
-        {"another clear colour under the same picture", {Frame({BallAt(0, 0)}), Frame({BallAt(0, 0)}), bluer}},
+        {"another clear colour under the same picture",
+         {Frame({BallAt(0, 0)}), Frame({BallAt(0, 0)}), bluer}},
         {"the veil fades while everything else stays",
          {Frame({Backdrop(), Veil(0.2f)}), Frame({Backdrop(), Veil(0.2f)}), Frame({Backdrop(), Veil(0.5f)})}},
         {"two balls far apart move while a turned bar stays between them",
@@ -213,9 +211,9 @@ TEST_F(PainterTest, ABackgroundBiggerThanTheScreenIsMadeOnlyWhereItShows) {
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     auto painter = Painter(target);
     const struct Step {
-        float x;       // the scenery's centre, in world units
-        int left;      // where its left edge lands, px
-        size_t bytes;  // the pictures made so far
+        float x;        // the scenery's centre, in world units
+        int left;       // where its left edge lands, px
+        size_t bytes;   // the pictures made so far
     } steps[] = {
         {0, -224, 0},  // made where it shows: a screen's worth and a pixel round it
         {0, -224, 0},
@@ -232,8 +230,7 @@ TEST_F(PainterTest, ABackgroundBiggerThanTheScreenIsMadeOnlyWhereItShows) {
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
                 if (std::abs(x - 640) < 80 && std::abs(y - 360) < 80) continue;  // the ball
-                const Uint8* p =
-                    static_cast<const Uint8*>(whole->pixels) + (y + 144) * whole->pitch + (x - step.left) * 4;
+                const Uint8* p = static_cast<const Uint8*>(whole->pixels) + (y + 144) * whole->pitch + (x - step.left) * 4;
                 uint32_t shown = target.At(x, y);
                 int d = std::max({std::abs(static_cast<int>(shown >> 16 & 0xFF) - p[0]),
                                   std::abs(static_cast<int>(shown >> 8 & 0xFF) - p[1]),
@@ -294,8 +291,8 @@ TEST_F(PainterTest, PicturesInTheLayerStayRasterisedWhileItShowsThem) {
     uint64_t first = 0;
     for (int frame = 0; frame < 12; ++frame) {
         // One ball hops every other frame, one every frame: the layer is drawn again, then grown.
-        painter->Draw(Frame({huge, BallAt(-3, 0.1f * static_cast<float>(frame / 2)), BallAt(3, 0.1f * frame)}), Width,
-                      Height);
+        painter->Draw(Frame({huge, BallAt(-3, 0.1f * static_cast<float>(frame / 2)), BallAt(3, 0.1f * frame)}),
+                      Width, Height);
         if (frame == 0) first = painter->Textures().Rasterised();
     }
     EXPECT_EQ(painter->Textures().Rasterised(), first);
@@ -315,11 +312,8 @@ TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {
     const struct Case {
         const char* what;
         DrawItem item;
-    } cases[] = {{"copied", Backdrop()},
-                 {"faded and tinted", faded},
-                 {"turned", turned},
-                 {"flipped", flipped},
-                 {"stretched", stretched}};
+    } cases[] = {{"copied", Backdrop()}, {"faded and tinted", faded}, {"turned", turned},
+                 {"flipped", flipped},   {"stretched", stretched}};
     for (const Case& c : cases) {
         Target solid, withAlpha;
         ASSERT_NE(solid.renderer, nullptr) << SDL_GetError();
@@ -448,8 +442,7 @@ TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {
         {"turned and a little moved", with([](DrawItem& i) {
              i.angle = 11;
              i.center.x = 0.01f;
-         }),
-         false},
+         }), false},
         {"another colour", with([](DrawItem& i) { i.color.g = 0.5f; }), false},
         {"another picture", with([](DrawItem& i) { i.sprite = SpriteId{2}; }), false},
         {"bigger", with([](DrawItem& i) { i.size.x = 6.1f; }), false},
