@@ -145,7 +145,8 @@ bool SpriteTextures::Rasterise(SpriteId sprite, int width, int height, const Are
     return Adopt(sprite, RasteriseNow(sprite, width, height, part), width, height, part, entry);
 }
 
-bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int height, SDL_Rect part, Entry& entry) {
+bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int height, SDL_Rect part,
+                           Entry& entry) {
     bool opaque = surface && surface->format->Amask != 0;
     if (opaque && SDL_LockSurface(surface) == 0) {
         const Uint32 mask = surface->format->Amask;
@@ -396,7 +397,8 @@ SDL_Surface* SpriteTextures::Collect(Pending& pending) {
     return rasteriser.Take(pending.job);
 }
 
-void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview, const Area& shows) {
+void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview,
+                              const Area& shows) {
     Plan plan;
     if (!MakePlan(sprite, shownWidth, shownHeight, shows, plan)) return;
     if (auto made = textures.find(plan.key); made != textures.end()) {
