@@ -268,8 +268,13 @@ switch_gaps() {
 }
 
 if want autoplay; then
-    for k in $game_kinds; do autoplay_run "$k" & done
-    wait
+    # Waited for by their ids: a bare wait would also wait for the X server.
+    runs_started=()
+    for k in $game_kinds; do
+        autoplay_run "$k" &
+        runs_started+=($!)
+    done
+    for p in "${runs_started[@]}"; do wait "$p" || exit 1; done
     for k in $game_kinds; do
         [ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && cp "$work/$k".{trace,passes,samples} "$KEEP/"
         show_cpu "$k" >"$work/$k.shows"
