@@ -25,6 +25,17 @@ constexpr double SecondsBeforeChoosing = 1.0;
 
 Autoplay::Autoplay(World& w) : world(w) {}
 
+void Autoplay::FindWatched() {
+    if (world.ObjectsVersion() == watchedVersion) return;
+    watchedVersion = world.ObjectsVersion();
+    fingers.clear();
+    bubbles.clear();
+    for (SceneObject* o : world.Objects()) {
+        if (o->Name() == "Finger") fingers.emplace_back(o);
+        if (o->Name() == "Bubble") bubbles.emplace_back(o);
+    }
+}
+
 void Autoplay::TapAt(Vec3 p) {
     pointer.PressAt(world.MainCamera(), p);
     releaseNext = true;
@@ -50,6 +61,7 @@ InputFrame Autoplay::NextFrame() {
         ChooseLevel();
         return pointer.TakeFrame();
     }
+    FindWatched();
     WatchShow();
     if (phase == Phase::Replaying)
         Replay();
@@ -59,7 +71,12 @@ InputFrame Autoplay::NextFrame() {
 }
 
 void Autoplay::WatchFinger() {
-    SceneObject* finger = world.FindActive("Finger");
+    SceneObject* finger = nullptr;
+    for (const ObjectRef& f : fingers)
+        if (SceneObject* o = f.Get(); o && o->ActiveInScene()) {
+            finger = o;
+            break;
+        }
     if (!finger) return;
     Vec3 p = finger->Position();
     bool parked = p.y >= ParkedAbove || p.y <= ParkedBelow;
@@ -118,10 +135,10 @@ void Autoplay::ChooseLevel() {
 }
 
 void Autoplay::WatchShow() {
-    std::vector<SceneObject*> bubbles;
-    for (SceneObject* o : world.Objects())
-        if (o->ActiveInScene() && o->Name() == "Bubble") bubbles.push_back(o);
-    if (bubbles.empty()) return;
+    shown.clear();
+    for (const ObjectRef& b : bubbles)
+        if (SceneObject* o = b.Get(); o && o->ActiveInScene()) shown.push_back(o);
+    if (shown.empty()) return;
     if (!showSeen) {
         showSeen = true;
         won.insert(scene);
@@ -129,7 +146,7 @@ void Autoplay::WatchShow() {
         nextTapTime = world.Time() + SecondsBetweenPops;
     }
     if (bubblesPopped >= BubblesToPop || world.Time() < nextTapTime || pointer.Held()) return;
-    for (SceneObject* b : bubbles) {
+    for (SceneObject* b : shown) {
         Vec3 p = b->Position();
         if (std::abs(p.y) < BubbleInView && std::abs(p.x) < world.MainCamera().HalfWidth() - 1) {
             TapAt(p);

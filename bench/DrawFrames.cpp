@@ -1,7 +1,9 @@
 // Frames of real scenes drawn the way the window draws them on a machine without a GPU: SDL's software
 // renderer into an off-screen 1280 x 720 picture in the pixel format of an X11 window (24-bit RGB), a
-// frame drawn only when the window would draw it. MainMenu with its turning sun, Level1Shadow while the
-// hint finger runs, and its victory show. The time is per game frame of 1/60 s, drawn or not.
+// frame drawn only when the window would draw it, and only where it changed. MainMenu with its turning
+// sun, Level6Chest with its spinning stars, Level1Shadow while the hint finger runs, and its victory show.
+// The time is per game frame of 1/60 s, drawn or not; the counters say how many frames were drawn, the
+// share of the screen they drew, and how many turned pictures were made, per frame.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -9,6 +11,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "GameScene.h"
 #include "SdlPainter.h"
@@ -42,8 +45,9 @@ struct DrawnScene : GameScene {
         Step();
         world->BuildDrawList(next);
         if (anyShown && SdlPainter::LooksSame(shown, next, Width, Height) && !painter->Refining()) return;
-        painter->Draw(next, Width, Height);
+        painter->DrawChanged(next, Width, Height, !anyShown, changed);
         SDL_RenderFlush(renderer);
+        for (const SDL_Rect& r : changed) area += static_cast<double>(r.w) * r.h / (Width * Height);
         std::swap(shown, next);
         anyShown = true;
         ++drawn;
@@ -53,22 +57,35 @@ struct DrawnScene : GameScene {
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<SdlPainter> painter;
     DrawList shown, next;
+    std::vector<SDL_Rect> changed;
     bool anyShown = false;
     int drawn = 0;
+    double area = 0;  // screens' worth of pixels drawn
 };
 
 // Runs `warmUp` frames (pictures rasterised, the scene where it is to be measured), then measures.
 void Measure(benchmark::State& state, DrawnScene& scene, int warmUp) {
     for (int i = 0; i < warmUp; ++i) scene.Frame();
-    int drawnBefore = scene.drawn;
+    const int drawnBefore = scene.drawn;
+    const double areaBefore = scene.area;
+    const uint64_t turnedBefore = scene.painter->Textures().TurnedMade();
     for (auto _ : state) scene.Frame();
     state.counters["drawn_share"] =
         benchmark::Counter(static_cast<double>(scene.drawn - drawnBefore), benchmark::Counter::kAvgIterations);
+    state.counters["screen_share"] = benchmark::Counter(scene.area - areaBefore, benchmark::Counter::kAvgIterations);
+    state.counters["turned_made"] = benchmark::Counter(
+        static_cast<double>(scene.painter->Textures().TurnedMade() - turnedBefore), benchmark::Counter::kAvgIterations);
 }
 
 // The menu stays five seconds before level select: four of them are measured.
 void MainMenuDrawn(benchmark::State& state) {
     DrawnScene scene("MainMenu");
+    Measure(state, scene, 30);
+}
+
+// The stars spin from the start; the hint begins after four idle seconds.
+void ChestStarsDrawn(benchmark::State& state) {
+    DrawnScene scene("Level6Chest");
     Measure(state, scene, 30);
 }
 
@@ -87,6 +104,7 @@ void VictoryShowDrawn(benchmark::State& state) {
 }
 
 BENCHMARK(MainMenuDrawn)->Unit(benchmark::kMicrosecond)->Iterations(240)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(ChestStarsDrawn)->Unit(benchmark::kMicrosecond)->Iterations(180)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(HintFingerDrawn)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(VictoryShowDrawn)->Unit(benchmark::kMicrosecond)->Iterations(600)->Repetitions(5)->ReportAggregatesOnly(true);
 

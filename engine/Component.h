@@ -27,8 +27,9 @@ public:
     virtual void OnDeactivate() {}
     // Start step: once, just before the first frame step.
     virtual void OnStart() {}
-    // Frame step: every frame while the object is active in the scene.
-    virtual void OnFrame() {}
+    // Frame step: every frame while the object is active in the scene. A component without one is noted
+    // the first time, and not asked again.
+    virtual void OnFrame() { noFrameStep = true; }
     // Press handler: a new press landed on this object's collider (the topmost under the pointer).
     virtual void OnPress() {}
     // Release handler: the pointer went up after a press on this object.
@@ -68,6 +69,7 @@ private:
     bool started = false;
     bool startQueued = false;
     bool removed = false;
+    bool noFrameStep = false;
 };
 
 }  // namespace lh

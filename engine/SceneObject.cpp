@@ -9,6 +9,11 @@
 
 namespace lh {
 
+void SceneObject::SetName(std::string n) {
+    name = std::move(n);
+    ++world.objectsVersion;
+}
+
 SceneObject::SceneObject(World& w, ObjectId i, uint64_t o) : world(w), id(i), order(o) {}
 
 SceneObject::~SceneObject() = default;

@@ -22,7 +22,7 @@ public:
     ~SceneObject();
 
     const std::string& Name() const { return name; }
-    void SetName(std::string n) { name = std::move(n); }
+    void SetName(std::string n);
     const std::string& Tag() const { return tag; }
     void SetTag(std::string t) { tag = std::move(t); }
     int Layer() const { return layer; }

@@ -70,6 +70,7 @@ SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
     SceneObject* o = NewObject(parent);
     o->name = name;
     sceneObjects.push_back(o);
+    ++objectsVersion;
     RefreshActive(*o);
     return o;
 }
@@ -86,6 +87,7 @@ SceneObject* World::CloneTree(const SceneObject& original, SceneObject* parent,
     o->localScale = original.localScale;
     o->staged = true;  // stays out of the scene until the whole tree is copied
     sceneObjects.push_back(o);
+    ++objectsVersion;
     map.emplace_back(original.id, o);
     for (auto& c : original.components) {
         if (!c || c->removed) continue;
@@ -245,10 +247,16 @@ void World::Step(double seconds, const InputFrame& frame) {
         input.frame.dragSlop = DragSlopPixels(0, camera.ScreenWidth(), camera.ScreenHeight());
     HandleInput();
     size_t n = steppers.size();
+    bool anyWithout = false;
     for (size_t i = 0; i < n; ++i) {
         Component* c = steppers[i];
-        if (c->started && !c->removed && c->owner->activeInScene) c->OnFrame();
+        if (c->started && !c->removed && c->owner->activeInScene) {
+            c->OnFrame();
+            anyWithout |= c->noFrameStep;
+        }
     }
+    // Most components have no frame step: once found out, they are left out of the walk.
+    if (anyWithout) std::erase_if(steppers, [](const Component* c) { return c->noFrameStep; });
     RunRoutines();
     RemoveDestroyed();
     if (!requestedScene.empty()) {

@@ -123,6 +123,9 @@ public:
     void MarkSurvivesLoads(SceneObject& object);
     // Every live object of the scene, in scene order (templates excluded).
     std::vector<SceneObject*> Objects() const;
+    // Goes up whenever an object joins the scene or is renamed: what a watcher found by name among the
+    // objects stays what it would find again until this changes (or the objects found are destroyed).
+    uint64_t ObjectsVersion() const { return objectsVersion; }
 
     // ---- queries: enabled colliders of active objects on the mask's layers; the topmost wins
     Collider* RayQuery(Vec2 point, uint32_t mask) const;
@@ -224,7 +227,9 @@ private:
     uint64_t nextOrder = 1;
     std::vector<SceneObject*> templates;
     std::vector<SceneObject*> sceneObjects;  // live scene objects in scene order
-    std::vector<Component*> steppers;  // every live component in scene order, then clone order
+    uint64_t objectsVersion = 0;
+    std::vector<Component*> steppers;  // every live component in scene order, then clone order, but
+                                       // those found to have no frame step
     std::vector<Component*> pendingStarts;
     std::vector<Collider*> colliders;
     std::vector<Drawable*> drawables;

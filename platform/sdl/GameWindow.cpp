@@ -13,6 +13,8 @@
 #include <emscripten/html5.h>
 #endif
 
+#include "DisplayProbe.h"
+#include "RendererChoice.h"
 #include "SdlImage.h"
 #include "World.h"
 
@@ -176,17 +178,47 @@ bool GameWindow::OpenWindow(std::string& error) {
         return false;
     }
     if (options.kiosk) SDL_SetWindowKeyboardGrab(window, SDL_TRUE);
-    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+    // Where the X server offers no direct rendering, no GL is loaded at all: it would draw on the CPU.
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (auto early = ChooseBeforeGl(forced ? forced : "", X11OffersDirectGl(window))) {
+        rendererReason = early->reason;
+        if (early->software) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (!renderer) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
+        KeepGlDriverLoaded();
+        if (renderer) ChooseRendererFor();
+    }
     if (!renderer) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return false;
     }
-    KeepGlDriverLoaded();
     painter->Attach(renderer);
+#ifndef __EMSCRIPTEN__
+    // SDL's software renderer draws on the window's own picture, which stays between frames.
+    SDL_RendererInfo info{};
+    presentChanged = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+#endif
     UpdateSize();
     UpdatePaused();
     return true;
+}
+
+void GameWindow::ChooseRendererFor() {
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    const char* forced = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    RendererChoice choice = ChooseRenderer(info.name ? info.name : "", GlRendererOf(renderer), forced ? forced : "");
+    rendererReason = choice.reason;
+    if (!choice.software) return;
+    SDL_DestroyRenderer(renderer);
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer) return;
+    // A window that cannot take a software picture is drawn the slow way rather than not at all.
+    rendererReason += "; no software renderer: " + std::string(SDL_GetError());
+    renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (!renderer) renderer = SDL_CreateRenderer(window, -1, 0);
 }
 
 void GameWindow::UpdateSize() {
@@ -287,6 +319,7 @@ void GameWindow::Handle(const SDL_Event& e) {
             // Textures may be gone with the device: start the cache afresh and draw everything again.
             painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
             painter->Textures().WaitForPictures(false);
+            painter->Textures().UseDiskCache(rasterCache.get());
             mustDraw = true;
             break;
         default:
@@ -304,16 +337,25 @@ void GameWindow::DrawIfChanged() {
     // A picture turned by less than a pixel since it was drawn waits until its turn shows.
     if (!mustDraw && anyShown && SdlPainter::LooksSame(shown, next, pixelWidth, pixelHeight) && !painter->Refining())
         return;
-    painter->Draw(next, pixelWidth, pixelHeight);
-    if (badEdit) DrawBadEditFrame();
-    SDL_RenderPresent(renderer);
+    if (presentChanged && !badEdit) {
+        // Only what changed is drawn on the window's picture, which keeps the rest, and only that goes
+        // to the screen.
+        painter->DrawChanged(next, pixelWidth, pixelHeight, mustDraw || !anyShown, changed);
+        SDL_RenderFlush(renderer);
+        if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
+    } else {
+        // A refused edit's red frame goes round the whole picture (the edit that mends it draws all anew).
+        painter->Draw(next, pixelWidth, pixelHeight);
+        if (badEdit) DrawBadEditFrame();
+        SDL_RenderPresent(renderer);
+    }
     std::swap(shown, next);
     mustDraw = false;
     if (!anyShown) {
         SDL_RendererInfo info{};
         SDL_GetRendererInfo(renderer, &info);
         world.Trace("frame", "first " + std::string(info.name ? info.name : "?") + " " + std::to_string(pixelWidth) +
-                                 "x" + std::to_string(pixelHeight));
+                                 "x" + std::to_string(pixelHeight) + " (" + rendererReason + ")");
         // The sound device opens on another core from now on: without a sound card, finding that out
         // (and shutting the sound subsystem down again) takes longer than the whole start, and loading
         // the mixer beside the first frame made it 1 ms later. Nothing can be tapped before it anyway.
@@ -367,10 +409,13 @@ bool GameWindow::Open(std::string& error) {
     int drawWidth = windowWidth, drawHeight = windowHeight;
 #ifdef __EMSCRIPTEN__
     CanvasSize(windowWidth, windowHeight, drawWidth, drawHeight);
+#else
+    if (auto folder = RasterCache::UserFolder(); !folder.empty()) rasterCache = std::make_unique<RasterCache>(folder);
 #endif
     auto prefetch = [this, &drawWidth, &drawHeight] {
         painter = std::make_unique<SdlPainter>(nullptr, world.Sprites(), assets);
         painter->Textures().WaitForPictures(false);
+        painter->Textures().UseDiskCache(rasterCache.get());
         world.SetScreenSize(drawWidth, drawHeight);
         if (!running) return;
         loop.ReadyToDraw();
@@ -417,11 +462,15 @@ bool GameWindow::SwitchDone() {
     // This thread lends a hand for a few milliseconds a pass, then handles what came in meanwhile. With
     // nothing left to lend a hand with, it waits for the pictures being made, and draws the moment the
     // last one is.
+    // The pass's own work (the scene's load) counts in its frame's time. Textures are made of the
+    // pictures as they come in, a few a pass, so the first frame of the scene does not make them all.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const uint64_t until = SDL_GetPerformanceCounter() + static_cast<uint64_t>(frequency * HelpSeconds);
-    while (!textures.PrefetchReady()) {
+    const uint64_t until = passStart + static_cast<uint64_t>(frequency * HelpSeconds);
+    for (;;) {
         const uint64_t now = SDL_GetPerformanceCounter();
         if (now > until) return false;
+        if (textures.AdoptReady()) continue;
+        if (textures.PrefetchReady()) break;
         if (!textures.HelpRasterise()) textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
     }
     switching = false;
@@ -458,6 +507,7 @@ void GameWindow::Watch() {
     // its pictures like any scene switch.
     painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
     painter->Textures().WaitForPictures(false);
+    painter->Textures().UseDiskCache(rasterCache.get());
     drawnScene.clear();
 }
 
@@ -473,6 +523,7 @@ void GameWindow::DrawBadEditFrame() {
 }
 
 bool GameWindow::Frame() {
+    passStart = SDL_GetPerformanceCounter();
     SDL_Event e;
     while (running && SDL_PollEvent(&e)) Handle(e);
     if (audio) audio->Poll();

@@ -11,9 +11,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "FrameLoop.h"
 #include "ParentExits.h"
+#include "RasterCache.h"
 #include "Platform.h"
 #include "SdlAudio.h"
 #include "SdlInput.h"
@@ -52,6 +54,9 @@ private:
     // Connects to the display and picks the window's size: the asked one, shrunk to fit the screen.
     bool StartVideo(std::string& error);
     bool OpenWindow(std::string& error);
+    // Swaps the renderer SDL made for its software one where that one draws on the CPU anyway (a
+    // software OpenGL), and notes why the renderer drawn with is the one it is.
+    void ChooseRendererFor();
     void Handle(const SDL_Event& event);
     void HandleWindowEvent(const SDL_WindowEvent& event);
     // Quits, or asks the game to go back, when the parent's keys say so.
@@ -83,6 +88,9 @@ private:
     bool videoStarted = false;
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
+    // Pictures kept on disk for the next start; it outlives the painter, whose rasteriser writes to it.
+    std::unique_ptr<RasterCache> rasterCache;
+    std::string rendererReason;  // why `renderer` is the one drawn with
     std::unique_ptr<SdlPainter> painter;
     uint64_t lastWatch = 0;  // performance counter of the last look for edits
     bool badEdit = false;    // the last edit was refused: the last good scene runs, framed in red
@@ -90,6 +98,10 @@ private:
     ParentExits exits;
     StepClock clock;
     DrawList shown, next;
+    // The window's picture is SDL's software renderer's: only the rectangles that changed are drawn and
+    // presented, `changed` those of the last frame.
+    bool presentChanged = false;
+    std::vector<SDL_Rect> changed;
     bool anyShown = false;
     bool mustDraw = true;
     bool running = true;
@@ -100,6 +112,7 @@ private:
     std::string drawnScene;  // the scene whose pictures the painter holds
     bool switching = false;
     uint64_t switchStart = 0;
+    uint64_t passStart = 0;  // when the current pass of the loop began
     std::FILE* passLog = nullptr;
     uint64_t opened = 0;
 };

@@ -13,6 +13,13 @@ constexpr float CanvasHalfHeight = 540.0f;
 // at least this much: enough for going back and forth without re-rasterising, little for memory.
 constexpr size_t MinCacheBytes = 8u << 20;
 constexpr size_t CacheScreens = 2;
+// Changed rectangles are drawn one by one up to this many; beyond it, or when they cover more than this
+// share of the target, the frame is drawn whole (the copies of the layer's parts would cost as much).
+constexpr size_t MaxChangedRects = 8;
+constexpr double ChangedShare = 0.5;
+// Px round an item's box that may change too: linear filtering reads a pixel beyond a picture's edge,
+// and a picture is placed on whole pixels.
+constexpr int CoverMargin = 2;
 
 Uint8 Channel(float v) {
     return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -87,6 +94,9 @@ Uint32 SdlPainter::TextureFormatFor(Uint32 format) const {
 }
 
 void SdlPainter::UpdateFormat() {
+    SDL_RendererInfo info;
+    turnFromCache = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
+                    SDL_RenderTargetSupported(renderer);
     format = targetFormat;
     if (format == SDL_PIXELFORMAT_UNKNOWN && renderer)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
@@ -246,13 +256,114 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
             SDL_RenderCopyF(renderer, texture, &part, &shown);
         else if (!turned && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, texture, nullptr, &at);
-        else  // the game turns counter-clockwise, SDL clockwise
+        else if (!DrawTurned(picture, at, item.angle, static_cast<SDL_RendererFlip>(flip)))
+            // the game turns counter-clockwise, SDL clockwise
             SDL_RenderCopyExF(renderer, texture, nullptr, &at, -static_cast<double>(item.angle), nullptr,
                               static_cast<SDL_RendererFlip>(flip));
     }
 }
 
+bool SdlPainter::DrawTurned(const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
+                            SDL_RendererFlip flip) {
+    // Only a picture drawn at its own size, whole, turns the same way from the cache as on the screen.
+    const SDL_Rect& part = picture.part;
+    if (!turnFromCache || part.x != 0 || part.y != 0 || part.w != picture.width || part.h != picture.height ||
+        at.w != static_cast<float>(part.w) || at.h != static_cast<float>(part.h))
+        return false;
+    // The item's colour, set on the upright picture; making the turned one resets it there.
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(picture.texture, &r, &g, &b);
+    SDL_GetTextureAlphaMod(picture.texture, &a);
+    SpriteTextures::Turned turned = textures.GetTurned(picture, -static_cast<double>(angle), flip);
+    if (!turned.texture) {
+        SDL_SetTextureColorMod(picture.texture, r, g, b);
+        SDL_SetTextureAlphaMod(picture.texture, a);
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        return false;
+    }
+    SDL_SetTextureColorMod(turned.texture, r, g, b);
+    SDL_SetTextureAlphaMod(turned.texture, a);
+    // Where SDL puts a turned copy: from the whole pixel its rectangle starts on.
+    const SDL_Rect to{static_cast<int>(at.x) + turned.box.x, static_cast<int>(at.y) + turned.box.y, turned.box.w,
+                      turned.box.h};
+    return SDL_RenderCopy(renderer, turned.texture, nullptr, &to) == 0;
+}
+
+bool SdlPainter::Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) {
+    Placement p;
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    if (!Place(item, list, w, h, p)) return false;
+    float halfW = p.width * 0.5f, halfH = p.height * 0.5f;
+    if (item.angle != 0) halfW = halfH = 0.5f * std::hypot(p.width, p.height);
+    // Past the cap on a picture's size it is stretched, never beyond its shown size; the margin covers rounding.
+    const int left = std::max(0, static_cast<int>(std::floor(p.x - halfW)) - CoverMargin);
+    const int top = std::max(0, static_cast<int>(std::floor(p.y - halfH)) - CoverMargin);
+    const int right = std::min(width, static_cast<int>(std::ceil(p.x + halfW)) + CoverMargin);
+    const int bottom = std::min(height, static_cast<int>(std::ceil(p.y + halfH)) + CoverMargin);
+    if (right <= left || bottom <= top) return false;
+    out = {left, top, right - left, bottom - top};
+    return true;
+}
+
+bool SdlPainter::Changes(const DrawList& list, int width, int height, std::vector<SDL_Rect>& rects) const {
+    rects.clear();
+    if (lastRefining || textures.Refining() || width != lastWidth || height != lastHeight || !SameView(list, last))
+        return false;
+    auto add = [&](const DrawItem& item, const DrawList& from) {
+        SDL_Rect r;
+        if (Covers(item, from, width, height, r)) rects.push_back(r);
+    };
+    const auto &now = list.items, &before = last.items;
+    if (now.size() == before.size()) {
+        for (size_t i = 0; i < now.size(); ++i)
+            if (!(now[i] == before[i])) {
+                add(before[i], last);
+                add(now[i], list);
+            }
+    } else {
+        // Items came or went: what lies between the same front and the same back changed.
+        size_t front = 0;
+        while (front < now.size() && front < before.size() && now[front] == before[front]) ++front;
+        size_t back = 0;
+        while (back < now.size() - front && back < before.size() - front &&
+               now[now.size() - 1 - back] == before[before.size() - 1 - back])
+            ++back;
+        for (size_t i = front; i < before.size() - back; ++i) add(before[i], last);
+        for (size_t i = front; i < now.size() - back; ++i) add(now[i], list);
+    }
+    // Rectangles that touch become one, until none do.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect &a = rects[i], &b = rects[j];
+                if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
+                SDL_UnionRect(&a, &b, &rects[i]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+    }
+    double area = 0;
+    for (const SDL_Rect& r : rects) area += static_cast<double>(r.w) * r.h;
+    return rects.size() <= MaxChangedRects && area <= ChangedShare * width * height;
+}
+
 void SdlPainter::Draw(const DrawList& list, int width, int height) {
+    DrawFrame(list, width, height, nullptr);
+}
+
+void SdlPainter::DrawChanged(const DrawList& list, int width, int height, bool whole, std::vector<SDL_Rect>& changed) {
+    if (!renderer) return;
+    if (!whole && Changes(list, width, height, changed)) {
+        DrawFrame(list, width, height, &changed);
+        return;
+    }
+    DrawFrame(list, width, height, nullptr);
+    changed.assign(1, SDL_Rect{0, 0, width, height});
+}
+
+void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const std::vector<SDL_Rect>* only) {
     if (!renderer) return;
     const size_t screen = static_cast<size_t>(std::max(width, 1)) * static_cast<size_t>(std::max(height, 1)) * 4;
     const size_t kept = std::max(MinCacheBytes, CacheScreens * screen);
@@ -285,7 +396,23 @@ void SdlPainter::Draw(const DrawList& list, int width, int height) {
         layerItems.clear = list.clear;
         held = still;
     }
-    if (held > 0) {
+    if (only) {
+        // Each changed rectangle is drawn whole, from the layer (or the clear colour) up, with everything
+        // outside it left as the last frame drew it.
+        for (const SDL_Rect& r : *only) {
+            SDL_RenderSetClipRect(renderer, &r);
+            if (held > 0) {
+                SDL_RenderCopy(renderer, layer, &r, &r);
+            } else {
+                SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),
+                                       Channel(list.clear.a));
+                SDL_RenderFillRect(renderer, &r);
+            }
+            DrawItems(list, held, count, false, width, height);
+        }
+        SDL_RenderSetClipRect(renderer, nullptr);
+    } else if (held > 0) {
         SDL_RenderCopy(renderer, layer, nullptr, nullptr);
         DrawItems(list, held, count, false, width, height);
     } else {
@@ -295,6 +422,7 @@ void SdlPainter::Draw(const DrawList& list, int width, int height) {
     lastWidth = width;
     lastHeight = height;
     textures.EndFrame();
+    lastRefining = textures.Refining();
 }
 
 }  // namespace lh

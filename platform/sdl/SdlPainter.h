@@ -36,7 +36,15 @@ public:
     static bool LooksSame(const DrawList& shown, const DrawList& next, int width, int height);
     // Clears to the list's colour and draws its items back to front on a target of width x height px.
     void Draw(const DrawList& list, int width, int height);
+    // Draws the list as Draw does, on a target that still shows the last frame drawn, but only where it
+    // differs from that frame: the rectangles that items covered in either, each drawn whole from the
+    // layer up. `whole` (the target lost its picture) draws everything. `changed` gets the rectangles
+    // drawn: none when nothing changed, the whole target when everything was drawn.
+    void DrawChanged(const DrawList& list, int width, int height, bool whole, std::vector<SDL_Rect>& changed);
     SpriteTextures& Textures() { return textures; }
+    // Whether turned pictures come from the picture cache (the default on SDL's software renderer, which
+    // otherwise turns the whole picture anew on every copy) or are turned by the renderer as they are drawn.
+    void TurnFromCache(bool cached) { turnFromCache = cached; }
 
 private:
     // Where an item lands on a width x height px target: centre and shown size in px.
@@ -58,6 +66,16 @@ private:
     // covers the whole target are left out, and so is the clear. The pictures drawn go to `drawn`.
     void DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
                    std::vector<Shown>* drawn = nullptr);
+    // Draws a picture turned by `angle` degrees (the game's sense) from the cache of turned pictures, at
+    // the spot `at` of the upright picture; false when it cannot come from there.
+    bool DrawTurned(const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle, SDL_RendererFlip flip);
+    // The px of a width x height target an item may cover (false when none), with a pixel to spare round
+    // it for filtering and rounding.
+    static bool Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out);
+    // The rectangles where `list` differs from the last frame, merged; false when that is most of the
+    // target, or not known (another view or size, a preview shown): draw everything.
+    bool Changes(const DrawList& list, int width, int height, std::vector<SDL_Rect>& rects) const;
+    void DrawFrame(const DrawList& list, int width, int height, const std::vector<SDL_Rect>* only);
     // The layer for a width x height px target, made when missing or of another size; false when the
     // renderer cannot draw into a texture.
     bool MakeLayer(int width, int height);
@@ -71,6 +89,7 @@ private:
     SpriteTextures textures;
     Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;  // as given
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;        // as found
+    bool turnFromCache = false;
     // The items [0, layerItems.size()) of the last frames, drawn on the clear colour, as `layer` holds them;
     // the view (camera and clear) they were drawn with is layerItems' own.
     SDL_Texture* layer = nullptr;
@@ -81,6 +100,7 @@ private:
     std::vector<Shown> layerPictures;
     DrawList last;  // the list the last Draw drew, to see what stayed
     int lastWidth = 0, lastHeight = 0;
+    bool lastRefining = true;  // the last frame showed a preview: it is drawn whole again
 };
 
 }  // namespace lh

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 #include "SvgRasteriser.h"
@@ -26,6 +27,9 @@ constexpr int PreviewPixels = 1 << 19;
 // is off it), unless that part is nearly all of the picture.
 constexpr long PartPixels = 1 << 19;
 constexpr double PartShare = 0.8;
+// Turned pictures are kept for angles in steps of a hundredth of a degree: a corner of a picture the
+// size of the screen moves by a tenth of a pixel within a step.
+constexpr double TurnStep = 0.01;
 // Px kept round the part that shows: a picture drawn at a fraction of a pixel, or stretched, reads the
 // pixel beyond its edge.
 constexpr int PartMargin = 1;
@@ -51,6 +55,8 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 }
 
 SpriteTextures::~SpriteTextures() {
+    for (auto& [texture, pixels] : uprights) SDL_FreeSurface(pixels);
+    for (auto& [key, turn] : turned) SDL_DestroyTexture(turn.entry.picture.texture);
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
     // Pictures still being made are freed by the rasteriser's jobs, which hold them.
@@ -184,7 +190,178 @@ bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int
     return true;
 }
 
+SDL_Surface* SpriteTextures::UprightPixels(const Picture& upright) {
+    if (auto it = uprights.find(upright.texture); it != uprights.end()) return it->second;
+    const int w = upright.part.w, h = upright.part.h;
+    if (w <= 0 || h <= 0) return nullptr;
+    // The texture's pixels, copied out through a texture the renderer draws into: the same pixels the
+    // renderer turns when it turns the texture itself.
+    SDL_Surface* pixels = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Texture* copy =
+        pixels ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h) : nullptr;
+    SDL_Texture* was = SDL_GetRenderTarget(renderer);
+    bool made = copy && SDL_SetRenderTarget(renderer, copy) == 0;
+    if (made) {
+        SDL_SetTextureBlendMode(upright.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(upright.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(upright.texture, 255);
+        made = SDL_RenderCopy(renderer, upright.texture, nullptr, nullptr) == 0 &&
+               SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels->pixels, pixels->pitch) == 0;
+    }
+    SDL_SetRenderTarget(renderer, was);
+    if (copy) SDL_DestroyTexture(copy);
+    if (!made) {
+        if (pixels) SDL_FreeSurface(pixels);
+        return nullptr;
+    }
+    bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+    uprights.emplace(upright.texture, pixels);
+    return pixels;
+}
+
+// SDL's software renderer turns a picture with its own fixed-point arithmetic (SDL_rotate.c): the box of
+// the turned pixel centres, then for each pixel of it the source point in 16.16 steps, read between the
+// four pixels round it. The same arithmetic here gives the same pixels without SDL's masks and blits.
+SDL_Surface* SpriteTextures::TurnLikeTheRenderer(const SDL_Surface& src, double angle, SDL_Rect& box) {
+    const int w = src.w, h = src.h;
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double radians = angle * (std::numbers::pi / 180.0), sine = std::sin(radians), cosine = std::cos(radians);
+    double xs[4], ys[4];
+    const double corners[4][2] = {{0.5, 0.5}, {w - 0.5, 0.5}, {0.5, h - 0.5}, {w - 0.5, h - 0.5}};
+    for (int i = 0; i < 4; ++i) {
+        const double sx = corners[i][0] - cx, sy = corners[i][1] - cy;
+        xs[i] = cosine * sx - sine * sy + cx;
+        ys[i] = sine * sx + cosine * sy + cy;
+    }
+    const int minX = static_cast<int>(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]})));
+    const int maxX = static_cast<int>(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})));
+    const int minY = static_cast<int>(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})));
+    const int maxY = static_cast<int>(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})));
+    box = {minX, minY, maxX - minX, maxY - minY};
+    if (box.w <= 0 || box.h <= 0) return nullptr;
+    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (!dst) return nullptr;
+    // SDL turns clockwise: the source steps by the reversed angle.
+    const int isin = static_cast<int>(-sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
+    const int fixedX = static_cast<int>(cx * 65536.0), fixedY = static_cast<int>(cy * 65536.0);
+    constexpr int Half = 1 << 15;
+    const auto* source = static_cast<const Uint8*>(src.pixels);
+    for (int y = 0; y < box.h; ++y) {
+        const double fromX = box.x + 0.5 - cx, fromY = box.y + y + 0.5 - cy;
+        int sdx = static_cast<int>((icos * fromX - isin * fromY) + fixedX - Half);
+        int sdy = static_cast<int>((isin * fromX + icos * fromY) + fixedY - Half);
+        Uint8* out = static_cast<Uint8*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch;
+        for (int x = 0; x < box.w; ++x, sdx += icos, sdy += isin, out += 4) {
+            const int dx = sdx >> 16, dy = sdy >> 16;
+            if (dx < 0 || dy < 0 || dx >= w - 1 || dy >= h - 1) continue;
+            const Uint8* c00 = source + static_cast<size_t>(dy) * src.pitch + static_cast<size_t>(dx) * 4;
+            const Uint8* c01 = c00 + 4;
+            const Uint8* c10 = c00 + src.pitch;
+            const Uint8* c11 = c10 + 4;
+            const int ex = sdx & 0xffff, ey = sdy & 0xffff;
+            for (int k = 0; k < 4; ++k) {
+                const int t1 = ((((c01[k] - c00[k]) * ex) >> 16) + c00[k]) & 0xff;
+                const int t2 = ((((c11[k] - c10[k]) * ex) >> 16) + c10[k]) & 0xff;
+                out[k] = static_cast<Uint8>((((t2 - t1) * ey) >> 16) + t1);
+            }
+        }
+    }
+    return dst;
+}
+
+void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
+    if (auto it = uprights.find(texture); it != uprights.end()) {
+        bytes -= static_cast<size_t>(it->second->w) * static_cast<size_t>(it->second->h) * 4;
+        SDL_FreeSurface(it->second);
+        uprights.erase(it);
+    }
+    if (turned.empty()) return;
+    for (auto it = turned.begin(); it != turned.end();) {
+        if (it->first.upright == texture) {
+            SDL_DestroyTexture(it->second.entry.picture.texture);
+            bytes -= it->second.entry.bytes;
+            it = turned.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+SpriteTextures::Turned SpriteTextures::GetTurned(const Picture& upright, double degrees, SDL_RendererFlip flip) {
+    if (!renderer || !upright.texture || !std::isfinite(degrees)) return {};
+    const double turns = std::remainder(degrees, 360.0);
+    const TurnKey key{upright.texture, std::llround(turns / TurnStep), static_cast<int>(flip)};
+    if (auto it = turned.find(key); it != turned.end()) {
+        it->second.entry.lastUsed = frame;
+        return {it->second.entry.picture.texture, it->second.box};
+    }
+    const double angle = static_cast<double>(key.angle) * TurnStep;
+    if (flip == SDL_FLIP_NONE && angle != std::trunc(angle / 90) * 90)
+        if (SDL_Surface* pixels = UprightPixels(upright)) {
+            SDL_Rect box;
+            if (SDL_Surface* turnedPixels = TurnLikeTheRenderer(*pixels, angle, box)) {
+                SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, turnedPixels);
+                SDL_FreeSurface(turnedPixels);
+                if (texture) return Keep(key, texture, box);
+            }
+        }
+    // The box round the picture turned about its centre (the same for either sense of the turn), with a
+    // pixel to spare on each side for how SDL rounds it: the renderer places the turned picture itself.
+    const double radians = angle * std::numbers::pi / 180.0, c = std::cos(radians), s = std::sin(radians);
+    const double w = upright.part.w, h = upright.part.h, cx = w / 2, cy = h / 2;
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (double x : {0.5, w - 0.5})
+        for (double y : {0.5, h - 0.5}) {
+            const double dx = x - cx, dy = y - cy;
+            const double rx = c * dx - s * dy + cx, ry = s * dx + c * dy + cy;
+            minX = std::min(minX, rx), maxX = std::max(maxX, rx), minY = std::min(minY, ry), maxY = std::max(maxY, ry);
+        }
+    SDL_Rect box{static_cast<int>(std::floor(minX)) - 1, static_cast<int>(std::floor(minY)) - 1, 0, 0};
+    box.w = static_cast<int>(std::ceil(maxX)) + 1 - box.x;
+    box.h = static_cast<int>(std::ceil(maxY)) + 1 - box.y;
+    if (box.w <= 0 || box.h <= 0) return {};
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, box.w, box.h);
+    if (!texture) return {};
+    // The renderer turns it into the texture as it would onto the screen: without blending, every pixel
+    // (its alpha too) lands as turned, and what lies outside the turned picture stays clear.
+    SDL_Texture* was = SDL_GetRenderTarget(renderer);
+    bool made = SDL_SetRenderTarget(renderer, texture) == 0;
+    if (made) {
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+        SDL_RenderClear(renderer);
+        SDL_SetTextureBlendMode(upright.texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(upright.texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(upright.texture, 255);
+        const SDL_FRect at{static_cast<float>(-box.x), static_cast<float>(-box.y), static_cast<float>(w),
+                           static_cast<float>(h)};
+        made = SDL_RenderCopyExF(renderer, upright.texture, nullptr, &at, angle, nullptr, flip) == 0;
+    }
+    SDL_SetRenderTarget(renderer, was);
+    if (!made) {
+        SDL_DestroyTexture(texture);
+        return {};
+    }
+    return Keep(key, texture, box);
+}
+
+SpriteTextures::Turned SpriteTextures::Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    TurnedEntry entry;
+    entry.entry.picture = {texture, box.w, box.h, false, {0, 0, box.w, box.h}};
+    entry.entry.bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4;
+    entry.entry.lastUsed = frame;
+    entry.box = box;
+    bytes += entry.entry.bytes;
+    ++turnedMade;
+    turned.emplace(key, entry);
+    return {texture, box};
+}
+
 void SpriteTextures::Free(Entry& entry) {
+    if (entry.picture.texture) ForgetTurnsOf(entry.picture.texture);
     if (entry.picture.texture) SDL_DestroyTexture(entry.picture.texture);
     bytes -= entry.bytes;
     entry = {};
@@ -365,6 +542,16 @@ bool SpriteTextures::PrefetchReady() const {
     return true;
 }
 
+bool SpriteTextures::AdoptReady() {
+    if (!renderer) return false;
+    for (auto& [key, pending] : prefetched)
+        if (!pending->late && !previewing.count(key) && !previews.count(key) && pending->Done()) {
+            Finish(key);
+            return true;
+        }
+    return false;
+}
+
 void SpriteTextures::AwaitRasterised(double seconds) {
     // Counted before looking, so a picture made in between ends the wait at once.
     const uint64_t seen = rasteriser.Completed();
@@ -375,6 +562,12 @@ void SpriteTextures::FreeUnused() {
     // Pictures the last scene's frames were making for themselves are not needed any more either.
     std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
     // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.
+    std::erase_if(turned, [&](auto& turn) {
+        if (turn.second.entry.lastUsed >= frame) return false;
+        SDL_DestroyTexture(turn.second.entry.picture.texture);
+        bytes -= turn.second.entry.bytes;
+        return true;
+    });
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.lastUsed < frame) {
             Free(it->second);
@@ -409,6 +602,20 @@ void SpriteTextures::EndFrame() {
     if (rasterised != rasterisedAtLastTrim) malloc_trim(0);
     rasterisedAtLastTrim = rasterised;
 #endif
+    if (bytes > budget) {
+        // Turned pictures go first, the oldest first: they are quicker to make again than a raster.
+        std::vector<std::pair<uint64_t, TurnKey>> oldTurns;
+        for (auto& [key, turn] : turned)
+            if (turn.entry.lastUsed < frame) oldTurns.emplace_back(turn.entry.lastUsed, key);
+        std::sort(oldTurns.begin(), oldTurns.end(), [](auto& a, auto& b) { return a.first < b.first; });
+        for (auto& [used, key] : oldTurns) {
+            if (bytes <= budget) break;
+            auto it = turned.find(key);
+            SDL_DestroyTexture(it->second.entry.picture.texture);
+            bytes -= it->second.entry.bytes;
+            turned.erase(it);
+        }
+    }
     if (bytes > budget) {
         std::vector<std::pair<uint64_t, uint64_t>> old;  // last used, key
         for (auto& [key, entry] : textures)

@@ -67,6 +67,9 @@ public:
     bool PrefetchReady() const;
     // Rasterises a waiting part of the prefetched pictures on this thread: false when none is waiting.
     bool HelpRasterise() { return rasteriser.HelpOnce(); }
+    // Makes the texture of one prefetched picture that is rasterised (one that no preview stands in for),
+    // so that the frame that shows it does not make them all at once: false when none is ready.
+    bool AdoptReady();
     // Waits until a picture being rasterised is made, for at most `seconds`; at once when all that were
     // prefetched are.
     void AwaitRasterised(double seconds);
@@ -74,6 +77,9 @@ public:
     // such a picture is then made on other cores while frames go on without it (or with another size of
     // it), and Refining holds until it is shown.
     void WaitForPictures(bool wait) { waitForPictures = wait; }
+    // Pictures are read from `cache` when it holds them and kept there once rasterised (see RasterCache);
+    // it must outlive these textures.
+    void UseDiskCache(RasterCache* cache) { rasteriser.UseCache(cache); }
     // Frees the pictures no prefetch has asked for since the last frame was drawn. Called once the next
     // scene's pictures are prefetched, it frees those of the scene that is gone but the ones they share.
     void FreeUnused();
@@ -82,6 +88,19 @@ public:
     // Valid until the next EndFrame. A picture asked for with an area its part lacks (it moved, or shows
     // twice) is made whole from then on.
     Picture Get(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows = {});
+    // A picture Get gave, turned by `degrees` clockwise and flipped by `flip` as the renderer itself
+    // turns it (SDL_RenderCopyEx on the picture's own size), made once and kept like the pictures
+    // themselves: a turn the picture had before (a spin's angles come round again, or the picture stays
+    // while others move) is then a plain copy. `box` is where the turned picture lies from the top left
+    // corner of the upright one. Valid until the next EndFrame; empty when the renderer cannot draw into
+    // a texture.
+    struct Turned {
+        SDL_Texture* texture = nullptr;
+        SDL_Rect box{0, 0, 0, 0};
+    };
+    Turned GetTurned(const Picture& upright, double degrees, SDL_RendererFlip flip);
+    // How many turned pictures were made so far.
+    uint64_t TurnedMade() const { return turnedMade; }
     // Ends a frame: frees the least recently used textures beyond the budget.
     void EndFrame();
     void SetBudget(size_t budgetBytes) { budget = budgetBytes; }
@@ -107,6 +126,32 @@ private:
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
+    // A turned picture: its texture in `entry`, kept under the upright texture it was made from, the angle
+    // in steps of TurnStep and the flip.
+    struct TurnedEntry {
+        Entry entry;
+        SDL_Rect box{0, 0, 0, 0};
+    };
+    struct TurnKey {
+        const SDL_Texture* upright;
+        long long angle;
+        int flip;
+        bool operator==(const TurnKey&) const = default;
+    };
+    struct TurnKeyHash {
+        size_t operator()(const TurnKey& k) const {
+            return std::hash<const void*>()(k.upright) ^ (std::hash<long long>()(k.angle) * 31u) ^
+                   static_cast<size_t>(k.flip);
+        }
+    };
+    // Frees the turned pictures made from `texture` (about to be destroyed), and its pixels.
+    void ForgetTurnsOf(const SDL_Texture* texture);
+    // The pixels of an upright picture's texture, copied once for turning it: null when they cannot be.
+    SDL_Surface* UprightPixels(const Picture& upright);
+    // The picture turned clockwise by `angle` degrees as the software renderer turns it, and where the
+    // turned picture lies from the top left corner of the upright one.
+    static SDL_Surface* TurnLikeTheRenderer(const SDL_Surface& src, double angle, SDL_Rect& box);
+    Turned Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box);
     // The raster a sprite shown at some size calls for: its size and the step it is kept under.
     struct Plan {
         int width = 0, height = 0;
@@ -150,6 +195,9 @@ private:
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN;
     std::unordered_map<uint64_t, Entry> textures;
+    std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
+    std::unordered_map<const SDL_Texture*, SDL_Surface*> uprights;  // pixels of pictures drawn turned
+    uint64_t turnedMade = 0;
     // A picture being rasterised on other cores. A sharp picture that has a preview starts only after the
     // first frame that shows the preview, so the two do not share the cores while the first frame waits.
     struct Pending {

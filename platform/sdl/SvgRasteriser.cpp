@@ -121,6 +121,9 @@ struct SvgRasteriser::Job {
     SDL_Surface* whole = nullptr;  // the picture the bands are copied into as they come
     SDL_Surface* result = nullptr;
     std::atomic<bool> done{false};
+    RasterCache* cache = nullptr;  // where the picture is kept once made, when anywhere
+    uint64_t cacheKey = 0;
+    bool cached = false;  // the cache holds it: its one band reads it from there
 };
 
 void SvgRasteriser::Job::Assemble() {
@@ -191,11 +194,18 @@ SvgRasteriser::Handle SvgRasteriser::Start(std::string svg, float naturalWidth, 
     job->width = width;
     job->height = height;
     job->format = format;
-    // A small picture is not worth a parse per band: bands are at least BandPixels each.
+    if ((job->cache = diskCache)) {
+        job->cacheKey = RasterCache::KeyOf(job->svg, naturalWidth, naturalHeight, job->fullWidth, job->fullHeight,
+                                           {job->partLeft, job->partTop, width, height}, format);
+        job->cached = job->cache->Has(job->cacheKey);
+    }
+    // A small picture is not worth a parse per band: bands are at least BandPixels each. A picture the
+    // cache holds is read in one go.
     const long pixels = static_cast<long>(width) * height;
-    int bands = static_cast<int>(
-        std::clamp(std::min({pixels / BandPixels, static_cast<long>(threads), static_cast<long>(height / MinBandRows)}),
-                   1L, static_cast<long>(MaxBands)));
+    int bands = job->cached ? 1
+                            : static_cast<int>(std::clamp(std::min({pixels / BandPixels, static_cast<long>(threads),
+                                                                    static_cast<long>(height / MinBandRows)}),
+                                                          1L, static_cast<long>(MaxBands)));
     job->rowsEach = (height + bands - 1) / bands;
     // Rounding up may leave the last bands without rows: there are only as many as have some.
     bands = std::max(1, (height + job->rowsEach - 1) / std::max(job->rowsEach, 1));
@@ -233,6 +243,23 @@ bool SvgRasteriser::PopBand(Band& band) {
 
 void SvgRasteriser::Run(const Band& band) {
     Job& job = *band.job;
+    if (job.cached) {
+        // Read from the cache; a damaged entry is made afresh and written again.
+        job.result = job.cache->Load(job.cacheKey, job.width, job.height, job.format);
+        if (!job.result) {
+            job.parts.clear();
+            job.Assemble();
+            if (job.result) job.cache->Store(job.cacheKey, job.result);
+        }
+        {
+            std::lock_guard hold(lock);
+            --job.left;
+            job.done.store(true, std::memory_order_release);
+            ++completed;
+        }
+        finished.notify_all();
+        return;
+    }
     int top = band.index * job.rowsEach, rows = std::min(job.rowsEach, job.height - top);
     SDL_Surface* part = RasteriseWhole(Stretched(job.svg, job.naturalWidth, job.naturalHeight, job.fullWidth,
                                                  job.fullHeight, job.partTop + top, rows, job.partLeft, job.width),
@@ -254,6 +281,7 @@ void SvgRasteriser::Run(const Band& band) {
     if (!last) return;
     // The thread that made the last band joins them; the others have let go of the parts by now.
     job.Assemble();
+    if (job.cache && job.result) job.cache->Store(job.cacheKey, job.result);
     {
         std::lock_guard hold(lock);
         job.done.store(true, std::memory_order_release);

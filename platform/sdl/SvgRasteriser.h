@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "RasterCache.h"
 #include "SdlTask.h"
 
 namespace lh {
@@ -53,6 +54,9 @@ public:
     uint64_t Completed();
     bool AwaitCompleted(uint64_t seen, double seconds);
     int Threads() const { return threads; }
+    // Pictures started from now on are read from `cache` when it holds them, and kept there once made
+    // (none: every picture is rasterised). The cache must outlive the rasteriser's work.
+    void UseCache(RasterCache* cache) { diskCache = cache; }
 
     // One picture (or a part of it), rasterised with as many threads as the machine has cores. The caller
     // frees it.
@@ -76,6 +80,7 @@ private:
     bool PopBand(Band& band);
 
     int threads;
+    RasterCache* diskCache = nullptr;
     std::mutex lock;
     std::condition_variable finished;  // a job has been completed
     std::condition_variable queued;    // bands have come into the queue, or the rasteriser is going

@@ -131,6 +131,33 @@ TEST(Handles, NeverSetIsToldApartFromDestroyed) {
     EXPECT_FALSE(gone);
 }
 
+// What a watcher finds by name (the autoplay player's finger and bubbles) stays found until an object
+// joins the scene or is renamed: the version tells it when to look again, and frames alone do not move it.
+TEST(ObjectsVersion, GoesUpWhenAnObjectJoinsOrIsRenamedAndNotWithFrames) {
+    EngineRig rig{MemoryAssets{}};
+    World& w = rig.world();
+    uint64_t seen = w.ObjectsVersion();
+    auto moved = [&] {
+        const bool changed = w.ObjectsVersion() != seen;
+        seen = w.ObjectsVersion();
+        return changed;
+    };
+    SceneObject* finger = w.CreateObject("Finger");
+    finger->Add<Probe>();
+    EXPECT_TRUE(moved()) << "created";
+    rig.Step(3);
+    finger->SetActive(false);
+    finger->SetActive(true);
+    EXPECT_FALSE(moved()) << "frames and activation";
+    w.Clone(*finger, {1, 0, 0}, Quat{});
+    EXPECT_TRUE(moved()) << "cloned";
+    finger->SetName("Bubble");
+    EXPECT_TRUE(moved()) << "renamed";
+    w.Destroy(*finger);
+    rig.Step();
+    EXPECT_FALSE(moved()) << "destroyed: its handles go empty instead";
+}
+
 TEST(Placement, WorldValuesComeThroughParentsPositionRotationAndScale) {
     EngineRig rig{MemoryAssets{}};
     World& w = rig.world();

@@ -84,7 +84,11 @@ ProgramResult RunProgram(const std::vector<std::string>& arguments,
 }
 
 // The game carries its own leak suppressions (for what SDL's libraries keep at exit).
-std::map<std::string, std::string> ChildEnvironment() { return {{"LSAN_OPTIONS", "print_suppressions=0"}}; }
+// The pictures a window keeps on disk go to a folder of the tests' own, not the user's.
+std::map<std::string, std::string> ChildEnvironment() {
+    std::string cache = (std::filesystem::temp_directory_path() / "littlehands-tests-cache").string();
+    return {{"LSAN_OPTIONS", "print_suppressions=0"}, {"XDG_CACHE_HOME", cache}};
+}
 
 std::map<std::string, std::string> WindowEnvironment(const std::string& display) {
     auto environment = ChildEnvironment();

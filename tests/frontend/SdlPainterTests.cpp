@@ -87,8 +87,9 @@ DrawList Frame(std::vector<DrawItem> items) {
 
 }  // namespace
 
-// Each run of frames is drawn by one painter; its last frame must come out exactly as a fresh painter
-// draws that frame alone.
+// Each run of frames is drawn by one painter, and by another that draws only what changed onto the picture
+// the frame before left; the last frame of both must come out exactly as a fresh painter draws that frame
+// alone.
 TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
     ASSERT_EQ(ids.size(), 4u);
     DrawList moved = Frame({Backdrop(), BallAt(1, 1)});
@@ -121,24 +122,74 @@ TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
          {Frame({BallAt(0, 0)}), Frame({BallAt(0, 0)}), bluer}},
         {"the veil fades while everything else stays",
          {Frame({Backdrop(), Veil(0.2f)}), Frame({Backdrop(), Veil(0.2f)}), Frame({Backdrop(), Veil(0.5f)})}},
+        {"two balls far apart move while a turned bar stays between them",
+         {Frame({Backdrop(), BallAt(-7, -3), BarTurned(30), BallAt(7, 3)}),
+          Frame({Backdrop(), BallAt(-6.5f, -3), BarTurned(30), BallAt(7, 2.5f)}),
+          Frame({Backdrop(), BallAt(-6, -3), BarTurned(30), BallAt(7, 2)})}},
+        {"a turning bar under a still ball",
+         {Frame({Backdrop(), BarTurned(0), BallAt(0.5f, 0)}), Frame({Backdrop(), BarTurned(15), BallAt(0.5f, 0)}),
+          Frame({Backdrop(), BarTurned(40), BallAt(0.5f, 0)})}},
+        {"a ball comes, another goes, on no backdrop",
+         {Frame({BallAt(-5, 0), BallAt(0, 0)}), Frame({BallAt(-5, 0), BallAt(3, 2), BallAt(0, 0)}),
+          Frame({BallAt(3, 2), BallAt(0, 0)})}},
+        {"a ball leaves the screen",
+         {Frame({Backdrop(), BallAt(8.5f, 0)}), Frame({Backdrop(), BallAt(9.5f, 0)}),
+          Frame({Backdrop(), BallAt(11, 0)})}},
     };
     for (const Run& run : runs) {
-        Target kept, fresh;
+        Target kept, partly, fresh;
         ASSERT_NE(kept.renderer, nullptr) << SDL_GetError();
         ASSERT_NE(fresh.renderer, nullptr) << SDL_GetError();
         auto painter = Painter(kept);
-        for (const DrawList& frame : run.frames) painter->Draw(frame, Width, Height);
+        auto changes = Painter(partly);
+        std::vector<SDL_Rect> changed;
+        for (const DrawList& frame : run.frames) {
+            painter->Draw(frame, Width, Height);
+            changes->DrawChanged(frame, Width, Height, &frame == &run.frames.front(), changed);
+            SDL_RenderFlush(partly.renderer);
+        }
         Painter(fresh)->Draw(run.frames.back(), Width, Height);
-        int wrong = 0, firstX = -1, firstY = -1;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                if (kept.At(x, y) != fresh.At(x, y) && wrong++ == 0) {
-                    firstX = x;
-                    firstY = y;
-                }
-        EXPECT_EQ(wrong, 0) << run.what << ": first at " << firstX << "," << firstY << ": "
-                            << std::hex << kept.At(firstX, firstY) << " in place of " << fresh.At(firstX, firstY);
+        for (const Target* drawn : {&kept, &partly}) {
+            int wrong = 0, firstX = -1, firstY = -1;
+            for (int y = 0; y < Height; ++y)
+                for (int x = 0; x < Width; ++x)
+                    if (drawn->At(x, y) != fresh.At(x, y) && wrong++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+            EXPECT_EQ(wrong, 0) << run.what << (drawn == &kept ? "" : ", drawn where it changed") << ": first at "
+                                << firstX << "," << firstY << ": " << std::hex << drawn->At(firstX, firstY)
+                                << " in place of " << fresh.At(firstX, firstY);
+        }
     }
+}
+
+// What is drawn, and presented, is where moving items were and are: nothing for an unchanged frame, a
+// rectangle round each of two balls far apart, the whole target when the view moves.
+TEST_F(PainterTest, OnlyTheRectanglesMovingItemsCoverAreDrawn) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(target);
+    std::vector<SDL_Rect> changed;
+    auto whole = [&] { return changed.size() == 1 && changed[0].w == Width && changed[0].h == Height; };
+    painter->DrawChanged(Frame({Backdrop(), BallAt(-6, -3), BallAt(6, 3)}), Width, Height, true, changed);
+    EXPECT_TRUE(whole());
+    painter->DrawChanged(Frame({Backdrop(), BallAt(-6, -3), BallAt(6, 3)}), Width, Height, false, changed);
+    EXPECT_TRUE(changed.empty());
+    painter->DrawChanged(Frame({Backdrop(), BallAt(-5.5f, -3), BallAt(6, 2.5f)}), Width, Height, false, changed);
+    ASSERT_EQ(changed.size(), 2u);
+    for (const SDL_Rect& r : changed) {
+        // A 2-unit ball (18 px) moved by half a unit (4.5 px), with the margin round both.
+        EXPECT_LE(r.w, 28);
+        EXPECT_LE(r.h, 28);
+    }
+    DrawList panned = Frame({Backdrop(), BallAt(-5.5f, -3), BallAt(6, 2.5f)});
+    panned.cameraCenter = {0.5f, 0};
+    painter->DrawChanged(panned, Width, Height, false, changed);
+    EXPECT_TRUE(whole());
+    painter->DrawChanged(panned, Width, Height, true, changed);
+    EXPECT_TRUE(whole()) << "a target that lost its picture is drawn whole";
 }
 
 // A background bigger than the screen is made only where it shows: the screen shows what the whole
@@ -326,6 +377,47 @@ TEST_F(PainterTest, AStretchedPicturePastTheEdgesShowsAsDrawnWhole) {
         }
     EXPECT_EQ(uncovered, 0);
     EXPECT_LE(largest, 2);
+}
+
+// Turned pictures come from the cache of turned pictures on the software renderer: the screen shows what
+// the renderer's own turning of each copy shows, to the pixel, and an angle seen before (a spin coming
+// round again, a picture that stays while others move) is not turned again.
+TEST_F(PainterTest, TurnedPicturesFromTheCacheShowAsTurnedByTheRenderer) {
+    ASSERT_EQ(ids.size(), 4u);
+    auto turnedBall = [&](float angle, float alpha = 1, float size = 2.4f, bool upsideDown = true) {
+        DrawItem ball = BallAt(-1.3f, 0.7f, size);
+        ball.sprite = ids[3];  // the bar: its corners show every turn
+        ball.size = {size * 2.5f, (upsideDown ? -1 : 1) * size * 0.5f};
+        ball.angle = angle;
+        ball.color = {1, 0.8f, 0.6f, alpha};
+        return ball;
+    };
+    const float angles[] = {10, 33.3f, 90, 181, -45, 370, 10, 33.3f};
+    Target cached, direct;
+    ASSERT_NE(cached.renderer, nullptr) << SDL_GetError();
+    auto fromCache = Painter(cached);
+    auto turning = Painter(direct);
+    turning->TurnFromCache(false);
+    int worst = 0;
+    for (float angle : angles) {
+        DrawList frame = Frame({Backdrop(),
+                                turnedBall(angle),
+                                turnedBall(-angle * 2, 0.5f, 2.4f, false),
+                                {ids[2], {-4, -2}, {3.1f, 2.2f}, angle * 3}});
+        fromCache->Draw(frame, Width, Height);
+        turning->Draw(frame, Width, Height);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(static_cast<int>((cached.At(x, y) >> shift) & 0xFF) -
+                                                     static_cast<int>((direct.At(x, y) >> shift) & 0xFF)));
+    }
+    EXPECT_EQ(worst, 0);
+    // Three turned pictures (turned by the renderer into the cache where flipped or turned by right
+    // angles, else turned here as it turns them) at five angles each (370 is 10 again); the last two
+    // frames are turns seen before.
+    EXPECT_EQ(fromCache->Textures().TurnedMade(), 3u * 5);
+    EXPECT_EQ(turning->Textures().TurnedMade(), 0u);
 }
 
 TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {

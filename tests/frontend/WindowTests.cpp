@@ -73,6 +73,32 @@ TEST(Window, ClosesCleanlyOnTheGlRenderer) {
     EXPECT_NE(run.output.find(" frame first opengl"), std::string::npos) << run.output;
 }
 
+// Left to itself on a display without a GPU (Xvfb's GL is Mesa's llvmpipe, or there is none), the window
+// draws with SDL's software renderer and says why in its first frame's line; the screenshot still holds
+// the scene.
+TEST(Window, WithoutAGpuItDrawsWithTheSoftwareRendererAndSaysWhy) {
+    PrivateDisplay display(640, 480);
+    if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    TempFolder folder;
+    std::string file = folder.File("window.png");
+    auto environment = WindowEnvironment(display.Name());
+    environment["SDL_RENDER_DRIVER"] = "";
+    ProgramResult run = RunProgram({LH_BINARY, "--assets", Assets, "--scene", "Shapes", "--size", "400x300",
+                                    "--seconds", "0.3", "--trace", "--screenshot", file},
+                                   environment);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find(" frame first software 400x300 ("), std::string::npos) << run.output;
+    const bool glOnCpu = run.output.find("on the CPU)") != std::string::npos;
+    const bool noGl = run.output.find("(no accelerated renderer)") != std::string::npos;
+    EXPECT_TRUE(glOnCpu || noGl) << run.output;
+    Picture picture(file);
+    ASSERT_TRUE(picture.Loaded());
+    Camera camera;
+    camera.SetScreen(400, 300);
+    Vec2 red = camera.WorldToScreen({-4.6f, 1.4f, 0});
+    EXPECT_TRUE(Near(picture.At(static_cast<int>(red.x), static_cast<int>(red.y)), 0xFF0000));
+}
+
 // The next scene's pictures are made while the last scene stays on screen, and game time waits for
 // them: the window's trace has the same times as a headless run's, and the switch is logged.
 TEST(Window, ASceneSwitchKeepsTheTimesOfAHeadlessRun) {
