@@ -44,6 +44,9 @@ void CheckScenesAndCatalogue(World& world) {
     bool hasCatalogue = !catalogue.boot.empty();
     if (auto problem = CatalogueEntryProblem(world); problem && hasCatalogue)
         throw ContentError("catalogue.json, " + *problem);
+    // The catalogue's levels, on level select or kept off it.
+    std::vector<std::string> levels = catalogue.unlisted;
+    for (const SceneCatalogue::Level& level : catalogue.levels) levels.push_back(level.scene);
     std::vector<std::string> listed = catalogue.Names();
     listed.insert(listed.end(), catalogue.unlisted.begin(), catalogue.unlisted.end());
     for (const std::string& name : world.SceneNames()) {
@@ -53,6 +56,11 @@ void CheckScenesAndCatalogue(World& world) {
                                ".json: the level-select scene of catalogue.json without its LevelSelect: expected "
                                "the component that lays out the level buttons, or no level could be reached");
         bool isLevel = types.count(LevelMark) > 0;
+        bool cataloguedLevel = std::find(levels.begin(), levels.end(), name) != levels.end();
+        if (cataloguedLevel && !isLevel)
+            throw ContentError("scenes/" + name +
+                               ".json: a level of catalogue.json that is no level scene: expected its WinBobbles (the "
+                               "victory show, with the objects every level carries from includes/LevelCommon.json)");
         // A level scene whose rules no component plays (its controller left out, or a scene emptied) would
         // show the child a picture that can never be won.
         bool played = std::any_of(types.begin(), types.end(), [&](const std::string& type) {

@@ -39,6 +39,9 @@ void CheckSpawn(const Level7Spawn& s, ContentCheck& check) {
         check.RequireComponent<Collider>(fifth, field, "a collider");
         int layer = Level7Global::Definition.TargetLayer(check.world);
         if (fifth && fifth->Layer() != layer) check.Fail(field, "an object on layer " + std::to_string(layer));
+        if (fifth && !ContentCheck::ActiveAsAuthored(fifth.Get()))
+            check.Fail(field, "the answer's place authored active, with its parents: an inactive one takes no drop",
+                       fifth.Get());
     }
     RequireAtLeast(check, s.SpawnPosition, "SpawnPosition", Level7Spawn::LeastItems,
                    "slots (A, B and at least one more item)");

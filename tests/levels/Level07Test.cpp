@@ -242,6 +242,8 @@ TEST(Level7Test, BadContentIsRejectedAtLoadNamingTheField) {
             {"Level7ItemTwice", "Level7Global.AllItem[2]", "\"ShapeCircle\" again"},
             {"Level7AnswerWithoutClick", "Level7Spawn.TargetPosition[4]", "SoundClickItem"},
             {"Level7AnswerOffLayer", "Level7Spawn.TargetPosition[4]", "layer 9"},
+            // The answer's place under an inactive parent takes no drop: the level could never be won.
+            {"Level7AnswerHidden", "Level7Spawn.TargetPosition[4]", "authored active"},
         },
         Fixture());
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -301,22 +302,14 @@ TEST(SceneCatalogue, ALevelSceneWithoutAButtonIsRefusedNamingTheScene) {
     EXPECT_NE(fault.find("\"levels\" of catalogue.json"), std::string::npos) << fault;
 }
 
-// A scene with the components whose type starts with `prefix` taken out.
-class WithoutComponents : public AssetSource {
+// A scene file of the real assets as `edit` makes it.
+class EditedScene : public AssetSource {
 public:
-    WithoutComponents(const AssetSource& source, std::string scene, std::string prefix)
-        : source(source), scene("scenes/" + scene + ".json"), prefix(std::move(prefix)) {}
+    EditedScene(const AssetSource& source, std::string scene, std::function<Json(Json)> edit)
+        : source(source), scene("scenes/" + scene + ".json"), edit(std::move(edit)) {}
     std::optional<std::string> Read(const std::string& path) const override {
         if (path != scene) return source.Read(path);
-        Json json = Json::parse(*source.Read(path));
-        for (Json& object : json["objects"])
-            if (object.contains("components")) {
-                Json kept = Json::array();
-                for (Json& c : object["components"])
-                    if (std::string(c["type"]).rfind(prefix, 0) != 0) kept.push_back(c);
-                object["components"] = kept;
-            }
-        return json.dump();
+        return edit(Json::parse(*source.Read(path))).dump();
     }
     bool Exists(const std::string& path) const override { return source.Exists(path); }
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
@@ -328,23 +321,43 @@ public:
 
 private:
     const AssetSource& source;
-    std::string scene, prefix;
+    std::string scene;
+    std::function<Json(Json)> edit;
 };
 
+// The scene with the components whose type starts with `prefix` taken out.
+std::function<Json(Json)> Without(std::string prefix) {
+    return [prefix](Json scene) {
+        for (Json& object : scene["objects"])
+            if (object.contains("components")) {
+                Json kept = Json::array();
+                for (Json& c : object["components"])
+                    if (std::string(c["type"]).rfind(prefix, 0) != 0) kept.push_back(c);
+                object["components"] = kept;
+            }
+        return scene;
+    };
+}
+
 // Scenes that would leave a child where nothing can be won: a level scene that nothing plays (the template
-// level without its controller) and a level select without the component that makes its buttons.
+// level without its controller), a catalogue level emptied, and a level select without the component that
+// makes its buttons.
 TEST(SceneCatalogue, AStartThatCouldNeverBeWonIsRefusedNamingTheScene) {
     struct Case {
         const char* scene;
-        const char* prefix;
+        std::function<Json(Json)> edit;
         const char* expected;
     };
-    for (Case c : {Case{"Level0Template", "DragLevel",
-                        "scenes/Level0Template.json: a level scene (it holds WinBobbles) without a level controller"},
-                   Case{"SellectScene", "LevelSelect",
-                        "scenes/SellectScene.json: the level-select scene of catalogue.json without its LevelSelect"}}) {
+    const Case cases[] = {
+        {"Level0Template", Without("DragLevel"),
+         "scenes/Level0Template.json: a level scene (it holds WinBobbles) without a level controller"},
+        {"Level0Template", [](Json) { return Json::parse(R"({"objects": []})"); },
+         "scenes/Level0Template.json: a level of catalogue.json that is no level scene"},
+        {"SellectScene", Without("LevelSelect"),
+         "scenes/SellectScene.json: the level-select scene of catalogue.json without its LevelSelect"}};
+    for (const Case& c : cases) {
         LayeredAssets real;
-        WithoutComponents assets(real, c.scene, c.prefix);
+        EditedScene assets(real, c.scene, c.edit);
         std::string fault = CatalogueFault(assets);
         EXPECT_NE(fault.find(c.expected), std::string::npos) << c.scene << ": " << fault;
     }
