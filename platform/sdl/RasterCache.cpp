@@ -48,7 +48,7 @@ uint64_t Checksum(const unsigned char* data, size_t size) {
 }  // namespace
 
 std::filesystem::path RasterCache::UserFolder() {
-    // The XDG folder counts only when absolute, as the specification asks.
+    // An XDG folder counts only when it is absolute: a relative one would depend on where the game started.
     const char* xdg = std::getenv("XDG_CACHE_HOME");
     if (xdg && *xdg && std::filesystem::path(xdg).is_absolute())
         return std::filesystem::path(xdg) / "littlehands" / "rasters";
