@@ -302,16 +302,16 @@ TEST(SceneCatalogue, ALevelSceneWithoutAButtonIsRefusedNamingTheScene) {
     EXPECT_NE(fault.find("\"levels\" of catalogue.json"), std::string::npos) << fault;
 }
 
-// A scene file of the real assets as `edit` makes it.
-class EditedScene : public AssetSource {
+// The real assets with one file as `edit` makes it from its text.
+class EditedFile : public AssetSource {
 public:
-    EditedScene(const AssetSource& source, std::string scene, std::function<Json(Json)> edit)
-        : source(source), scene("scenes/" + scene + ".json"), edit(std::move(edit)) {}
-    std::optional<std::string> Read(const std::string& path) const override {
-        if (path != scene) return source.Read(path);
-        return edit(Json::parse(*source.Read(path))).dump();
+    EditedFile(const AssetSource& source, std::string path, std::function<std::string(const std::string&)> edit)
+        : source(source), path(std::move(path)), edit(std::move(edit)) {}
+    std::optional<std::string> Read(const std::string& p) const override {
+        if (p != path) return source.Read(p);
+        return edit(source.Read(p).value_or(""));
     }
-    bool Exists(const std::string& path) const override { return source.Exists(path); }
+    bool Exists(const std::string& p) const override { return source.Exists(p); }
     std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
         return source.List(folder, extension);
     }
@@ -321,9 +321,15 @@ public:
 
 private:
     const AssetSource& source;
-    std::string scene;
-    std::function<Json(Json)> edit;
+    std::string path;
+    std::function<std::string(const std::string&)> edit;
 };
+
+// A scene of the real assets as `edit` makes it from its objects.
+EditedFile EditedScene(const AssetSource& source, const std::string& scene, std::function<Json(Json)> edit) {
+    return EditedFile(source, "scenes/" + scene + ".json",
+                      [edit](const std::string& text) { return edit(Json::parse(text)).dump(); });
+}
 
 // The scene with the components whose type starts with `prefix` taken out.
 std::function<Json(Json)> Without(std::string prefix) {
@@ -357,7 +363,7 @@ TEST(SceneCatalogue, AStartThatCouldNeverBeWonIsRefusedNamingTheScene) {
          "scenes/SellectScene.json: the level-select scene of catalogue.json without its LevelSelect"}};
     for (const Case& c : cases) {
         LayeredAssets real;
-        EditedScene assets(real, c.scene, c.edit);
+        EditedFile assets = EditedScene(real, c.scene, c.edit);
         std::string fault = CatalogueFault(assets);
         EXPECT_NE(fault.find(c.expected), std::string::npos) << c.scene << ": " << fault;
     }
@@ -375,26 +381,6 @@ TEST(SceneCatalogue, LevelSelectRefusesToShowAnEntryWithoutItsScene) {
     }
 }
 
-// The real assets with catalogue.json written as given.
-class WithCatalogue : public AssetSource {
-public:
-    WithCatalogue(const AssetSource& source, std::string text) : source(source), text(std::move(text)) {}
-    std::optional<std::string> Read(const std::string& path) const override {
-        return path == "catalogue.json" ? std::optional<std::string>(text) : source.Read(path);
-    }
-    bool Exists(const std::string& path) const override { return source.Exists(path); }
-    std::vector<std::string> List(const std::string& folder, const std::string& extension) const override {
-        return source.List(folder, extension);
-    }
-    std::vector<std::string> ListTree(const std::string& folder, const std::string& extension) const override {
-        return source.ListTree(folder, extension);
-    }
-
-private:
-    const AssetSource& source;
-    std::string text;
-};
-
 struct BadCatalogue {
     const char* name;
     const char* text;
@@ -405,7 +391,7 @@ class RefusedCatalogue : public ::testing::TestWithParam<BadCatalogue> {};
 
 TEST_P(RefusedCatalogue, IsRefusedNamingTheFileAndTheField) {
     LayeredAssets real;
-    WithCatalogue assets(real, GetParam().text);
+    EditedFile assets(real, "catalogue.json", [](const std::string&) { return std::string(GetParam().text); });
     std::string fault = CatalogueFault(assets);
     EXPECT_NE(fault.find("catalogue.json"), std::string::npos) << fault;
     EXPECT_NE(fault.find(GetParam().expected), std::string::npos) << fault;
