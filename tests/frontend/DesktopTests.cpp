@@ -11,6 +11,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <csignal>
 #include <iterator>
 #include <sstream>
 #include <thread>
@@ -30,13 +31,14 @@ std::map<std::string, std::string> DesktopEnvironment(const std::string& display
     return environment;
 }
 
-// The game in a window for `seconds`, on a thread of its own while the test works the window.
+// The game in a window, on a thread of its own while the test works the window; the test ends it with
+// Close once it is done, so a slow machine never sees the window go before the test has used it.
 class WindowedGame {
 public:
     // From the boot scene, which makes the music, to level select at 5 s; `passes` is the pass log.
-    WindowedGame(const std::string& display, const std::string& config, double seconds, const std::string& passes) {
-        std::vector<std::string> game = {LH_BINARY, "--assets",  LH_BUILD_ASSETS,         "--size",
-                                         "640x360", "--seconds", std::to_string(seconds), "--pass-log",
+    WindowedGame(const std::string& display, const std::string& config, const std::string& passes) {
+        std::vector<std::string> game = {LH_BINARY, "--assets",  LH_BUILD_ASSETS, "--size",
+                                         "640x360", "--seconds", "50",            "--pass-log",
                                          passes};
         auto environment = DesktopEnvironment(display, config);
         runner = std::thread([this, game, environment] { result = RunProgram(game, environment); });
@@ -67,6 +69,14 @@ std::string FindWindow(const std::string& display) {
     return found.exitCode == 0 ? id : "";
 }
 
+// Asks the game that owns `window` to quit, as the desktop does when it logs out (SDL turns the
+// signal into a quit event); false when the window names no process.
+bool Close(const std::string& display, const std::string& window) {
+    ProgramResult owner = OnDisplay(display, {"xdotool", "getwindowpid", window});
+    int pid = std::atoi(owner.output.c_str());
+    return owner.exitCode == 0 && pid > 0 && kill(pid, SIGTERM) == 0;
+}
+
 bool HaveTool(const char* tool) {
     return RunProgram({tool, "-version"}, {}, 10).exitCode != 127;
 }
@@ -83,16 +93,17 @@ TEST(Desktop, TheWindowCarriesTheGamesIcon) {
     if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
     ASSERT_TRUE(HaveTool("xprop") && HaveTool("xdotool")) << "scripts/deps installs xdotool and x11-utils";
     TempFolder config;
-    WindowedGame game(display.Name(), config.Path(), 1, config.File("passes.txt"));
+    WindowedGame game(display.Name(), config.Path(), config.File("passes.txt"));
     std::string window = FindWindow(display.Name());
     ASSERT_FALSE(window.empty()) << game.Finish().output;
     // The icon is set once the first frame shows.
     std::string icon;
-    for (int tries = 0; tries < 40 && icon.find("Icon (64 x 64)") == std::string::npos; ++tries) {
+    for (int tries = 0; tries < 200 && icon.find("Icon (64 x 64)") == std::string::npos; ++tries) {
         icon = OnDisplay(display.Name(), {"xprop", "-id", window, "_NET_WM_ICON"}).output;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     EXPECT_NE(icon.find("Icon (64 x 64)"), std::string::npos) << icon.substr(0, 200);
+    EXPECT_TRUE(Close(display.Name(), window));
     EXPECT_EQ(game.Finish().exitCode, 0) << game.Finish().output;
 }
 
@@ -104,7 +115,7 @@ TEST(Desktop, TheMuteButtonsStateIsThereAtTheNextStart) {
     const std::string file = config.File("littlehands/" + std::string(SettingsFile::FileName));
     {
         const std::string passes = config.File("passes.txt");
-        WindowedGame game(display.Name(), config.Path(), 8, passes);
+        WindowedGame game(display.Name(), config.Path(), passes);
         std::string window = FindWindow(display.Name());
         ASSERT_FALSE(window.empty()) << game.Finish().output;
         // Level select shows: its pass lines name it.
@@ -122,6 +133,10 @@ TEST(Desktop, TheMuteButtonsStateIsThereAtTheNextStart) {
             OnDisplay(display.Name(), {"xdotool", "mousemove", "--window", window, std::to_string(int(button.x)),
                                        std::to_string(int(button.y)), "click", "1"});
         ASSERT_EQ(click.exitCode, 0) << click.output;
+        // The frame that sees the press saves it.
+        for (int tries = 0; tries < 200 && ReadFile(file).find("mute = yes\n") == std::string::npos; ++tries)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_TRUE(Close(display.Name(), window));
         ASSERT_EQ(game.Finish().exitCode, 0) << game.Finish().output;
         EXPECT_NE(game.Finish().output.find("none kept yet"), std::string::npos) << game.Finish().output;
     }
