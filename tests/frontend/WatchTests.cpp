@@ -62,12 +62,22 @@ TEST(Watch, AGoodEditRestartsTheSceneAndABadOneIsReportedWhileTheLastGoodSceneRu
         while (!fs::exists(passes) && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Each picture is awaited rather than timed, so a busy machine only makes the test slower.
+        auto await = [&](auto shows) {
+            ScreenPixels screen;
+            auto asked = std::chrono::steady_clock::now();
+            do {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                screen = ReadScreen(screenDir);
+            } while (!(!screen.pixels.empty() && shows(screen)) &&
+                     std::chrono::steady_clock::now() - asked < std::chrono::seconds(5));
+            return screen;
+        };
+        const size_t framed = 2u * (640 + 360) * 4 - 4 * 16;
         Save(scene, good.substr(0, good.size() / 2));  // cut in half: malformed
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        whileBad = ReadScreen(screenDir);
+        whileBad = await([&](const ScreenPixels& screen) { return FramePixels(screen) >= framed; });
         Save(scene, good);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1200));
-        afterGood = ReadScreen(screenDir);
+        afterGood = await([](const ScreenPixels& screen) { return FramePixels(screen) == 0; });
     });
     auto environment = ChildEnvironment();
     environment["DISPLAY"] = display.Name();
@@ -76,7 +86,7 @@ TEST(Watch, AGoodEditRestartsTheSceneAndABadOneIsReportedWhileTheLastGoodSceneRu
     environment["SDL_RENDER_DRIVER"] = "software";
     environment["SDL_AUDIODRIVER"] = "dummy";
     ProgramResult run = RunProgram({LH_BINARY, "--watch", "--assets", assets.string(), "--scene", "Shapes", "--seconds",
-                                    "4", "--size", "640x360", "--trace", "--pass-log", passes},
+                                    "12", "--size", "640x360", "--trace", "--pass-log", passes},
                                    environment);
     author.join();
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -86,7 +96,7 @@ TEST(Watch, AGoodEditRestartsTheSceneAndABadOneIsReportedWhileTheLastGoodSceneRu
     EXPECT_EQ(Count(run.output, " scene Shapes\n"), 2u) << run.output;
     // The window of 640 x 360 px is framed by bands of 4 px while the edit is refused, and no more after.
     ASSERT_FALSE(whileBad.pixels.empty());
-    EXPECT_GE(FramePixels(whileBad), 2u * (640 + 360) * 4 - 4 * 16);
+    EXPECT_GE(FramePixels(whileBad), 2u * (640 + 360) * 4 - 4 * 16) << run.output;
     EXPECT_EQ(FramePixels(afterGood), 0u);
 }
 
