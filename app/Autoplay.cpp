@@ -23,18 +23,7 @@ constexpr float BubbleInView = 3.0f;
 constexpr double SecondsBeforeChoosing = 1.0;
 }  // namespace
 
-Autoplay::Autoplay(World& w) : world(w) {}
-
-void Autoplay::FindWatched() {
-    if (world.ObjectsVersion() == watchedVersion) return;
-    watchedVersion = world.ObjectsVersion();
-    fingers.clear();
-    bubbles.clear();
-    for (SceneObject* o : world.Objects()) {
-        if (o->Name() == "Finger") fingers.emplace_back(o);
-        if (o->Name() == "Bubble") bubbles.emplace_back(o);
-    }
-}
+Autoplay::Autoplay(World& w) : world(w), fingers(w.Named("Finger")), bubbles(w.Named("Bubble")) {}
 
 void Autoplay::TapAt(Vec3 p) {
     pointer.PressAt(world.MainCamera(), p);
@@ -42,8 +31,10 @@ void Autoplay::TapAt(Vec3 p) {
 }
 
 InputFrame Autoplay::NextFrame() {
-    if (world.SceneName() != scene) {
+    if (world.SceneLoads() != sceneLoads) {
+        sceneLoads = world.SceneLoads();
         scene = world.SceneName();
+        inLevelSelect = scene == world.Catalogue().levelSelect;
         phase = Phase::Watching;
         run.clear();
         showSeen = false;
@@ -57,11 +48,10 @@ InputFrame Autoplay::NextFrame() {
         releaseNext = false;
         return pointer.TakeFrame();
     }
-    if (scene == world.Catalogue().levelSelect) {
+    if (inLevelSelect) {
         ChooseLevel();
         return pointer.TakeFrame();
     }
-    FindWatched();
     WatchShow();
     if (phase == Phase::Replaying)
         Replay();

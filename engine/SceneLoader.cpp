@@ -356,10 +356,7 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
         SceneObject* o = world.NewObject(parent);
         o->isTemplate = asTemplate;
         o->staged = !asTemplate;
-        if (!asTemplate) {
-            world.sceneObjects.push_back(o);
-            ++world.objectsVersion;
-        }
+        if (!asTemplate) world.sceneObjects.push_back(o);
         if (!parent) file.roots.push_back(o);
         file.objects.push_back({&j, o, "", including});
         ObjectDef& def = file.objects.back();
