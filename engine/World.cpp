@@ -518,6 +518,7 @@ bool World::SceneExists(const std::string& name) const { return assets->Exists("
 std::vector<std::string> World::SceneNames() const { return assets->List("scenes", ".json"); }
 
 void World::LoadContent() {
+    parsedFiles.reset();  // what is read now replaces what was read before
     SceneLoader loader(*this);
     layerNames = loader.ReadProject();
     catalogue = loader.ReadCatalogue();

@@ -269,6 +269,9 @@ private:
     TraceSink traceSink;
     std::vector<std::function<void()>> frameObservers;
     mutable std::vector<const Drawable*> drawScratch;
+    // The scene and include files as read and checked once, kept until the content is read again: a
+    // scene load builds from what was checked, without reading or parsing the file again.
+    std::unique_ptr<struct ParsedFiles> parsedFiles;
 };
 
 }  // namespace lh
