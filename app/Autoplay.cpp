@@ -125,19 +125,24 @@ void Autoplay::ChooseLevel() {
 }
 
 void Autoplay::WatchShow() {
-    shown.clear();
-    for (const ObjectRef& b : bubbles)
-        if (SceneObject* o = b.Get(); o && o->ActiveInScene()) shown.push_back(o);
-    if (shown.empty()) return;
+    // Bubbles are looked at only while they matter: until the show is seen to start, and then when the
+    // player is ready for its next pop.
+    auto shown = [](const ObjectRef& b) {
+        SceneObject* o = b.Get();
+        return o && o->ActiveInScene() ? o : nullptr;
+    };
     if (!showSeen) {
+        if (std::none_of(bubbles.begin(), bubbles.end(), shown)) return;
         showSeen = true;
         won.insert(scene);
         world.Trace("won", scene);
         nextTapTime = world.Time() + SecondsBetweenPops;
     }
     if (bubblesPopped >= BubblesToPop || world.Time() < nextTapTime || pointer.Held()) return;
-    for (SceneObject* b : shown) {
-        Vec3 p = b->Position();
+    for (const ObjectRef& b : bubbles) {
+        SceneObject* o = shown(b);
+        if (!o) continue;
+        Vec3 p = o->Position();
         if (std::abs(p.y) < BubbleInView && std::abs(p.x) < world.MainCamera().HalfWidth() - 1) {
             TapAt(p);
             ++bubblesPopped;

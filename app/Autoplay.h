@@ -56,7 +56,6 @@ private:
     // The objects the player watches, kept by the world as they come and go.
     const std::vector<ObjectRef>& fingers;  // named "Finger", in scene order
     const std::vector<ObjectRef>& bubbles;  // named "Bubble", in scene order
-    std::vector<SceneObject*> shown;  // the bubbles active this frame (scratch)
 };
 
 }  // namespace lh
