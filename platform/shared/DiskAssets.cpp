@@ -82,8 +82,9 @@ std::optional<std::string> DiskAssets::Load(const std::string& path, std::string
     // an open, its reads and a close; anything else is named by the slower look of NotAFile.
     struct stat st;
     if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
         if (auto wrong = NotAFile(p)) return wrong;
-        return "the file cannot be read (" + std::string(std::strerror(errno)) + ")";
+        return "the file cannot be read (" + std::string(std::strerror(error)) + ")";
     }
     const uintmax_t bound = SizeBound(path);
     if (static_cast<uintmax_t>(st.st_size) > bound)
