@@ -23,18 +23,7 @@ constexpr float BubbleInView = 3.0f;
 constexpr double SecondsBeforeChoosing = 1.0;
 }  // namespace
 
-Autoplay::Autoplay(World& w) : world(w) {}
-
-void Autoplay::FindWatched() {
-    if (world.ObjectsVersion() == watchedVersion) return;
-    watchedVersion = world.ObjectsVersion();
-    fingers.clear();
-    bubbles.clear();
-    for (SceneObject* o : world.Objects()) {
-        if (o->Name() == "Finger") fingers.emplace_back(o);
-        if (o->Name() == "Bubble") bubbles.emplace_back(o);
-    }
-}
+Autoplay::Autoplay(World& w) : world(w), fingers(w.Named("Finger")), bubbles(w.Named("Bubble")) {}
 
 void Autoplay::TapAt(Vec3 p) {
     pointer.PressAt(world.MainCamera(), p);
@@ -42,8 +31,10 @@ void Autoplay::TapAt(Vec3 p) {
 }
 
 InputFrame Autoplay::NextFrame() {
-    if (world.SceneName() != scene) {
+    if (world.SceneLoads() != sceneLoads) {
+        sceneLoads = world.SceneLoads();
         scene = world.SceneName();
+        inLevelSelect = scene == world.Catalogue().levelSelect;
         phase = Phase::Watching;
         run.clear();
         showSeen = false;
@@ -57,11 +48,10 @@ InputFrame Autoplay::NextFrame() {
         releaseNext = false;
         return pointer.TakeFrame();
     }
-    if (scene == world.Catalogue().levelSelect) {
+    if (inLevelSelect) {
         ChooseLevel();
         return pointer.TakeFrame();
     }
-    FindWatched();
     WatchShow();
     if (phase == Phase::Replaying)
         Replay();
@@ -135,19 +125,24 @@ void Autoplay::ChooseLevel() {
 }
 
 void Autoplay::WatchShow() {
-    shown.clear();
-    for (const ObjectRef& b : bubbles)
-        if (SceneObject* o = b.Get(); o && o->ActiveInScene()) shown.push_back(o);
-    if (shown.empty()) return;
+    // Bubbles are looked at only while they matter: until the show is seen to start, and then when the
+    // player is ready for its next pop.
+    auto shown = [](const ObjectRef& b) {
+        SceneObject* o = b.Get();
+        return o && o->ActiveInScene() ? o : nullptr;
+    };
     if (!showSeen) {
+        if (std::none_of(bubbles.begin(), bubbles.end(), shown)) return;
         showSeen = true;
         won.insert(scene);
         world.Trace("won", scene);
         nextTapTime = world.Time() + SecondsBetweenPops;
     }
     if (bubblesPopped >= BubblesToPop || world.Time() < nextTapTime || pointer.Held()) return;
-    for (SceneObject* b : shown) {
-        Vec3 p = b->Position();
+    for (const ObjectRef& b : bubbles) {
+        SceneObject* o = shown(b);
+        if (!o) continue;
+        Vec3 p = o->Position();
         if (std::abs(p.y) < BubbleInView && std::abs(p.x) < world.MainCamera().HalfWidth() - 1) {
             TapAt(p);
             ++bubblesPopped;

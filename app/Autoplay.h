@@ -35,13 +35,13 @@ private:
     void ChooseLevel();
     void Replay();
     void TapAt(Vec3 world);
-    // The objects the player watches, found again only when objects joined the scene or were renamed.
-    void FindWatched();
 
     World& world;
     ScriptedPointer pointer;
     Phase phase = Phase::Watching;
     std::string scene;
+    uint64_t sceneLoads = ~uint64_t{0};
+    bool inLevelSelect = false;
     std::vector<Vec3> run;     // the finger's positions during the current run
     std::vector<Vec3> replay;  // the run being replayed
     size_t replayStep = 0;
@@ -53,10 +53,9 @@ private:
     double nextChoiceTime = 0;  // in level select, when the player taps a level button
     bool releaseNext = false;
     std::set<std::string> won;
-    uint64_t watchedVersion = ~uint64_t{0};
-    std::vector<ObjectRef> fingers;   // named "Finger", in scene order
-    std::vector<ObjectRef> bubbles;   // named "Bubble", in scene order
-    std::vector<SceneObject*> shown;  // the bubbles active this frame (scratch)
+    // The objects the player watches, kept by the world as they come and go.
+    const std::vector<ObjectRef>& fingers;  // named "Finger", in scene order
+    const std::vector<ObjectRef>& bubbles;  // named "Bubble", in scene order
 };
 
 }  // namespace lh

@@ -48,8 +48,11 @@ std::optional<std::pair<float, float>> SvgSize(const std::string& svg) {
 }
 
 int SvgSegments(const std::string& svg) {
-    auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-    auto number = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) || c == '.'; };
+    // Every sprite is scanned at start, so the character classes are plain ASCII tests (what the C
+    // library's are in the "C" locale the game runs in) rather than a library call a character.
+    auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    auto number = [](char c) { return (c >= '0' && c <= '9') || c == '.'; };
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
     long elements = 0, numbers = 0;
     for (size_t i = 0; i < svg.size(); ++i) {
         if (svg[i] == '<') {
@@ -58,7 +61,7 @@ int SvgSegments(const std::string& svg) {
         }
         if (!space(svg[i])) continue;
         size_t name = i + 1, end = name;
-        while (end < svg.size() && std::isalpha(static_cast<unsigned char>(svg[end]))) ++end;
+        while (end < svg.size() && letter(svg[end])) ++end;
         std::string_view attribute(svg.data() + name, end - name);
         if (attribute != "d" && attribute != "points") continue;
         while (end < svg.size() && space(svg[end])) ++end;

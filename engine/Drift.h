@@ -16,8 +16,14 @@ public:
     void OnFrame() override;
 
 private:
+    float Sway() const;
+
     float phase = 0;
     float age = 0;
+    // The sway at the end of the last frame, for the period it was worked out with.
+    float sway = 0;
+    float swayPeriodKnown = 0;
+    bool swayKnown = false;
 };
 
 }  // namespace lh

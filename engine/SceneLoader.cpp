@@ -277,6 +277,13 @@ Json SceneLoader::Parse(const std::string& path) {
     }
 }
 
+const Json& SceneLoader::ParseKept(const std::string& path) {
+    if (!world.parsedFiles) world.parsedFiles = std::make_unique<ParsedFiles>();
+    auto& kept = world.parsedFiles->byPath;
+    if (auto it = kept.find(path); it != kept.end()) return it->second;
+    return kept.emplace(path, Parse(path)).first->second;
+}
+
 std::vector<std::string> SceneLoader::ReadProject() {
     std::vector<std::string> layers(32);
     if (!world.assets->Exists("project.json")) return layers;
@@ -356,10 +363,7 @@ void SceneLoader::BuildObjects(FileBuild& file, const Json& list, SceneObject* p
         SceneObject* o = world.NewObject(parent);
         o->isTemplate = asTemplate;
         o->staged = !asTemplate;
-        if (!asTemplate) {
-            world.sceneObjects.push_back(o);
-            ++world.objectsVersion;
-        }
+        if (!asTemplate) world.sceneObjects.push_back(o);
         if (!parent) file.roots.push_back(o);
         file.objects.push_back({&j, o, "", including});
         ObjectDef& def = file.objects.back();
@@ -422,13 +426,14 @@ void SceneLoader::Include(FileBuild& file, const Json& entry) {
     Included& in =
         file.includes.emplace_back(Included{name.get<std::string>(), "includes/" + name.get<std::string>() + ".json",
                                             Json::array(), entry.contains("override") ? &entry["override"] : nullptr});
-    if (!world.assets->Exists(in.path))
+    const bool kept = world.parsedFiles && world.parsedFiles->byPath.count(in.path);
+    if (!kept && !world.assets->Exists(in.path))
         FailInclude(file, in.name, "include", "a file to include, but " + in.path + " is missing");
     if (in.override && !in.override->is_object())
         FailInclude(file, in.name, "override",
                     "an object keyed by the included objects' ids, like {\"finger\": {\"position\": [0, 10, 0]}}",
                     in.override);
-    Json root = Parse(in.path);
+    Json root = ParseKept(in.path);  // a copy: the override is written into it
     if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
         throw ContentError(IncludedBy(file, in) + ": expected a list of objects {\"objects\": [ ... ]}");
     for (auto& [key, value] : root.items())
@@ -680,9 +685,10 @@ void SceneLoader::RequireActive(const FileBuild& file, const ObjectDef& def, con
 
 std::vector<SceneObject*> SceneLoader::StageScene(const std::string& name) {
     FileBuild file("scenes/" + name + ".json");
-    if (!world.assets->Exists(file.path))
+    const bool kept = world.parsedFiles && world.parsedFiles->byPath.count(file.path);
+    if (!kept && !world.assets->Exists(file.path))
         throw ContentError(Describe(file.path) + ": no scene named \"" + name + "\"");
-    Json root = Parse(file.path);
+    const Json& root = ParseKept(file.path);
     try {
         if (!root.is_object() || !root.contains("objects") || !root["objects"].is_array())
             Fail(file, nullptr, "objects", "a scene {\"objects\": [ ... ]}");

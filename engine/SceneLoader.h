@@ -37,6 +37,11 @@ namespace lh {
 
 class World;
 
+// The parsed scene and include files a world keeps (see World::parsedFiles).
+struct ParsedFiles {
+    std::unordered_map<std::string, Json> byPath;
+};
+
 class SceneLoader {
 public:
     explicit SceneLoader(World& world) : world(world) {}
@@ -88,6 +93,8 @@ private:
     Json Parse(const std::string& path);
     void BuildObjects(FileBuild& file, const Json& list, SceneObject* parent, bool asTemplate);
     void Include(FileBuild& file, const Json& entry);
+    // The file parsed, from the world's kept files when it was parsed before (scenes and includes).
+    const Json& ParseKept(const std::string& path);
     void Override(FileBuild& file, Included& included);
     void CreateComponents(FileBuild& file);
     void ReadFields(FileBuild& file);

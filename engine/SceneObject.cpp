@@ -1,6 +1,7 @@
 #include "SceneObject.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "Collider.h"
 #include "SpriteRenderer.h"
@@ -10,8 +11,9 @@
 namespace lh {
 
 void SceneObject::SetName(std::string n) {
-    name = std::move(n);
-    ++world.objectsVersion;
+    if (n == name) return;
+    std::string before = std::exchange(name, std::move(n));
+    if (!staged && !isTemplate && !destroyed) world.Renamed(before, name);
 }
 
 SceneObject::SceneObject(World& w, ObjectId i, uint64_t o) : world(w), id(i), order(o) {}

@@ -70,7 +70,7 @@ SceneObject* World::CreateObject(const std::string& name, SceneObject* parent) {
     SceneObject* o = NewObject(parent);
     o->name = name;
     sceneObjects.push_back(o);
-    ++objectsVersion;
+    Joined(*o);
     RefreshActive(*o);
     return o;
 }
@@ -87,7 +87,6 @@ SceneObject* World::CloneTree(const SceneObject& original, SceneObject* parent,
     o->localScale = original.localScale;
     o->staged = true;  // stays out of the scene until the whole tree is copied
     sceneObjects.push_back(o);
-    ++objectsVersion;
     map.emplace_back(original.id, o);
     for (auto& c : original.components) {
         if (!c || c->removed) continue;
@@ -111,6 +110,7 @@ SceneObject* World::Clone(const SceneObject& original, Vec3 position, Quat rotat
         copy->staged = false;
         for (auto& c : copy->components)
             if (c && !c->removed) registry->TypeOf(*c)->AfterClone(*c, remap);
+        Joined(*copy);
     }
     root->SetPosition(position);
     root->SetRotation(rotation);
@@ -147,6 +147,38 @@ void World::MarkSurvivesLoads(SceneObject& o) {
     SceneObject* root = &o;
     while (root->parent) root = root->parent;
     root->survivesLoads = true;
+}
+
+const std::vector<ObjectRef>& World::Named(const std::string& name) {
+    for (auto& w : nameWatches)
+        if (w->name == name) return w->objects;
+    auto& w = *nameWatches.emplace_back(std::make_unique<NameWatch>(NameWatch{name, {}}));
+    for (SceneObject* o : Objects())
+        if (o->name == name) w.objects.emplace_back(o);
+    return w.objects;
+}
+
+void World::Joined(SceneObject& o) {
+    for (auto& w : nameWatches)
+        if (w->name == o.name) w->objects.emplace_back(&o);
+}
+
+void World::Renamed(const std::string& before, const std::string& after) {
+    // Renames are rare: the lists they touch are found again, in scene order.
+    for (auto& w : nameWatches) {
+        if (w->name != before && w->name != after) continue;
+        w->objects.clear();
+        for (SceneObject* o : Objects())
+            if (o->name == w->name) w->objects.emplace_back(o);
+    }
+}
+
+void World::FindNamedAgain() {
+    for (auto& w : nameWatches) {
+        w->objects.clear();
+        for (SceneObject* o : Objects())
+            if (o->name == w->name) w->objects.emplace_back(o);
+    }
 }
 
 std::vector<SceneObject*> World::Objects() const {
@@ -430,6 +462,7 @@ void World::RemoveDestroyed() {
         freeSlots.push_back(index);
     }
     destroyedThisFrame.clear();
+    for (auto& w : nameWatches) std::erase_if(w->objects, [](const ObjectRef& r) { return !r.Get(); });
 }
 
 // ---------------------------------------------------------------- scenes
@@ -450,6 +483,8 @@ void World::LoadSceneNow(const std::string& name) {
     pressedButton = nullptr;
     sceneName = name;
     for (SceneObject* root : roots) loader.Unstage(*root);
+    ++sceneLoads;
+    FindNamedAgain();
     for (SceneObject* root : roots) RefreshActive(*root);
     Trace("scene", name);
 }
@@ -483,6 +518,7 @@ bool World::SceneExists(const std::string& name) const { return assets->Exists("
 std::vector<std::string> World::SceneNames() const { return assets->List("scenes", ".json"); }
 
 void World::LoadContent() {
+    parsedFiles.reset();  // what is read now replaces what was read before
     SceneLoader loader(*this);
     layerNames = loader.ReadProject();
     catalogue = loader.ReadCatalogue();

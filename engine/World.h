@@ -123,9 +123,12 @@ public:
     void MarkSurvivesLoads(SceneObject& object);
     // Every live object of the scene, in scene order (templates excluded).
     std::vector<SceneObject*> Objects() const;
-    // Goes up whenever an object joins the scene or is renamed: what a watcher found by name among the
-    // objects stays what it would find again until this changes (or the objects found are destroyed).
-    uint64_t ObjectsVersion() const { return objectsVersion; }
+    // The live objects of the scene named `name`, in scene order, kept up to date as objects join the
+    // scene, are renamed or are removed, so that a watcher never walks the scene for them (a destroyed one
+    // reads as empty until the frame ends). The list lives as long as the world.
+    const std::vector<ObjectRef>& Named(const std::string& name);
+    // Goes up with every scene load, a scene loaded again included.
+    uint64_t SceneLoads() const { return sceneLoads; }
 
     // ---- queries: enabled colliders of active objects on the mask's layers; the topmost wins
     Collider* RayQuery(Vec2 point, uint32_t mask) const;
@@ -189,6 +192,10 @@ private:
     };
 
     SceneObject* NewObject(SceneObject* parent);
+    // Keeps the lists of Named up to date: an object that joined the scene, a renamed one, a whole scene.
+    void Joined(SceneObject& o);
+    void Renamed(const std::string& before, const std::string& after);
+    void FindNamedAgain();
     // Brings the active-in-scene flags of a subtree up to date and runs the steps the changes call for.
     void RefreshActive(SceneObject& root);
     void RecomputeActive(SceneObject& o, bool parentActive, std::vector<SceneObject*>& on,
@@ -227,7 +234,12 @@ private:
     uint64_t nextOrder = 1;
     std::vector<SceneObject*> templates;
     std::vector<SceneObject*> sceneObjects;  // live scene objects in scene order
-    uint64_t objectsVersion = 0;
+    struct NameWatch {
+        std::string name;
+        std::vector<ObjectRef> objects;
+    };
+    std::vector<std::unique_ptr<NameWatch>> nameWatches;
+    uint64_t sceneLoads = 0;
     std::vector<Component*> steppers;  // every live component in scene order, then clone order, but
                                        // those found to have no frame step
     std::vector<Component*> pendingStarts;
@@ -257,6 +269,9 @@ private:
     TraceSink traceSink;
     std::vector<std::function<void()>> frameObservers;
     mutable std::vector<const Drawable*> drawScratch;
+    // The scene and include files as read and checked once, kept until the content is read again: a
+    // scene load builds from what was checked, without reading or parsing the file again.
+    std::unique_ptr<struct ParsedFiles> parsedFiles;
 };
 
 }  // namespace lh

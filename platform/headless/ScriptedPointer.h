@@ -32,6 +32,7 @@ private:
     std::array<Vec2, InputFrame::MaxTouches> position{};
     Vec2 mouse;
     bool wentDown = false, wentUp = false;
+    int fingersDown = 0;  // how many of `down` are set
 };
 
 }  // namespace lh

@@ -1,11 +1,13 @@
 #include "DiskAssets.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <memory>
 #include <system_error>
 
 namespace lh {
@@ -76,23 +78,45 @@ bool DiskAssets::Safe(const std::string& path) const {
 std::optional<std::string> DiskAssets::Load(const std::string& path, std::string* out) const {
     if (!Safe(path)) return "the file is missing (not a path inside the assets folder)";
     const std::filesystem::path p = Base(path) / path;
-    if (auto wrong = NotAFile(p)) return wrong;
-    const uintmax_t bound = SizeBound(path);
-    std::error_code ec;
-    if (uintmax_t size = std::filesystem::file_size(p, ec); !ec && size > bound)
-        return "larger than " + Bytes(bound) + ", the bound for a file of its kind";
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> f(std::fopen(p.c_str(), "rb"), &std::fclose);
-    if (!f) return "the file cannot be read (" + std::string(std::strerror(errno)) + ")";
-    // Read in pieces up to the bound: the size the folder reports may be wrong or change meanwhile.
-    std::string bytes;
-    char buffer[64 * 1024];
-    for (;;) {
-        size_t n = std::fread(buffer, 1, sizeof buffer, f.get());
-        bytes.append(buffer, n);
-        if (bytes.size() > bound) return "larger than " + Bytes(bound) + ", the bound for a file of its kind";
-        if (n < sizeof buffer) break;
+    // A start reads a few hundred files, so a good one costs one stat (type and size, a link followed),
+    // an open, its reads and a close; anything else is named by the slower look of NotAFile.
+    struct stat st;
+    if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int error = errno;
+        if (auto wrong = NotAFile(p)) return wrong;
+        return "the file cannot be read (" + std::string(std::strerror(error)) + ")";
     }
-    if (std::ferror(f.get())) return "the file cannot be read (" + std::string(std::strerror(errno)) + ")";
+    const uintmax_t bound = SizeBound(path);
+    if (static_cast<uintmax_t>(st.st_size) > bound)
+        return "larger than " + Bytes(bound) + ", the bound for a file of its kind";
+    const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "the file cannot be read (" + std::string(std::strerror(errno)) + ")";
+    // Read up to the bound, asking for a byte more than the folder reports: the size may be wrong or
+    // change meanwhile, and a read that comes back short is the end of a regular file.
+    std::string bytes;
+    std::string problem;
+    for (size_t want = static_cast<size_t>(st.st_size) + 1;;) {
+        const size_t had = bytes.size();
+        bytes.resize(had + want);
+        const ssize_t n = ::read(fd, bytes.data() + had, want);
+        if (n < 0 && errno == EINTR) {
+            bytes.resize(had);
+            continue;
+        }
+        if (n < 0) {
+            problem = "the file cannot be read (" + std::string(std::strerror(errno)) + ")";
+            break;
+        }
+        bytes.resize(had + static_cast<size_t>(n));
+        if (bytes.size() > bound) {
+            problem = "larger than " + Bytes(bound) + ", the bound for a file of its kind";
+            break;
+        }
+        if (static_cast<size_t>(n) < want) break;
+        want = 64 * 1024;
+    }
+    ::close(fd);
+    if (!problem.empty()) return problem;
     if (IsText(path))
         if (size_t nul = bytes.find('\0'); nul != std::string::npos)
             return "a NUL byte at byte " + std::to_string(nul) + ": not a text file";

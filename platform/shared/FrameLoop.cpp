@@ -14,9 +14,12 @@ bool FrameLoop::TimeUp() const {
 bool FrameLoop::RunFrame(int steps, const std::function<InputFrame()>& input) {
     for (int i = 0; i < steps && !TimeUp(); ++i) {
         // The front end's input is taken even while a player plays, so nothing of it piles up.
-        InputFrame frame = input ? input() : InputFrame{};
-        if (settings.player) frame = playerInput;
-        world.Step(Step, frame);
+        if (settings.player) {
+            if (input) input();
+            world.Step(Step, playerInput);
+        } else {
+            world.Step(Step, input ? input() : InputFrame{});
+        }
         stepped = world.Time();
         if (settings.player && !TimeUp()) playerInput = settings.player();
     }

@@ -118,5 +118,36 @@ TEST(SceneLoading, HappensBetweenFramesAndKeepsSurvivorsWithTheirStateRoutinesAn
     EXPECT_NEAR(sceneTimes[1], 3.0 / 60.0, 1e-9);
 }
 
+
+// A scene and an include are read once: loading again builds from what was read and checked, even when
+// the files changed or went meanwhile, until the content is read again (an author's edit under --watch).
+TEST(SceneFiles, AreReadOnceUntilTheContentIsReadAgain) {
+    auto files = std::make_unique<MemoryAssets>(MemoryAssets{
+        {"includes/Common.json", R"({"objects": [{"id": "finger", "name": "Finger"}]})"},
+        {"scenes/Room.json", R"({"objects": [{"id": "a", "name": "Chair"}, {"include": "Common"}]})"}});
+    MemoryAssets& disk = *files;
+    EngineRig rig{std::move(files), {}};
+    World& w = rig.world();
+    auto names = [&] {
+        std::vector<std::string> out;
+        for (SceneObject* o : w.Objects()) out.push_back(o->Name());
+        return out;
+    };
+    w.LoadSceneNow("Room");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Chair", "Finger"}));
+
+    disk.files["scenes/Room.json"] = R"({"objects": [{"id": "b", "name": "Table"}, {"include": "Common"}]})";
+    disk.files.erase("includes/Common.json");
+    w.LoadSceneNow("Room");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Chair", "Finger"})) << "what was read and checked";
+
+    w.ReloadContent();
+    EXPECT_THROW(w.LoadSceneNow("Room"), ContentError) << "the include is gone";
+    disk.files["includes/Common.json"] = R"({"objects": [{"id": "finger", "name": "Thumb"}]})";
+    w.LoadContent();
+    w.LoadSceneNow("Room");
+    EXPECT_EQ(names(), (std::vector<std::string>{"Table", "Thumb"}));
+}
+
 }  // namespace
 }  // namespace lh::test

@@ -131,33 +131,6 @@ TEST(Handles, NeverSetIsToldApartFromDestroyed) {
     EXPECT_FALSE(gone);
 }
 
-// What a watcher finds by name (the autoplay player's finger and bubbles) stays found until an object
-// joins the scene or is renamed: the version tells it when to look again, and frames alone do not move it.
-TEST(ObjectsVersion, GoesUpWhenAnObjectJoinsOrIsRenamedAndNotWithFrames) {
-    EngineRig rig{MemoryAssets{}};
-    World& w = rig.world();
-    uint64_t seen = w.ObjectsVersion();
-    auto moved = [&] {
-        const bool changed = w.ObjectsVersion() != seen;
-        seen = w.ObjectsVersion();
-        return changed;
-    };
-    SceneObject* finger = w.CreateObject("Finger");
-    finger->Add<Probe>();
-    EXPECT_TRUE(moved()) << "created";
-    rig.Step(3);
-    finger->SetActive(false);
-    finger->SetActive(true);
-    EXPECT_FALSE(moved()) << "frames and activation";
-    w.Clone(*finger, {1, 0, 0}, Quat{});
-    EXPECT_TRUE(moved()) << "cloned";
-    finger->SetName("Bubble");
-    EXPECT_TRUE(moved()) << "renamed";
-    w.Destroy(*finger);
-    rig.Step();
-    EXPECT_FALSE(moved()) << "destroyed: its handles go empty instead";
-}
-
 TEST(Placement, WorldValuesComeThroughParentsPositionRotationAndScale) {
     EngineRig rig{MemoryAssets{}};
     World& w = rig.world();
@@ -183,6 +156,67 @@ TEST(Placement, WorldValuesComeThroughParentsPositionRotationAndScale) {
     hand->SetParent(nullptr);
     ExpectNear(hand->Position(), {0, 0, 0});
     EXPECT_NEAR(hand->Rotation().ScreenAngle(), 135, 1e-3);
+}
+
+
+// The objects of a name, as the world keeps them for a watcher (the autoplay player's finger and
+// bubbles): in scene order, through loads, clones, renames and destroys, without the objects of a load
+// that failed.
+MemoryAssets NamedScenes() {
+    return MemoryAssets{
+        {"templates/Kite.json", R"({"id": "kite", "name": "Kite", "children": [{"id": "tail", "name": "Finger"}]})"},
+        {"scenes/Park.json", R"({"objects": [
+            {"id": "a", "name": "Finger"},
+            {"id": "b", "name": "Bench", "children": [{"id": "c", "name": "Finger", "active": false}]},
+            {"id": "d", "name": "Finger"}]})"},
+        {"scenes/Yard.json", R"({"objects": [{"id": "e", "name": "Finger"}]})"},
+        {"scenes/Broken.json", R"({"objects": [{"id": "f", "name": "Finger", "components": [{"type": "Nothing"}]}]})"}};
+}
+
+std::vector<SceneObject*> Live(const std::vector<ObjectRef>& refs) {
+    std::vector<SceneObject*> out;
+    for (const ObjectRef& r : refs) out.push_back(r.Get());
+    return out;
+}
+
+TEST(NamedObjects, FollowLoadsClonesRenamesAndDestroysInSceneOrder) {
+    EngineRig rig{NamedScenes()};
+    World& w = rig.world();
+    const std::vector<ObjectRef>& fingers = w.Named("Finger");
+    EXPECT_TRUE(fingers.empty());
+    EXPECT_EQ(&w.Named("Finger"), &fingers) << "one list a name, for the world's life";
+
+    w.LoadSceneNow("Park");
+    std::vector<SceneObject*> park;
+    for (SceneObject* o : w.Objects())
+        if (o->Name() == "Finger") park.push_back(o);
+    ASSERT_EQ(park.size(), 3u);
+    EXPECT_EQ(Live(fingers), park) << "inactive ones too, parents before children";
+
+    SceneObject* made = w.CreateObject("Finger");
+    SceneObject* kite = w.Clone(*w.Template("Kite"), {}, {});
+    SceneObject* tail = kite->Children().front();
+    EXPECT_EQ(Live(fingers), (std::vector<SceneObject*>{park[0], park[1], park[2], made, tail}));
+    EXPECT_TRUE(w.Named("Kite").size() == 1 && w.Named("Kite")[0].Get() == kite)
+        << "a list asked for later starts from the scene as it is";
+
+    park[1]->SetName("Thumb");
+    kite->SetName("Finger");
+    EXPECT_EQ(Live(fingers), (std::vector<SceneObject*>{park[0], park[2], made, kite, tail}));
+    EXPECT_TRUE(w.Named("Kite").empty());
+
+    w.Destroy(*made);
+    EXPECT_EQ(fingers[2].Get(), nullptr) << "a destroyed one reads as empty at once";
+    rig.Step();
+    EXPECT_EQ(Live(fingers), (std::vector<SceneObject*>{park[0], park[2], kite, tail}));
+
+    EXPECT_THROW(w.LoadSceneNow("Broken"), ContentError);
+    EXPECT_EQ(Live(fingers), (std::vector<SceneObject*>{park[0], park[2], kite, tail}))
+        << "nothing of a load that failed";
+    w.LoadSceneNow("Yard");
+    ASSERT_EQ(fingers.size(), 1u);
+    EXPECT_EQ(fingers[0]->Name(), "Finger");
+    EXPECT_EQ(fingers[0].Get(), w.FindActive("Finger"));
 }
 
 }  // namespace
