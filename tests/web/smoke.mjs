@@ -1,7 +1,8 @@
 // The web build's site folder in headless Chromium, served from 127.0.0.1: the first frame is drawn and
 // is no blank picture, nothing aborts, a touch on a level button reaches the game; the site is
 // installable, holds no build file, plays offline after one visit and takes a new deployment whole; a
-// damaged scene file in the content is reported once, and nothing aborts; held
+// damaged scene file in the content is reported once, and nothing aborts; a browser without WebGL
+// draws it in software; held
 // upright it shows the turn picture and holds game time; through turns and resizes the mute button stays
 // where a tap mutes, and that tap is kept across a reload; and autoplay wins Level1Shadow with the same
 // trace as the native headless run, and the music it plays is, sample for sample, the native
@@ -530,6 +531,28 @@ try {
 
   // ---- the music as the browser plays it, against the native generator's for the boot's seed
   await compareMusic();
+
+  // ---- a browser without WebGL (a blocked graphics card, WebGL switched off): the game draws with
+  // SDL's software renderer, and plays on to level select.
+  const plain = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-3d-apis', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    const drawn = await openGame(['--trace'], viewport, plain);
+    const software = await firstFrame(drawn) && await until(() => drawn.trace.some(l => / frame first software /.test(l)), 5);
+    const onward = software && await until(traced(drawn, 'scene SellectScene'), 15);
+    await new Promise(resolve => setTimeout(resolve, 500));
+    const colours = await screenshot(drawn, 'no-webgl');
+    software && onward && colours > 20 && drawn.errors.length === 0
+      ? pass(`without WebGL the game draws in software (${colours} colours sampled) and goes on to level select`)
+      : fail(`without WebGL: ${drawn.trace.find(l => / frame first /.test(l)) || 'no first frame'}, ` +
+             `${onward ? '' : 'no level select, '}${colours} colours, ` +
+             `${[...drawn.errors, ...drawn.lines.filter(l => /^littlehands: cannot/.test(l))].join(' | ') || 'no errors'}`);
+  } finally {
+    await plain.close();
+  }
 } catch (error) {
   fail(`the smoke test itself failed: ${error.stack || error}`);
 } finally {
