@@ -2,10 +2,11 @@
 // time to its first frame, cold (a fresh profile) and warm (the reload after it), unthrottled and on
 // Fast 3G (1.6 Mbit/s down, 750 kbit/s up, 150 ms), served plain, gzip-compressed and
 // brotli-compressed; and what the game's frames cost the page's main thread while autoplay plays
-// level 1. Both folders are served by the same server with the same rules: compressed on the fly with
-// the same settings, hashed names kept for good, other names revalidated.
+// level 1, a second and a frame at a time. Both folders are served by the same server with the same
+// rules: compressed on the fly with the same settings, hashed names kept for good, other names
+// revalidated.
 //
-//   node bench/web/firstframe.mjs NAME=FOLDER [NAME=FOLDER ...] [--runs N] [--json FILE]
+//   node bench/web/firstframe.mjs NAME=FOLDER [NAME=FOLDER ...] [--runs N] [--json FILE] [--frames-only]
 // A folder is what is served (build-web/ of an older build, build-web/site/ of this one).
 // PUPPETEER_MODULES names the node_modules folder that holds puppeteer-core; CHROMIUM the browser.
 
@@ -26,9 +27,11 @@ const option = (name, fallback) => {
 };
 const runs = Number(option('--runs', '3'));
 const jsonOut = option('--json', '');
+const framesOnly = argv.includes('--frames-only');
+if (framesOnly) argv.splice(argv.indexOf('--frames-only'), 1);
 const builds = argv.map(a => { const [name, folder] = a.split('='); return {name, folder: path.resolve(folder)}; });
 if (builds.length === 0 || builds.some(b => !b.folder)) {
-  console.error('usage: node firstframe.mjs NAME=FOLDER [NAME=FOLDER ...] [--runs N] [--json FILE]');
+  console.error('usage: node firstframe.mjs NAME=FOLDER [NAME=FOLDER ...] [--runs N] [--json FILE] [--frames-only]');
   process.exit(2);
 }
 const require = createRequire(path.join(process.env.PUPPETEER_MODULES || '.', 'x.js'));
@@ -128,7 +131,37 @@ async function load(build, encoding, throttled) {
   return {cold, warm, coldBytes, warmBytes};
 }
 
-// What the game's frames cost the main thread: script time per second while autoplay plays level 1.
+// Each animation frame's callbacks are timed in the page (the game's frame is one of them): when a
+// frame began and how long the main thread spent on it, and when the trace said the victory show began.
+const timeFrames = () => {
+  const frames = [];
+  window.littlehandsFrames = frames;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = callback => request(time => {
+    const start = performance.now();
+    try { callback(time); } finally { frames.push([start, performance.now() - start]); }
+  });
+  const log = console.log.bind(console);
+  console.log = (...parts) => {
+    if (window.littlehandsShowAt === undefined && / show /.test(` ${parts.join(' ')} `)) window.littlehandsShowAt = performance.now();
+    log(...parts);
+  };
+};
+// The stretches of level 1 under autoplay whose frames are timed: the first drags (from two seconds
+// after the first frame), and the victory show from its start (autoplay wins level 1 after a minute).
+const playSeconds = 14;
+const showSeconds = 8;
+const showWithin = 120;
+
+// Frame times of one stretch: how many, the median, the 95th percentile and the worst.
+function frameTimes(frames, from, to) {
+  const ms = frames.filter(([start]) => start >= from && start < to).map(([, ms]) => ms).sort((a, b) => a - b);
+  const at = share => ms.length ? ms[Math.min(ms.length - 1, Math.floor(share * ms.length))] : NaN;
+  return {frames: ms.length, medianMs: at(0.5), p95Ms: at(0.95), worstMs: ms.length ? ms[ms.length - 1] : NaN};
+}
+
+// What the game's frames cost the main thread while autoplay plays level 1: script and task time a
+// second over the first drags, and the time of a frame over them and over the victory show.
 async function frameCost(build) {
   serving.root = build.folder;
   serving.encoding = 'identity';
@@ -136,25 +169,37 @@ async function frameCost(build) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setViewport(viewport);
-  await page.goto(`${base}?args=--autoplay,--seed,1,--scene,Level1Shadow`, {waitUntil: 'load'});
+  await page.evaluateOnNewDocument(timeFrames);
+  await page.goto(`${base}?args=--autoplay,--trace,--seed,1,--scene,Level1Shadow`, {waitUntil: 'load'});
   await firstFrame(page, 30);
   await new Promise(resolve => setTimeout(resolve, 2000));
   const cdp = await page.createCDPSession();
   await cdp.send('Performance.enable');
   const metric = (m, name) => m.metrics.find(x => x.name === name).value;
+  const playFrom = await page.evaluate(() => performance.now());
   const before = await cdp.send('Performance.getMetrics');
-  await new Promise(resolve => setTimeout(resolve, 10000));
+  await new Promise(resolve => setTimeout(resolve, playSeconds * 1000));
   const after = await cdp.send('Performance.getMetrics');
+  let showAt;
+  for (const end = Date.now() + showWithin * 1000; Date.now() < end;) {
+    showAt = await page.evaluate(() => window.littlehandsShowAt);
+    if (showAt !== undefined) break;
+    await new Promise(resolve => setTimeout(resolve, 200));
+  }
+  if (showAt !== undefined) await new Promise(resolve => setTimeout(resolve, showSeconds * 1000 + 500));
+  const frames = await page.evaluate(() => window.littlehandsFrames);
   await context.close();
   const seconds = metric(after, 'Timestamp') - metric(before, 'Timestamp');
   return {scriptMsPerSecond: (metric(after, 'ScriptDuration') - metric(before, 'ScriptDuration')) * 1000 / seconds,
-          taskMsPerSecond: (metric(after, 'TaskDuration') - metric(before, 'TaskDuration')) * 1000 / seconds};
+          taskMsPerSecond: (metric(after, 'TaskDuration') - metric(before, 'TaskDuration')) * 1000 / seconds,
+          play: frameTimes(frames, playFrom, playFrom + playSeconds * 1000),
+          show: showAt === undefined ? null : frameTimes(frames, showAt, showAt + showSeconds * 1000)};
 }
 
 const median = values => { const s = [...values].sort((a, b) => a - b); return s[Math.floor(s.length / 2)]; };
 const results = [];
 try {
-  for (const throttled of [false, true]) {
+  for (const throttled of framesOnly ? [] : [false, true]) {
     for (const encoding of encodings) {
       for (const build of builds) {
         const tries = [];
@@ -172,6 +217,11 @@ try {
     const cost = await frameCost(build);
     results.push({build: build.name, ...cost});
     console.log(`frames      ${build.name.padEnd(10)} main thread ${cost.taskMsPerSecond.toFixed(1)} ms a second, of it script ${cost.scriptMsPerSecond.toFixed(1)} ms (autoplay, level 1)`);
+    for (const [stretch, seconds, t] of [['drags', playSeconds, cost.play], ['show', showSeconds, cost.show]]) {
+      if (!t) { console.log(`frames      ${build.name.padEnd(10)} ${stretch}: no victory show within ${showWithin} s`); continue; }
+      console.log(`frames      ${build.name.padEnd(10)} ${stretch.padEnd(5)} ${t.frames} frames in ${seconds} s, a frame ${t.medianMs.toFixed(2)} ms ` +
+                  `(95 % within ${t.p95Ms.toFixed(2)} ms, worst ${t.worstMs.toFixed(2)} ms)`);
+    }
   }
 } finally {
   await browser.close();

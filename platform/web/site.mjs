@@ -4,20 +4,22 @@
 // their names and list this version's files. Each file that gets smaller compressed also comes as .br
 // and .gz beside it, for servers that hand out such files as they are.
 //
-//   node site.mjs BUILD_DIR WEB_SOURCES ICON_SVG RSVG_CONVERT PNGQUANT OUT_DIR
+//   node site.mjs BUILD_DIR WEB_SOURCES ICON_SVG RSVG_CONVERT PNGQUANT OUT_DIR [ZOPFLIPNG]
 // BUILD_DIR holds littlehands.js, .wasm and .data; WEB_SOURCES this folder (index.html, sw.js);
-// ICON_SVG the game's picture the icons are made from; RSVG_CONVERT the program that draws them and
-// PNGQUANT the one that makes them small (to a palette, where that looks the same to the eye).
+// ICON_SVG the game's picture the icons are made from; RSVG_CONVERT the program that draws them,
+// PNGQUANT the one that makes them small (to a palette, where that looks the same to the eye) and
+// ZOPFLIPNG, where given, the one that packs the result tighter (the same pixels, fewer bytes).
 
 import {createHash} from 'node:crypto';
 import {execFileSync} from 'node:child_process';
-import {mkdirSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {mkdirSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync} from 'node:fs';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-const [build, sources, iconSvg, rsvg, pngquant, out] = process.argv.slice(2);
+const [build, sources, iconSvg, rsvg, pngquant, out, zopflipng] = process.argv.slice(2);
 if (!out) {
-  console.error('usage: node site.mjs BUILD_DIR WEB_SOURCES ICON_SVG RSVG_CONVERT PNGQUANT OUT_DIR');
+  console.error('usage: node site.mjs BUILD_DIR WEB_SOURCES ICON_SVG RSVG_CONVERT PNGQUANT OUT_DIR [ZOPFLIPNG]');
   process.exit(2);
 }
 
@@ -63,15 +65,27 @@ const icon = (maskable) => {
 };
 // The quality floor of the palette: below it pngquant refuses, and the full-colour picture is kept.
 const paletteQuality = '70-95';
+// zopflipng reads and writes files only: it packs in a folder of its own, removed afterwards.
+const packFolder = mkdtempSync(path.join(tmpdir(), 'littlehands-icons-'));
+const pack = png => {
+  if (!zopflipng) return png;
+  const [from, to] = [path.join(packFolder, 'in.png'), path.join(packFolder, 'out.png')];
+  writeFileSync(from, png);
+  execFileSync(zopflipng, ['-y', '-m', from, to], {stdio: 'ignore'});
+  const packed = readFileSync(to);
+  return packed.length < png.length ? packed : png;
+};
 const draw = (svg, size) => {
   const png = execFileSync(rsvg, ['--width', String(size), '--height', String(size), '--format', 'png'],
                            {input: svg, maxBuffer: 1 << 26});
+  let small = png;
   try {
-    return execFileSync(pngquant, ['--quality', paletteQuality, '--speed', '1', '--strip', '-'],
-                        {input: png, maxBuffer: 1 << 26, stdio: ['pipe', 'pipe', 'ignore']});
+    small = execFileSync(pngquant, ['--quality', paletteQuality, '--speed', '1', '--strip', '-'],
+                         {input: png, maxBuffer: 1 << 26, stdio: ['pipe', 'pipe', 'ignore']});
   } catch {
-    return png;
+    // below the quality floor: the full-colour picture stays
   }
+  return pack(small);
 };
 const icons = {};
 for (const [key, size, maskable] of [['any192', 192, false], ['any512', 512, false], ['maskable512', 512, true],
@@ -79,6 +93,7 @@ for (const [key, size, maskable] of [['any192', 192, false], ['any512', 512, fal
   const png = draw(icon(maskable), size);
   icons[key] = add(hashed(`icon-${size}${maskable ? '-maskable' : ''}.png`, png), png);
 }
+rmSync(packFolder, {recursive: true, force: true});
 
 // ---- the manifest
 const manifest = {

@@ -1,6 +1,8 @@
 // The web build's site folder in headless Chromium, served from 127.0.0.1: the first frame is drawn and
 // is no blank picture, nothing aborts, a touch on a level button reaches the game; the site is
-// installable, holds no build file, plays offline after one visit and takes a new deployment whole; held
+// installable, holds no build file, plays offline after one visit and takes a new deployment whole; a
+// damaged scene file in the content is reported once, and nothing aborts; a browser without WebGL
+// draws it in software; held
 // upright it shows the turn picture and holds game time; through turns and resizes the mute button stays
 // where a tap mutes, and that tap is kept across a reload; and autoplay wins Level1Shadow with the same
 // trace as the native headless run, and the music it plays is, sample for sample, the native
@@ -36,17 +38,19 @@ const pass = what => console.log(`ok   ${what}`);
 
 // ---- a static server for the site folder, on the loopback address only, as the README asks of one: the
 // pre-compressed copy the browser accepts, the types, and the caching of hashed names. It can be taken
-// down (every request then fails as with no network), and switched to another folder (a new deployment).
+// down (every request then fails as with no network), switched to another folder (a new deployment), and
+// made to hand out the content package damaged (served as it is then, not from its compressed copies).
 const types = {'.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                '.data': 'application/octet-stream', '.webmanifest': 'application/manifest+json', '.png': 'image/png'};
-const serving = {root: path.join(root, 'site'), down: false, failing: null};
+const serving = {root: path.join(root, 'site'), down: false, failing: null, damage: null};
 const server = createServer(async (request, response) => {
   if (serving.down) { request.socket.destroy(); return; }
   const name = decodeURIComponent(new URL(request.url, 'http://127.0.0.1').pathname);
   if (serving.failing && serving.failing.test(name)) { response.writeHead(503).end(); return; }
   const file = path.join(serving.root, path.normalize(name === '/' ? '/index.html' : name));
   if (!file.startsWith(serving.root + path.sep)) { response.writeHead(403).end(); return; }
-  const accepts = request.headers['accept-encoding'] || '';
+  const damaged = serving.damage && name.endsWith('.data');
+  const accepts = damaged ? '' : request.headers['accept-encoding'] || '';
   const headers = {'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Vary': 'Accept-Encoding',
                    'Cache-Control': /\.[0-9a-f]{12}\./.test(name) ? 'public, max-age=31536000, immutable' : 'no-cache'};
   for (const [encoding, suffix] of [['br', '.br'], ['gzip', '.gz']]) {
@@ -64,7 +68,7 @@ const server = createServer(async (request, response) => {
     response.writeHead(404).end();
     return;
   }
-  response.writeHead(200, headers).end(body);
+  response.writeHead(200, headers).end(damaged ? serving.damage(body) : body);
 });
 await new Promise(resolve => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}`;
@@ -83,9 +87,10 @@ async function openGame(args, viewport, context = browser, prepare = undefined) 
   const page = await context.newPage();
   await page.setViewport(viewport);
   if (prepare) await page.evaluateOnNewDocument(prepare);
-  const game = {page, trace: [], errors: []};
+  const game = {page, trace: [], errors: [], lines: []};
   page.on('console', message => {
     const text = message.text();
+    game.lines.push(text);
     if (/^\d+\.\d{3} \S+/.test(text)) game.trace.push(text);
     if (/Aborted\(|RuntimeError|Uncaught|^ERROR:/.test(text)) game.errors.push(text);
   });
@@ -414,6 +419,28 @@ try {
                                    : fail(`a failed download: retry picture ${sad ? 'shown' : 'missing'}, the retry did not load the game`);
   await unlucky.close();
 
+  // ---- a scene file damaged in the content package: the loader's error is thrown, caught and reported
+  // once, naming the file and the line, as natively; nothing aborts, and no scene starts.
+  const spoilt = await browser.createBrowserContext();
+  serving.damage = body => {
+    // The comma after the first object's id becomes a semicolon: that scene is no JSON any more.
+    const at = body.indexOf('"id": "background",');
+    const copy = Buffer.from(body);
+    if (at >= 0) copy[at + '"id": "background"'.length] = ';'.charCodeAt(0);
+    return copy;
+  };
+  const broken = await openGame(['--trace'], tablet, spoilt);
+  const reported = line => /littlehands: \S*scenes\/\w+\.json: malformed JSON near line \d+/.test(line);
+  await until(() => broken.lines.some(reported), 20);
+  await new Promise(resolve => setTimeout(resolve, 1000));
+  serving.damage = null;
+  const reports = broken.lines.filter(reported);
+  reports.length === 1 && broken.errors.length === 0 && !broken.trace.some(l => / scene /.test(l))
+    ? pass(`a damaged scene file is reported once, and nothing aborts: ${reports[0].replace(/ \[json[\s\S]*/, '')}`)
+    : fail(`a damaged scene file: ${reports.length} reports, errors ${broken.errors.join(' | ') || 'none'}, ` +
+           `scenes ${broken.trace.filter(l => / scene /.test(l)).join(', ') || 'none'}`);
+  await spoilt.close();
+
   // ---- a phone held upright: the picture of a device turning, and game time held (the boot scene would
   // go on to level select after 5 s); turned sideways, the game goes on.
   const phoneUpright = {width: 412, height: 915, deviceScaleFactor: 2.625, hasTouch: true, isMobile: true};
@@ -504,6 +531,28 @@ try {
 
   // ---- the music as the browser plays it, against the native generator's for the boot's seed
   await compareMusic();
+
+  // ---- a browser without WebGL (a blocked graphics card, WebGL switched off): the game draws with
+  // SDL's software renderer, and plays on to level select.
+  const plain = await puppeteer.launch({
+    executablePath: process.env.CHROMIUM || '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-3d-apis', '--autoplay-policy=no-user-gesture-required'],
+  });
+  try {
+    const drawn = await openGame(['--trace'], viewport, plain);
+    const software = await firstFrame(drawn) && await until(() => drawn.trace.some(l => / frame first software /.test(l)), 5);
+    const onward = software && await until(traced(drawn, 'scene SellectScene'), 15);
+    await new Promise(resolve => setTimeout(resolve, 500));
+    const colours = await screenshot(drawn, 'no-webgl');
+    software && onward && colours > 20 && drawn.errors.length === 0
+      ? pass(`without WebGL the game draws in software (${colours} colours sampled) and goes on to level select`)
+      : fail(`without WebGL: ${drawn.trace.find(l => / frame first /.test(l)) || 'no first frame'}, ` +
+             `${onward ? '' : 'no level select, '}${colours} colours, ` +
+             `${[...drawn.errors, ...drawn.lines.filter(l => /^littlehands: cannot/.test(l))].join(' | ') || 'no errors'}`);
+  } finally {
+    await plain.close();
+  }
 } catch (error) {
   fail(`the smoke test itself failed: ${error.stack || error}`);
 } finally {
