@@ -559,23 +559,37 @@ void SpriteTextures::AwaitRasterised(double seconds) {
 }
 
 void SpriteTextures::FreeUnused() {
+    RetireUnused();
+    while (FreeOneUnused()) {
+    }
+}
+
+void SpriteTextures::RetireUnused() {
     // Pictures the last scene's frames were making for themselves are not needed any more either.
     std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
     // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.
-    std::erase_if(turned, [&](auto& turn) {
-        if (turn.second.entry.lastUsed >= frame) return false;
-        SDL_DestroyTexture(turn.second.entry.picture.texture);
-        bytes -= turn.second.entry.bytes;
-        return true;
-    });
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.lastUsed < frame) {
-            Free(it->second);
-            it = textures.erase(it);
-        } else {
-            ++it;
+    retiredBefore = frame;
+}
+
+bool SpriteTextures::FreeOneUnused() {
+    if (!retiredBefore) return false;
+    // Freeing a big picture hands its memory back to the system, which can take a few milliseconds
+    // while other threads rasterise: one at a time, turned ones first (freeing an upright frees its turns).
+    for (auto it = turned.begin(); it != turned.end(); ++it)
+        if (it->second.entry.lastUsed < retiredBefore) {
+            SDL_DestroyTexture(it->second.entry.picture.texture);
+            bytes -= it->second.entry.bytes;
+            turned.erase(it);
+            return true;
         }
-    }
+    for (auto it = textures.begin(); it != textures.end(); ++it)
+        if (it->second.lastUsed < retiredBefore) {
+            Free(it->second);
+            textures.erase(it);
+            return true;
+        }
+    retiredBefore = 0;
+    return false;
 }
 
 void SpriteTextures::EndFrame() {

@@ -83,6 +83,11 @@ public:
     // Frees the pictures no prefetch has asked for since the last frame was drawn. Called once the next
     // scene's pictures are prefetched, it frees those of the scene that is gone but the ones they share.
     void FreeUnused();
+    // FreeUnused in slices: marks those pictures as unused, and FreeOneUnused frees one of them (false
+    // when none is left), so that a switch frees the last scene's pictures while it waits for the next
+    // scene's, a few at a time. A picture a frame asks for again in between is kept.
+    void RetireUnused();
+    bool FreeOneUnused();
     // The sprite rasterised at least at `shownWidth` x `shownHeight` px (both rounded), holding at least
     // the area that `shows`, or an empty picture when it cannot be drawn or there is no renderer yet.
     // Valid until the next EndFrame. A picture asked for with an area its part lacks (it moved, or shows
@@ -189,6 +194,8 @@ private:
     size_t budget;
     size_t bytes = 0;
     uint64_t frame = 1;
+    // Pictures last used before this frame are unused and freed one at a time (0: none is).
+    uint64_t retiredBefore = 0;
     uint64_t rasterised = 0, rasterisedAtLastTrim = 0;
     int maxSide = MaxSide;
     // What the renderer's textures hold without converting; before it is known, what most renderers take.
