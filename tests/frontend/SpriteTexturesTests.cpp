@@ -183,6 +183,39 @@ TEST_F(TexturesTest, ASwitchMakesTheNextScenesPicturesAheadAndFreesTheLastScenes
     EXPECT_EQ(textures.Bytes(), 400u * 200 * 4 + 800u * 800 * 4);
 }
 
+// A window frees the last scene's pictures a few at a time while the next scene's are made: one a call,
+// the shared and the prefetched kept, and one that a frame asks for again in between kept too.
+TEST_F(TexturesTest, TheLastScenesPicturesAreFreedOneAtATimeButThoseAskedForAgain) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteId twotone = sprites.Find("twotone"), holey = sprites.Find("holey");
+    textures.Get(twotone, 400, 200);
+    textures.Get(twotone, 40, 20);
+    textures.Get(holey, 10, 10);
+    textures.EndFrame();
+    ASSERT_EQ(textures.Count(), 3u);
+    EXPECT_FALSE(textures.FreeOneUnused()) << "nothing is retired before a switch";
+    // The next scene shares the big two-tone picture and shows the holey one at a new size.
+    textures.Prefetch(twotone, 400, 200, false);
+    textures.Prefetch(holey, 30, 30, false);
+    textures.RetireUnused();
+    EXPECT_EQ(textures.Count(), 3u) << "retiring frees nothing yet";
+    ASSERT_TRUE(textures.FreeOneUnused());
+    EXPECT_EQ(textures.Count(), 2u) << "one at a time";
+    // Both small ones asked for again (a frame drawn meanwhile): the one freed is made again, the other
+    // is kept.
+    const uint64_t before = textures.Rasterised();
+    EXPECT_EQ(textures.Get(twotone, 40, 20).width, 40);
+    EXPECT_EQ(textures.Get(holey, 10, 10).width, 10);
+    EXPECT_EQ(textures.Rasterised(), before + 1);
+    EXPECT_FALSE(textures.FreeOneUnused()) << "the one left was asked for again";
+    EXPECT_EQ(textures.Count(), 3u);
+    for (int i = 0; i < 5000 && !textures.PrefetchReady(); ++i)
+        if (!textures.HelpRasterise()) SDL_Delay(1);
+    EXPECT_EQ(textures.Get(holey, 30, 30).width, 30);
+    EXPECT_EQ(textures.Get(twotone, 400, 200).width, 400);
+    EXPECT_EQ(textures.Rasterised(), before + 2) << "the shared picture was never freed";
+}
+
 TEST_F(TexturesTest, AWindowGoesOnWithoutABigPictureFirstAskedForUntilItIsMade) {
     struct Case {
         const char* name;
