@@ -151,11 +151,17 @@ SpriteTextures::Area SdlPainter::Shows(const DrawItem& item, const Placement& p,
 }
 
 void SdlPainter::Prefetch(const DrawList& list, int width, int height, bool preview) {
+    Ask(list, width, height, [&](SpriteId sprite, const Placement& p, const SpriteTextures::Area& shows) {
+        textures.Prefetch(sprite, p.width, p.height, preview, shows);
+    });
+}
+
+template <class Asking>
+void SdlPainter::Ask(const DrawList& list, int width, int height, Asking ask) {
     Placement p;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (const DrawItem& item : list.items)
-        if (Place(item, list, w, h, p))
-            textures.Prefetch(item.sprite, p.width, p.height, preview, Shows(item, p, w, h));
+        if (Place(item, list, w, h, p)) ask(item.sprite, p, Shows(item, p, w, h));
 }
 
 bool SdlPainter::MakeLayer(int width, int height) {
@@ -374,6 +380,10 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
         layerItems.items.clear();
         layerPictures.clear();
     }
+    // The pictures this frame shows for the first time are all started before any is waited for.
+    Ask(list, width, height, [&](SpriteId sprite, const Placement& p, const SpriteTextures::Area& shows) {
+        textures.Expect(sprite, p.width, p.height, shows);
+    });
     const size_t count = list.items.size();
     size_t held = SameView(list, layerItems) ? SameBack(list.items, layerItems.items) : 0;
     if (held < layerItems.items.size()) {  // the layer shows something this list no longer has

@@ -53,6 +53,9 @@ private:
     };
     // False when the item would not show (too small, not a number, or off the target).
     static bool Place(const DrawItem& item, const DrawList& list, float width, float height, Placement& out);
+    // Calls `ask(sprite, placement, shows)` for each item of the list that lands on a width x height target.
+    template <class Asking>
+    void Ask(const DrawList& list, int width, int height, Asking ask);
     // The part of an item's picture that lands on a width x height px target: all of a turned or
     // mirrored one.
     static SpriteTextures::Area Shows(const DrawItem& item, const Placement& place, float width, float height);

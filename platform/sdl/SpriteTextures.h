@@ -60,6 +60,10 @@ public:
     // pictures, while the window opens). Needs no renderer. With `preview`, a big picture also gets a
     // quick one at half the size, which Get hands out until the sharp one is ready.
     void Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview, const Area& shows = {});
+    // Starts rasterising, on other cores, a small picture that a frame about to be drawn will Get and that
+    // is not made yet, so that a frame with several new pictures (eight that grow a step at once) waits
+    // for them side by side rather than one after the other. Get then waits for it as for a prefetch.
+    void Expect(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows = {});
     // True when the last frame showed a preview in place of a picture: frames should go on being drawn,
     // even unchanged, until the sharp picture is shown.
     bool Refining() const { return previewInLastFrame; }
@@ -169,6 +173,8 @@ private:
                static_cast<uint64_t>(stepY + 0x8000);
     }
     bool MakePlan(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows, Plan& plan) const;
+    // A picture already made up to ReuseSteps sharper than the plan's that Get takes in its place, or null.
+    Entry* Sharper(SpriteId sprite, const Plan& plan);
     int CappedStep(float natural, float shown) const;
     SDL_Surface* RasteriseNow(SpriteId sprite, int width, int height, SDL_Rect part);
     bool Rasterise(SpriteId sprite, int width, int height, const Area& shows, Entry& entry);
