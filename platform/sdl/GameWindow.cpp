@@ -326,6 +326,7 @@ void GameWindow::Handle(const SDL_Event& e) {
             painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
             painter->Textures().WaitForPictures(false);
             painter->Textures().UseDiskCache(rasterCache.get());
+            comingPrefetched = 0;  // a switch under way asks the new cache for all its pictures
             mustDraw = true;
             break;
         default:
@@ -453,9 +454,8 @@ bool GameWindow::Open(std::string& error) {
 }
 
 void GameWindow::StartSwitch() {
-    DrawList coming;
     world.BuildDrawList(coming);
-    painter->Prefetch(coming, pixelWidth, pixelHeight, false);
+    comingPrefetched = 0;
     painter->Textures().RetireUnused();
     drawnScene = world.SceneName();
     switching = true;
@@ -473,6 +473,13 @@ bool GameWindow::SwitchDone() {
     uint64_t now = SDL_GetPerformanceCounter();
     for (;; now = SDL_GetPerformanceCounter()) {
         if (now >= until) return false;
+        // The pictures are asked for one item at a time: reading a picture's file and queueing it took
+        // up to 20 ms on a busy machine. All before any of the last scene's is freed, as some are shared.
+        if (comingPrefetched < coming.items.size()) {
+            painter->Prefetch(coming, pixelWidth, pixelHeight, false, comingPrefetched, comingPrefetched + 1);
+            ++comingPrefetched;
+            continue;
+        }
         if (textures.AdoptReady()) continue;
         // The last scene's pictures are freed while the next scene's are made.
         if (textures.FreeOneUnused()) continue;

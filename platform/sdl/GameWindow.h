@@ -112,6 +112,9 @@ private:
     uint64_t lastTick = 0;
     std::string drawnScene;  // the scene whose pictures the painter holds
     bool switching = false;
+    // The next scene as its first frame will show it, and how many of its items have been prefetched.
+    DrawList coming;
+    size_t comingPrefetched = 0;
     uint64_t switchStart = 0;
     uint64_t passStart = 0;  // when the current pass of the loop began
     std::FILE* passLog = nullptr;
