@@ -169,7 +169,9 @@ TEST(Window, ASwitchToSlowPicturesKeepsTheLoopGoingAndThenShowsThem) {
     const double pictureMs = times[1];
     // More pictures than the machine has cores, so that a loop that lent a hand would make one.
     const int pictures = static_cast<int>(std::thread::hardware_concurrency()) * 2 + 8;
-    auto place = [](int i) { return Vec3{-7.0f + 2.0f * static_cast<float>(i % 8), -4.0f + 2.0f * static_cast<float>(i / 8 % 5), 0}; };
+    auto place = [](int i) {
+        return Vec3{-7.0f + 2.0f * static_cast<float>(i % 8), -4.0f + 2.0f * static_cast<float>(i / 8 % 5), 0};
+    };
     std::string objects;
     for (int i = 0; i < pictures; ++i) {
         const std::string name = "slow" + std::to_string(i);
