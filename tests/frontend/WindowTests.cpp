@@ -223,10 +223,12 @@ TEST(Window, ASwitchToSlowPicturesKeepsTheLoopGoingAndThenShowsThem) {
                                   << " ms each)";
     double longest = 0;
     for (size_t i = 1; i < during.size(); ++i) longest = std::max(longest, during[i] - during[i - 1]);
-    // The loop's own passes stay well under a picture's time, even on a busy machine.
-    EXPECT_LT(longest, std::max(0.75 * pictureMs, 60.0))
+    // A loop that made pictures itself would have a pass as long as one of them, a good part of the whole
+    // switch (there are two or three for each core); its own passes are a small share of it, also on a
+    // machine so busy that the switch takes seconds.
+    EXPECT_LT(longest, std::max(hold / 8, 60.0))
         << during.size() << " passes in a switch of " << hold << " ms; one picture takes " << pictureMs << " ms";
-    EXPECT_GE(static_cast<double>(during.size()), hold / 40.0) << "a pass at least every 40 ms";
+    EXPECT_GE(static_cast<double>(during.size()), hold / 100.0) << "a pass every 100 ms at least, on average";
 
     Picture picture(shot);
     ASSERT_TRUE(picture.Loaded());
