@@ -294,7 +294,10 @@ show_cpu() {
 # The switches of a pass log, and how many had a loop pass over 33 ms within a second of them:
 # "switches over33 longest_ms".
 switch_gaps() {
+    # n starts at 0: left unset, the first pass went in under "" and the window's opening counted as a
+    # switch, over 33 ms from its first pass.
     awk '
+        BEGIN { n = 0 }
         $1 == "switch" { next }
         { t[n] = $1; scene[n] = $2; n++ }
         END {

@@ -26,9 +26,15 @@
 namespace lh {
 
 namespace {
-// How long, at most, a pass of the loop rasterises (or waits for) the next scene's pictures before it
-// handles the events that came in meanwhile: a frame's time, the longest events wait at any time.
-constexpr double HelpSeconds = 1.0 / 60;
+// How long, at most, a pass of the loop spends on the next scene's pictures (making textures of those
+// that are ready, waiting for the rest) before it handles the events that came in meanwhile: well under
+// a frame's time, so that with the sleep before it and the first frame after it no pass comes later
+// than two frames after the last.
+constexpr double SwitchPassSeconds = 0.006;
+// The first frame of a new scene draws the whole screen, in software some milliseconds: once the
+// pictures are all there, it is drawn in the same pass only when that pass has used less than this, else
+// at the start of the next.
+constexpr double DrawAfterSwitchSeconds = 0.002;
 constexpr float MmPerInch = 25.4f;
 
 // --watch looks at the files twice a second: an edit shows about as soon as it is saved, and walking the
@@ -320,6 +326,7 @@ void GameWindow::Handle(const SDL_Event& e) {
             painter = std::make_unique<SdlPainter>(renderer, world.Sprites(), assets);
             painter->Textures().WaitForPictures(false);
             painter->Textures().UseDiskCache(rasterCache.get());
+            comingPrefetched = 0;  // a switch under way asks the new cache for all its pictures
             mustDraw = true;
             break;
         default:
@@ -447,10 +454,9 @@ bool GameWindow::Open(std::string& error) {
 }
 
 void GameWindow::StartSwitch() {
-    DrawList coming;
     world.BuildDrawList(coming);
-    painter->Prefetch(coming, pixelWidth, pixelHeight, false);
-    painter->Textures().FreeUnused();
+    comingPrefetched = 0;
+    painter->Textures().RetireUnused();
     drawnScene = world.SceneName();
     switching = true;
     switchStart = SDL_GetPerformanceCounter();
@@ -459,20 +465,28 @@ void GameWindow::StartSwitch() {
 bool GameWindow::SwitchDone() {
     if (!switching) return true;
     SpriteTextures& textures = painter->Textures();
-    // This thread lends a hand for a few milliseconds a pass, then handles what came in meanwhile. With
-    // nothing left to lend a hand with, it waits for the pictures being made, and draws the moment the
-    // last one is.
-    // The pass's own work (the scene's load) counts in its frame's time. Textures are made of the
-    // pictures as they come in, a few a pass, so the first frame of the scene does not make them all.
+    // The pictures are made on the rasteriser's threads; this one makes textures of those that are
+    // ready, a few a pass, and waits for the rest only until its pass has used its share. It never
+    // rasterises itself: a picture (or a band of one) can take longer than a frame.
     const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
-    const uint64_t until = passStart + static_cast<uint64_t>(frequency * HelpSeconds);
-    for (;;) {
-        const uint64_t now = SDL_GetPerformanceCounter();
-        if (now > until) return false;
+    const uint64_t until = passStart + static_cast<uint64_t>(frequency * SwitchPassSeconds);
+    uint64_t now = SDL_GetPerformanceCounter();
+    for (;; now = SDL_GetPerformanceCounter()) {
+        if (now >= until) return false;
+        // The pictures are asked for one item at a time: reading a picture's file and queueing it took
+        // up to 20 ms on a busy machine. All before any of the last scene's is freed, as some are shared.
+        if (comingPrefetched < coming.items.size()) {
+            painter->Prefetch(coming, pixelWidth, pixelHeight, false, comingPrefetched, comingPrefetched + 1);
+            ++comingPrefetched;
+            continue;
+        }
         if (textures.AdoptReady()) continue;
+        // The last scene's pictures are freed while the next scene's are made.
+        if (textures.FreeOneUnused()) continue;
         if (textures.PrefetchReady()) break;
-        if (!textures.HelpRasterise()) textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
+        textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
     }
+    if (now - passStart > static_cast<uint64_t>(frequency * DrawAfterSwitchSeconds)) return false;
     switching = false;
     // The wait was no game time: the new scene starts from its first step, as the trace has it.
     lastTick = SDL_GetPerformanceCounter();
@@ -480,8 +494,7 @@ bool GameWindow::SwitchDone() {
     mustDraw = true;
     if (passLog)
         std::fprintf(passLog, "switch %s %.3f\n", drawnScene.c_str(),
-                     static_cast<double>(lastTick - switchStart) * 1000.0 /
-                         static_cast<double>(SDL_GetPerformanceFrequency()));
+                     static_cast<double>(lastTick - switchStart) * 1000.0 / frequency);
     return true;
 }
 
@@ -544,11 +557,11 @@ bool GameWindow::Frame() {
     input.PressUsed(world.PressClaimed());
     if (running) Act(exits.Tick(static_cast<double>(SDL_GetTicks64()) / 1000.0));
     if (running && world.SceneName() != drawnScene) {
+        // The pass that loaded the scene came after a sleep and a step: the wait for its pictures
+        // begins in the next.
         StartSwitch();
-        if (!SwitchDone()) {
-            LogPass();
-            return running;
-        }
+        LogPass();
+        return running;
     }
     if (running && (steps > 0 || mustDraw)) DrawIfChanged();
     LogPass();

@@ -72,7 +72,8 @@ private:
     // A new scene has loaded: its pictures are rasterised on other cores while the old scene stays on
     // screen, and the old scene's pictures are freed. Game time stands still until they are ready.
     void StartSwitch();
-    // True when no switch waits for its pictures (any more).
+    // True when no switch waits for its pictures (any more). While one does, each pass spends only a
+    // slice of a frame on it, so the loop keeps coming round at the pace of the game's steps.
     bool SwitchDone();
     void LogPass();
     // --watch: looks for an author's edits now and then; a good one restarts the scene with its pictures
@@ -111,6 +112,9 @@ private:
     uint64_t lastTick = 0;
     std::string drawnScene;  // the scene whose pictures the painter holds
     bool switching = false;
+    // The next scene as its first frame will show it, and how many of its items have been prefetched.
+    DrawList coming;
+    size_t comingPrefetched = 0;
     uint64_t switchStart = 0;
     uint64_t passStart = 0;  // when the current pass of the loop began
     std::FILE* passLog = nullptr;

@@ -150,12 +150,18 @@ SpriteTextures::Area SdlPainter::Shows(const DrawItem& item, const Placement& p,
             std::clamp((w - left) / p.width, 0.0f, 1.0f), std::clamp((h - top) / p.height, 0.0f, 1.0f)};
 }
 
-void SdlPainter::Prefetch(const DrawList& list, int width, int height, bool preview) {
+void SdlPainter::Prefetch(const DrawList& list, int width, int height, bool preview, size_t from, size_t to) {
+    Ask(list, from, to, width, height, [&](SpriteId sprite, const Placement& p, const SpriteTextures::Area& shows) {
+        textures.Prefetch(sprite, p.width, p.height, preview, shows);
+    });
+}
+
+template <class Asking>
+void SdlPainter::Ask(const DrawList& list, size_t from, size_t to, int width, int height, Asking ask) {
     Placement p;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    for (const DrawItem& item : list.items)
-        if (Place(item, list, w, h, p))
-            textures.Prefetch(item.sprite, p.width, p.height, preview, Shows(item, p, w, h));
+    for (size_t i = from; i < std::min(to, list.items.size()); ++i)
+        if (Place(list.items[i], list, w, h, p)) ask(list.items[i].sprite, p, Shows(list.items[i], p, w, h));
 }
 
 bool SdlPainter::MakeLayer(int width, int height) {
@@ -374,6 +380,11 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
         layerItems.items.clear();
         layerPictures.clear();
     }
+    // The pictures this frame shows for the first time are all started before any is waited for.
+    Ask(list, 0, list.items.size(), width, height,
+        [&](SpriteId sprite, const Placement& p, const SpriteTextures::Area& shows) {
+            textures.Expect(sprite, p.width, p.height, shows);
+        });
     const size_t count = list.items.size();
     size_t held = SameView(list, layerItems) ? SameBack(list.items, layerItems.items) : 0;
     if (held < layerItems.items.size()) {  // the layer shows something this list no longer has

@@ -28,7 +28,9 @@ public:
     void SetTargetFormat(Uint32 format);
     // Starts rasterising the pictures a Draw of this list at width x height px will need; with
     // `preview`, big ones may first be drawn from a quick half-size picture (see Refining).
-    void Prefetch(const DrawList& list, int width, int height, bool preview);
+    // Only the items [from, to) of the list, so that a long list can be prefetched a slice at a time.
+    void Prefetch(const DrawList& list, int width, int height, bool preview, size_t from = 0,
+                  size_t to = static_cast<size_t>(-1));
     // True when the last Draw showed a preview: draw again, even unchanged, until it is sharp.
     bool Refining() const { return textures.Refining(); }
     // True when `next` would show on a width x height px target as `shown` did: the same lists, except
@@ -53,6 +55,10 @@ private:
     };
     // False when the item would not show (too small, not a number, or off the target).
     static bool Place(const DrawItem& item, const DrawList& list, float width, float height, Placement& out);
+    // Calls `ask(sprite, placement, shows)` for each item [from, to) of the list that lands on a width x
+    // height target.
+    template <class Asking>
+    void Ask(const DrawList& list, size_t from, size_t to, int width, int height, Asking ask);
     // The part of an item's picture that lands on a width x height px target: all of a turned or
     // mirrored one.
     static SpriteTextures::Area Shows(const DrawItem& item, const Placement& place, float width, float height);

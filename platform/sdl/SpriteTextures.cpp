@@ -478,6 +478,32 @@ SpriteTextures::Picture SpriteTextures::StandIn(SpriteId sprite) {
     return best->picture;
 }
 
+SpriteTextures::Entry* SpriteTextures::Sharper(SpriteId sprite, const Plan& plan) {
+    for (int dy = 0; dy <= ReuseSteps; ++dy)
+        for (int dx = 0; dx <= ReuseSteps; ++dx) {
+            auto it = textures.find(Key(sprite, plan.stepX + dx, plan.stepY + dy));
+            if (it != textures.end() && Holds(it->second.picture, plan.shows)) return &it->second;
+        }
+    return nullptr;
+}
+
+void SpriteTextures::Expect(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows) {
+    Plan plan;
+    if (!MakePlan(sprite, shownWidth, shownHeight, shows, plan)) return;
+    // A big one is Get's to start (it may not be waited for); one made, or being made, or one that a
+    // sharper picture stands for, needs nothing.
+    if (static_cast<long>(plan.width) * plan.height >= PreviewPixels || textures.count(plan.key) ||
+        prefetched.count(plan.key) || Sharper(sprite, plan) || !Svg(sprite))
+        return;
+    auto pending = std::make_unique<Pending>();
+    pending->sprite = sprite;
+    pending->width = plan.width;
+    pending->height = plan.height;
+    pending->part = PartFor(shows, plan.width, plan.height);
+    Start(*pending);
+    prefetched.emplace(plan.key, std::move(pending));
+}
+
 SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows) {
     Plan plan;
     if (!renderer || !MakePlan(sprite, shownWidth, shownHeight, shows, plan)) return {};
@@ -507,13 +533,10 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
         return e.picture;
     }
     // A sharper picture already made (a shrinking animation) is good enough.
-    for (int dy = 0; dy <= ReuseSteps; ++dy)
-        for (int dx = 0; dx <= ReuseSteps; ++dx) {
-            auto it = textures.find(Key(sprite, stepX + dx, stepY + dy));
-            if (it == textures.end() || !Holds(it->second.picture, shows)) continue;
-            it->second.lastUsed = frame;
-            return it->second.picture;
-        }
+    if (Entry* sharper = Sharper(sprite, plan)) {
+        sharper->lastUsed = frame;
+        return sharper->picture;
+    }
     if (!waitForPictures && wantW * wantH >= PreviewPixels && Svg(sprite)) {
         // A big picture first shown in the middle of a scene (the show's dark screen): rasterising it
         // here would hold the frame up for longer than a frame, which is seen; a frame or two without
@@ -559,23 +582,37 @@ void SpriteTextures::AwaitRasterised(double seconds) {
 }
 
 void SpriteTextures::FreeUnused() {
+    RetireUnused();
+    while (FreeOneUnused()) {
+    }
+}
+
+void SpriteTextures::RetireUnused() {
     // Pictures the last scene's frames were making for themselves are not needed any more either.
     std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
     // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.
-    std::erase_if(turned, [&](auto& turn) {
-        if (turn.second.entry.lastUsed >= frame) return false;
-        SDL_DestroyTexture(turn.second.entry.picture.texture);
-        bytes -= turn.second.entry.bytes;
-        return true;
-    });
-    for (auto it = textures.begin(); it != textures.end();) {
-        if (it->second.lastUsed < frame) {
-            Free(it->second);
-            it = textures.erase(it);
-        } else {
-            ++it;
+    retiredBefore = frame;
+}
+
+bool SpriteTextures::FreeOneUnused() {
+    if (!retiredBefore) return false;
+    // Freeing a big picture hands its memory back to the system, which can take a few milliseconds
+    // while other threads rasterise: one at a time, turned ones first (freeing an upright frees its turns).
+    for (auto it = turned.begin(); it != turned.end(); ++it)
+        if (it->second.entry.lastUsed < retiredBefore) {
+            SDL_DestroyTexture(it->second.entry.picture.texture);
+            bytes -= it->second.entry.bytes;
+            turned.erase(it);
+            return true;
         }
-    }
+    for (auto it = textures.begin(); it != textures.end(); ++it)
+        if (it->second.lastUsed < retiredBefore) {
+            Free(it->second);
+            textures.erase(it);
+            return true;
+        }
+    retiredBefore = 0;
+    return false;
 }
 
 void SpriteTextures::EndFrame() {

@@ -60,6 +60,10 @@ public:
     // pictures, while the window opens). Needs no renderer. With `preview`, a big picture also gets a
     // quick one at half the size, which Get hands out until the sharp one is ready.
     void Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview, const Area& shows = {});
+    // Starts rasterising, on other cores, a small picture that a frame about to be drawn will Get and that
+    // is not made yet, so that a frame with several new pictures (eight that grow a step at once) waits
+    // for them side by side rather than one after the other. Get then waits for it as for a prefetch.
+    void Expect(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows = {});
     // True when the last frame showed a preview in place of a picture: frames should go on being drawn,
     // even unchanged, until the sharp picture is shown.
     bool Refining() const { return previewInLastFrame; }
@@ -83,6 +87,11 @@ public:
     // Frees the pictures no prefetch has asked for since the last frame was drawn. Called once the next
     // scene's pictures are prefetched, it frees those of the scene that is gone but the ones they share.
     void FreeUnused();
+    // FreeUnused in slices: marks those pictures as unused, and FreeOneUnused frees one of them (false
+    // when none is left), so that a switch frees the last scene's pictures while it waits for the next
+    // scene's, a few at a time. A picture a frame asks for again in between is kept.
+    void RetireUnused();
+    bool FreeOneUnused();
     // The sprite rasterised at least at `shownWidth` x `shownHeight` px (both rounded), holding at least
     // the area that `shows`, or an empty picture when it cannot be drawn or there is no renderer yet.
     // Valid until the next EndFrame. A picture asked for with an area its part lacks (it moved, or shows
@@ -164,6 +173,8 @@ private:
                static_cast<uint64_t>(stepY + 0x8000);
     }
     bool MakePlan(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows, Plan& plan) const;
+    // A picture already made up to ReuseSteps sharper than the plan's that Get takes in its place, or null.
+    Entry* Sharper(SpriteId sprite, const Plan& plan);
     int CappedStep(float natural, float shown) const;
     SDL_Surface* RasteriseNow(SpriteId sprite, int width, int height, SDL_Rect part);
     bool Rasterise(SpriteId sprite, int width, int height, const Area& shows, Entry& entry);
@@ -189,6 +200,8 @@ private:
     size_t budget;
     size_t bytes = 0;
     uint64_t frame = 1;
+    // Pictures last used before this frame are unused and freed one at a time (0: none is).
+    uint64_t retiredBefore = 0;
     uint64_t rasterised = 0, rasterisedAtLastTrim = 0;
     int maxSide = MaxSide;
     // What the renderer's textures hold without converting; before it is known, what most renderers take.

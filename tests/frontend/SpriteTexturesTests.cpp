@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <thread>
 
 #include "MemoryAssets.h"
@@ -37,6 +38,18 @@ protected:
     void TearDown() override {
         if (renderer) SDL_DestroyRenderer(renderer);
         if (surface) SDL_FreeSurface(surface);
+    }
+
+    // Textures as a window keeps them (it does not wait for big pictures), with the two-tone picture made
+    // at `madeBefore` px wide by an earlier frame (none at 0).
+    std::unique_ptr<SpriteTextures> WindowTextures(int madeBefore) {
+        auto textures = std::make_unique<SpriteTextures>(renderer, sprites, assets);
+        textures->WaitForPictures(false);
+        if (madeBefore) {
+            textures->Get(sprites.Find("twotone"), static_cast<float>(madeBefore), madeBefore / 2.0f);
+            textures->EndFrame();
+        }
+        return textures;
     }
 
     MemoryAssets assets;
@@ -183,6 +196,66 @@ TEST_F(TexturesTest, ASwitchMakesTheNextScenesPicturesAheadAndFreesTheLastScenes
     EXPECT_EQ(textures.Bytes(), 400u * 200 * 4 + 800u * 800 * 4);
 }
 
+// A window frees the last scene's pictures a few at a time while the next scene's are made: one a call,
+// the shared and the prefetched kept, and one that a frame asks for again in between kept too.
+TEST_F(TexturesTest, TheLastScenesPicturesAreFreedOneAtATimeButThoseAskedForAgain) {
+    SpriteTextures textures(renderer, sprites, assets);
+    SpriteId twotone = sprites.Find("twotone"), holey = sprites.Find("holey");
+    textures.Get(twotone, 400, 200);
+    textures.Get(twotone, 40, 20);
+    textures.Get(holey, 10, 10);
+    textures.EndFrame();
+    ASSERT_EQ(textures.Count(), 3u);
+    EXPECT_FALSE(textures.FreeOneUnused()) << "nothing is retired before a switch";
+    // The next scene shares the big two-tone picture and shows the holey one at a new size.
+    textures.Prefetch(twotone, 400, 200, false);
+    textures.Prefetch(holey, 30, 30, false);
+    textures.RetireUnused();
+    EXPECT_EQ(textures.Count(), 3u) << "retiring frees nothing yet";
+    ASSERT_TRUE(textures.FreeOneUnused());
+    EXPECT_EQ(textures.Count(), 2u) << "one at a time";
+    // Both small ones asked for again (a frame drawn meanwhile): the one freed is made again, the other
+    // is kept.
+    const uint64_t before = textures.Rasterised();
+    EXPECT_EQ(textures.Get(twotone, 40, 20).width, 40);
+    EXPECT_EQ(textures.Get(holey, 10, 10).width, 10);
+    EXPECT_EQ(textures.Rasterised(), before + 1);
+    EXPECT_FALSE(textures.FreeOneUnused()) << "the one left was asked for again";
+    EXPECT_EQ(textures.Count(), 3u);
+    for (int i = 0; i < 5000 && !textures.PrefetchReady(); ++i)
+        if (!textures.HelpRasterise()) SDL_Delay(1);
+    EXPECT_EQ(textures.Get(holey, 30, 30).width, 30);
+    EXPECT_EQ(textures.Get(twotone, 400, 200).width, 400);
+    EXPECT_EQ(textures.Rasterised(), before + 2) << "the shared picture was never freed";
+}
+
+// A frame's new small pictures are started on other cores before the frame asks for them, and the frame
+// takes them up as it would have made them; what a frame would not make at that size is not started.
+TEST_F(TexturesTest, PicturesAFrameExpectsAreMadeAheadOnlyWhereItWouldMakeThem) {
+    struct Case {
+        const char* name;
+        int madeBefore;  // width of the picture made by an earlier frame; 0: none
+        int expected;    // width the frame expects and asks for
+        int got;         // width its Get gives
+        int made;        // pictures rasterised for it
+    };
+    const Case cases[] = {
+        {"a new small picture", 0, 200, 200, 1},
+        {"one a step smaller than one made: the sharper one serves", 400, 330, 400, 0},
+        {"a big one is left to the frame, which goes on without it", 0, 1200, 0, 0},
+    };
+    SpriteId id = sprites.Find("twotone");
+    for (const Case& c : cases) {
+        auto made = WindowTextures(c.madeBefore);
+        SpriteTextures& textures = *made;
+        const uint64_t before = textures.Rasterised();
+        textures.Expect(id, static_cast<float>(c.expected), c.expected / 2.0f);
+        EXPECT_EQ(textures.Get(id, static_cast<float>(c.expected), c.expected / 2.0f).width, c.got) << c.name;
+        EXPECT_EQ(textures.Rasterised() - before, static_cast<uint64_t>(c.made)) << c.name;
+        textures.EndFrame();
+    }
+}
+
 TEST_F(TexturesTest, AWindowGoesOnWithoutABigPictureFirstAskedForUntilItIsMade) {
     struct Case {
         const char* name;
@@ -191,12 +264,8 @@ TEST_F(TexturesTest, AWindowGoesOnWithoutABigPictureFirstAskedForUntilItIsMade) 
     const Case cases[] = {{"nothing stands in", 0}, {"a smaller size of it stands in", 100}};
     SpriteId id = sprites.Find("twotone");
     for (const Case& c : cases) {
-        SpriteTextures textures(renderer, sprites, assets);
-        textures.WaitForPictures(false);
-        if (c.madeBefore) {
-            textures.Get(id, static_cast<float>(c.madeBefore), c.madeBefore / 2.0f);
-            textures.EndFrame();
-        }
+        auto made = WindowTextures(c.madeBefore);
+        SpriteTextures& textures = *made;
         EXPECT_EQ(textures.Get(sprites.Find("holey"), 60, 60).width, 60) << c.name << ": a small one is made at once";
         bool sharp = false;
         int frames = 0;

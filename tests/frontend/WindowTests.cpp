@@ -4,17 +4,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "Camera.h"
 #include "PrivateDisplay.h"
 #include "ProgramRun.h"
+#include "SvgRasteriser.h"
 
 namespace lh::test {
 
@@ -134,6 +138,108 @@ TEST(Window, ASceneSwitchKeepsTheTimesOfAHeadlessRun) {
     EXPECT_NE(text.str().find(" MainMenu\n"), std::string::npos) << "a line per pass, with its scene";
     EXPECT_NE(text.str().find(" SellectScene\n"), std::string::npos);
     EXPECT_NE(text.str().find("switch SellectScene "), std::string::npos) << text.str().substr(0, 400);
+}
+
+// While a switch waits for pictures that are slow to make, the loop goes on coming round at the pace of
+// the game's steps: no pass lasts as long as making one of them (the loop's own thread makes none), and
+// the new scene's first frame shows them all once they are made.
+TEST(Window, ASwitchToSlowPicturesKeepsTheLoopGoingAndThenShowsThem) {
+    PrivateDisplay display(640, 480);
+    if (display.Name().empty()) GTEST_SKIP() << "no Xvfb to open a window on";
+    TempFolder folder;
+    const std::filesystem::path assets = folder.File("assets");
+    std::filesystem::copy(LH_BUILD_ASSETS, assets, std::filesystem::copy_options::recursive);
+    // A picture of many big squares, one over the other: slow to rasterise, and magenta where they all meet.
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="200" viewBox="0 0 200 200">)";
+    constexpr int Squares = 2000;
+    for (int i = 0; i < Squares; ++i)
+        svg += "<rect x=\"" + std::to_string(i * 7 % 31) + "\" y=\"" + std::to_string(i * 13 % 31) +
+               "\" width=\"170\" height=\"170\" fill=\"#ff00ff\"/>";
+    svg += "</svg>";
+    // At 640 x 360 px a world unit is 36 px: each picture shows at 72 x 72, the size timed here.
+    std::vector<double> times;
+    for (int i = 0; i < 3; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        SDL_Surface* made = SvgRasteriser::Rasterise(svg, 200, 200, 72, 72);
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        ASSERT_NE(made, nullptr);
+        SDL_FreeSurface(made);
+    }
+    std::sort(times.begin(), times.end());
+    const double pictureMs = times[1];
+    // More pictures than the machine has cores, so that a loop that lent a hand would make one.
+    const int pictures = static_cast<int>(std::thread::hardware_concurrency()) * 2 + 8;
+    auto place = [](int i) {
+        return Vec3{-7.0f + 2.0f * static_cast<float>(i % 8), -4.0f + 2.0f * static_cast<float>(i / 8 % 5), 0};
+    };
+    std::string objects;
+    for (int i = 0; i < pictures; ++i) {
+        const std::string name = "slow" + std::to_string(i);
+        std::ofstream(assets / "sprites" / (name + ".svg")) << svg << "<!-- " << name << " -->";
+        objects += R"({"id": ")" + name + R"(", "position": [)" + std::to_string(place(i).x) + ", " +
+                   std::to_string(place(i).y) + R"(], "components": [{"type": "Sprite", "sprite": ")" + name +
+                   R"(", "order": 50}]},)";
+    }
+    const std::filesystem::path scene = assets / "scenes" / "SellectScene.json";
+    std::stringstream text;
+    text << std::ifstream(scene).rdbuf();
+    std::string edited = text.str();
+    const size_t list = edited.find('[', edited.find("\"objects\""));
+    ASSERT_NE(list, std::string::npos);
+    edited.insert(list + 1, objects);
+    std::ofstream(scene) << edited;
+
+    const std::string passes = folder.File("passes.txt"), shot = folder.File("shot.png");
+    auto environment = WindowEnvironment(display.Name());
+    // A cache of its own, empty: every picture is rasterised.
+    environment["XDG_CACHE_HOME"] = folder.File("cache");
+    ProgramResult run = RunProgram({LH_BINARY, "--assets", assets.string(), "--scene", "MainMenu", "--size", "640x360",
+                                    "--seconds", "5.4", "--trace", "--pass-log", passes, "--screenshot", shot},
+                                   environment, 120);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("5.017 scene SellectScene"), std::string::npos) << run.output;
+
+    // The passes from the one that loaded level select to the first that drew it.
+    std::ifstream log(passes);
+    std::string line;
+    std::vector<double> during;
+    double hold = -1;
+    while (std::getline(log, line)) {
+        std::istringstream fields(line);
+        std::string first, second;
+        fields >> first >> second;
+        if (first == "switch") {
+            hold = std::stod(fields.str().substr(fields.str().rfind(' ') + 1));
+            continue;
+        }
+        if (second != "SellectScene") continue;
+        during.push_back(std::stod(first));
+        if (hold >= 0) break;
+    }
+    ASSERT_GE(hold, 0) << "no switch logged";
+    ASSERT_GE(during.size(), 2u);
+    const double making = pictures * pictureMs / std::max(1u, std::thread::hardware_concurrency());
+    EXPECT_GE(hold, making * 0.5) << "the switch waited for the pictures (" << pictures << " of " << pictureMs
+                                  << " ms each)";
+    double longest = 0;
+    for (size_t i = 1; i < during.size(); ++i) longest = std::max(longest, during[i] - during[i - 1]);
+    // A loop that made pictures itself would have a pass as long as one of them, a good part of the whole
+    // switch (there are two or three for each core); its own passes are a small share of it, also on a
+    // machine so busy that the switch takes seconds.
+    EXPECT_LT(longest, std::max(hold / 8, 60.0))
+        << during.size() << " passes in a switch of " << hold << " ms; one picture takes " << pictureMs << " ms";
+    EXPECT_GE(static_cast<double>(during.size()), hold / 100.0) << "a pass every 100 ms at least, on average";
+
+    Picture picture(shot);
+    ASSERT_TRUE(picture.Loaded());
+    Camera camera;
+    camera.SetScreen(640, 360);
+    // The bottom corners, clear of the level buttons.
+    for (Vec3 at : {place(0), place(7)}) {
+        Vec2 px = camera.WorldToScreen(at);
+        EXPECT_TRUE(Near(picture.At(static_cast<int>(px.x), static_cast<int>(px.y)), 0xFF00FF))
+            << std::hex << picture.At(static_cast<int>(px.x), static_cast<int>(px.y));
+    }
 }
 
 TEST(Window, AskedBiggerThanTheScreenItFitsWithTheSameShape) {
