@@ -124,7 +124,8 @@ bool SdlPainter::Place(const DrawItem& item, const DrawList& list, float w, floa
     return out.x + reach >= 0 && out.x - reach <= w && out.y + reach >= 0 && out.y - reach <= h;
 }
 
-bool SdlPainter::LooksSame(const DrawList& shown, const DrawList& next, int width, int height) {
+bool SdlPainter::LooksSame(const DrawList& shown, const DrawList& next, int width, int height,
+                           const SpriteTextures* textures) {
     if (shown.items.size() != next.items.size() || !SameView(shown, next)) return false;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (size_t i = 0; i < next.items.size(); ++i) {
@@ -135,10 +136,11 @@ bool SdlPainter::LooksSame(const DrawList& shown, const DrawList& next, int widt
         if (!(unturned == before)) return false;
         Placement place;
         if (!Place(now, next, w, h, place)) return false;
-        // The corners are the points of the picture farthest from its centre: they move the most.
+        // The points of the picture farthest from its centre move the most: its corners, or as far as it
+        // is known to reach (a round picture's rim).
         double turn = std::abs(std::remainder(static_cast<double>(now.angle) - before.angle, 360.0));
-        double corner = 0.5 * std::hypot(place.width, place.height);
-        if (!(turn * std::numbers::pi / 180 * corner < 1)) return false;
+        double farthest = 0.5 * std::hypot(place.width, place.height) * (textures ? textures->TurnReach(now.sprite) : 1);
+        if (!(turn * std::numbers::pi / 180 * farthest < 1)) return false;
     }
     return true;
 }
@@ -256,14 +258,14 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
             SDL_RenderCopyF(renderer, texture, &part, &shown);
         else if (!turned && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, texture, nullptr, &at);
-        else if (!DrawTurned(picture, at, item.angle, static_cast<SDL_RendererFlip>(flip)))
+        else if (!DrawTurned(item.sprite, picture, at, item.angle, static_cast<SDL_RendererFlip>(flip)))
             // the game turns counter-clockwise, SDL clockwise
             SDL_RenderCopyExF(renderer, texture, nullptr, &at, -static_cast<double>(item.angle), nullptr,
                               static_cast<SDL_RendererFlip>(flip));
     }
 }
 
-bool SdlPainter::DrawTurned(const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
+bool SdlPainter::DrawTurned(SpriteId sprite, const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
                             SDL_RendererFlip flip) {
     // Only a picture drawn at its own size, whole, turns the same way from the cache as on the screen.
     const SDL_Rect& part = picture.part;
@@ -274,7 +276,7 @@ bool SdlPainter::DrawTurned(const SpriteTextures::Picture& picture, const SDL_FR
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_GetTextureColorMod(picture.texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(picture.texture, &a);
-    SpriteTextures::Turned turned = textures.GetTurned(picture, -static_cast<double>(angle), flip);
+    SpriteTextures::Turned turned = textures.GetTurned(sprite, picture, -static_cast<double>(angle), flip);
     if (!turned.texture) {
         SDL_SetTextureColorMod(picture.texture, r, g, b);
         SDL_SetTextureAlphaMod(picture.texture, a);
@@ -289,12 +291,20 @@ bool SdlPainter::DrawTurned(const SpriteTextures::Picture& picture, const SDL_FR
     return SDL_RenderCopy(renderer, turned.texture, nullptr, &to) == 0;
 }
 
-bool SdlPainter::Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) {
+bool SdlPainter::Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) const {
     Placement p;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     if (!Place(item, list, w, h, p)) return false;
     float halfW = p.width * 0.5f, halfH = p.height * 0.5f;
-    if (item.angle != 0) halfW = halfH = 0.5f * std::hypot(p.width, p.height);
+    if (item.angle != 0) {
+        // Within the box of the turned rectangle, and within the circle its picture reaches (a pixel more
+        // for how the sizes of a picture differ at its edge).
+        const double radians = static_cast<double>(item.angle) * std::numbers::pi / 180;
+        const float c = static_cast<float>(std::abs(std::cos(radians))), s = static_cast<float>(std::abs(std::sin(radians)));
+        const float reach = 0.5f * std::hypot(p.width, p.height) * textures.TurnReach(item.sprite) + 1;
+        halfW = std::min(reach, 0.5f * (p.width * c + p.height * s));
+        halfH = std::min(reach, 0.5f * (p.width * s + p.height * c));
+    }
     // Past the cap on a picture's size it is stretched, never beyond its shown size; the margin covers rounding.
     const int left = std::max(0, static_cast<int>(std::floor(p.x - halfW)) - CoverMargin);
     const int top = std::max(0, static_cast<int>(std::floor(p.y - halfH)) - CoverMargin);

@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Assets.h"
 #include "SvgRasteriser.h"
@@ -98,7 +99,11 @@ public:
         SDL_Texture* texture = nullptr;
         SDL_Rect box{0, 0, 0, 0};
     };
-    Turned GetTurned(const Picture& upright, double degrees, SDL_RendererFlip flip);
+    Turned GetTurned(SpriteId sprite, const Picture& upright, double degrees, SDL_RendererFlip flip);
+    // How far from its centre the sprite's picture reaches, as a share of half its diagonal: what turning
+    // it can cover (a round picture reaches less far than its corners). 1 until it was drawn turned from
+    // here.
+    float TurnReach(SpriteId sprite) const;
     // How many turned pictures were made so far.
     uint64_t TurnedMade() const { return turnedMade; }
     // Ends a frame: frees the least recently used textures beyond the budget.
@@ -146,11 +151,21 @@ private:
     };
     // Frees the turned pictures made from `texture` (about to be destroyed), and its pixels.
     void ForgetTurnsOf(const SDL_Texture* texture);
-    // The pixels of an upright picture's texture, copied once for turning it: null when they cannot be.
-    SDL_Surface* UprightPixels(const Picture& upright);
-    // The picture turned clockwise by `angle` degrees as the software renderer turns it, and where the
-    // turned picture lies from the top left corner of the upright one.
-    static SDL_Surface* TurnLikeTheRenderer(const SDL_Surface& src, double angle, SDL_Rect& box);
+    // The pixels of an upright picture, copied once for turning it, and which of its blocks of
+    // ClearBlock x ClearBlock px (with the row and column after them) are all clear.
+    struct Upright {
+        SDL_Surface* pixels = nullptr;
+        int blocksX = 0;
+        std::vector<Uint8> clear;  // 1 for a clear block, row by row
+    };
+    // The upright copy of a picture's texture: null when it cannot be made.
+    const Upright* UprightPixels(SpriteId sprite, const Picture& upright);
+    // The box the picture turned clockwise by `angle` degrees covers as the software renderer turns it,
+    // from the top left corner of the upright one.
+    static SDL_Rect TurnedBox(int width, int height, double angle);
+    // Turns the picture clockwise by `angle` degrees as the software renderer turns it, into the
+    // pixels (ARGB8888, every one written) of `box`, the TurnedBox of that angle.
+    static void TurnLikeTheRenderer(const Upright& src, double angle, const SDL_Rect& box, void* pixels, int pitch);
     Turned Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box);
     // The raster a sprite shown at some size calls for: its size and the step it is kept under.
     struct Plan {
@@ -196,8 +211,9 @@ private:
     Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN;
     std::unordered_map<uint64_t, Entry> textures;
     std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
-    std::unordered_map<const SDL_Texture*, SDL_Surface*> uprights;  // pixels of pictures drawn turned
+    std::unordered_map<const SDL_Texture*, Upright> uprights;  // pixels of pictures drawn turned
     uint64_t turnedMade = 0;
+    std::unordered_map<uint32_t, float> reaches;  // TurnReach of the sprites drawn turned
     // A picture being rasterised on other cores. A sharp picture that has a preview starts only after the
     // first frame that shows the preview, so the two do not share the cores while the first frame waits.
     struct Pending {
