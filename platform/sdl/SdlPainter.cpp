@@ -288,7 +288,9 @@ bool SdlPainter::DrawTurned(SpriteId sprite, const SpriteTextures::Picture& pict
     // Where SDL puts a turned copy: from the whole pixel its rectangle starts on.
     const SDL_Rect to{static_cast<int>(at.x) + turned.box.x, static_cast<int>(at.y) + turned.box.y, turned.box.w,
                       turned.box.h};
-    return SDL_RenderCopy(renderer, turned.texture, nullptr, &to) == 0;
+    // The texture may be bigger than the turned picture, which fills it from its top left corner.
+    const SDL_Rect from{0, 0, turned.box.w, turned.box.h};
+    return SDL_RenderCopy(renderer, turned.texture, &from, &to) == 0;
 }
 
 bool SdlPainter::Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) const {

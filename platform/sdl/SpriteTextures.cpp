@@ -30,6 +30,11 @@ constexpr long PartPixels = 1 << 19;
 constexpr double PartShare = 0.8;
 // Turning reads no pixels of the blocks of this many px square that are clear.
 constexpr int ClearBlock = 8;
+// Textures turned into are made a little bigger than the turn needs, in steps of this many px, and kept
+// aside when the turn is dropped (up to this many bytes of them), so that a picture turning on and on
+// turns into the texture of one of its last turns: making a new one each time cost more than the turn.
+constexpr int TurnTextureStep = 16;
+constexpr size_t SpareTurnBytes = 2u << 20;
 // Turned pictures are kept for angles in steps of a hundredth of a degree: a corner of a picture the
 // size of the screen moves by a tenth of a pixel within a step.
 constexpr double TurnStep = 0.01;
@@ -60,6 +65,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 SpriteTextures::~SpriteTextures() {
     for (auto& [texture, upright] : uprights) SDL_FreeSurface(upright.pixels);
     for (auto& [key, turn] : turned) SDL_DestroyTexture(turn.entry.picture.texture);
+    FreeSpares();
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
     // Pictures still being made are freed by the rasteriser's jobs, which hold them.
@@ -292,7 +298,25 @@ void SpriteTextures::TurnLikeTheRenderer(const Upright& upright, double angle, c
         int sdy = static_cast<int>((isin * fromX + icos * fromY) + fixedY - Half);
         Uint8* out = static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
         std::memset(out, 0, static_cast<size_t>(box.w) * 4);
-        for (int x = 0; x < box.w; ++x, sdx += icos, sdy += isin, out += 4) {
+        // Only the pixels whose source point lies on the picture, with one to spare either side for
+        // rounding, are looked at.
+        int from = 0, to = box.w;
+        auto within = [&](int start, int step, int limit) {
+            if (step == 0) {
+                if (start < 0 || start >= limit) to = from;
+                return;
+            }
+            const double a = -static_cast<double>(start) / step, b = (static_cast<double>(limit) - start) / step;
+            from = std::max(from, static_cast<int>(std::floor(std::min(a, b))) - 1);
+            to = std::min(to, static_cast<int>(std::ceil(std::max(a, b))) + 1);
+        };
+        within(sdx, icos, (w - 1) << 16);
+        within(sdy, isin, (h - 1) << 16);
+        if (from >= to) continue;
+        sdx += from * icos;
+        sdy += from * isin;
+        out += static_cast<size_t>(from) * 4;
+        for (int x = from; x < to; ++x, sdx += icos, sdy += isin, out += 4) {
             const int dx = sdx >> 16, dy = sdy >> 16;
             if (dx < 0 || dy < 0 || dx >= w - 1 || dy >= h - 1) continue;
             // Clear blocks (most of a turning shine, the corners of any picture) read no pixels at all.
@@ -356,16 +380,14 @@ SpriteTextures::Turned SpriteTextures::GetTurned(SpriteId sprite, const Picture&
         if (const Upright* pixels = UprightPixels(sprite, upright)) {
             const SDL_Rect box = TurnedBox(pixels->pixels->w, pixels->pixels->h, angle);
             // Turned straight into the texture's own pixels: nothing is made twice.
-            SDL_Texture* texture =
-                box.w > 0 && box.h > 0
-                    ? SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, box.w, box.h)
-                    : nullptr;
+            SDL_Texture* texture = box.w > 0 && box.h > 0 ? TurnInto(box.w, box.h) : nullptr;
             void* into = nullptr;
             int pitch = 0;
-            if (texture && SDL_LockTexture(texture, nullptr, &into, &pitch) == 0) {
+            const SDL_Rect area{0, 0, box.w, box.h};
+            if (texture && SDL_LockTexture(texture, &area, &into, &pitch) == 0) {
                 TurnLikeTheRenderer(*pixels, angle, box, into, pitch);
                 SDL_UnlockTexture(texture);
-                return Keep(key, texture, box);
+                return Keep(key, texture, box, true);
             }
             if (texture) SDL_DestroyTexture(texture);
         }
@@ -407,17 +429,64 @@ SpriteTextures::Turned SpriteTextures::GetTurned(SpriteId sprite, const Picture&
         SDL_DestroyTexture(texture);
         return {};
     }
-    return Keep(key, texture, box);
+    return Keep(key, texture, box, false);
 }
 
-SpriteTextures::Turned SpriteTextures::Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box) {
+SDL_Texture* SpriteTextures::TurnInto(int width, int height) {
+    // The smallest spare it fits in.
+    auto best = spares.end();
+    for (auto it = spares.begin(); it != spares.end(); ++it)
+        if (it->width >= width && it->height >= height &&
+            (best == spares.end() || it->width * it->height < best->width * best->height))
+            best = it;
+    if (best != spares.end()) {
+        SDL_Texture* texture = best->texture;
+        spareBytes -= static_cast<size_t>(best->width) * static_cast<size_t>(best->height) * 4;
+        spares.erase(best);
+        return texture;
+    }
+    auto up = [](int side) { return (side + TurnTextureStep - 1) / TurnTextureStep * TurnTextureStep; };
+    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, up(width), up(height));
+}
+
+void SpriteTextures::DropTurn(TurnedEntry& turn) {
+    bytes -= turn.entry.bytes;
+    int width = 0, height = 0;
+    SDL_Texture* texture = turn.entry.picture.texture;
+    turn.entry.picture.texture = nullptr;
+    if (!turn.turnedHere || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        turn.entry.bytes > SpareTurnBytes) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    // The newest spares are the likeliest to fit the next turns (a turning picture's box grows and
+    // shrinks by little at a time): the oldest make room for them.
+    spares.push_back({texture, width, height});
+    spareBytes += turn.entry.bytes;
+    while (spareBytes > SpareTurnBytes) {
+        spareBytes -= static_cast<size_t>(spares.front().width) * static_cast<size_t>(spares.front().height) * 4;
+        SDL_DestroyTexture(spares.front().texture);
+        spares.erase(spares.begin());
+    }
+}
+
+void SpriteTextures::FreeSpares() {
+    for (const Spare& spare : spares) SDL_DestroyTexture(spare.texture);
+    spares.clear();
+    spareBytes = 0;
+}
+
+SpriteTextures::Turned SpriteTextures::Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box, bool turnedHere) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    int width = box.w, height = box.h;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
     TurnedEntry entry;
     entry.entry.picture = {texture, box.w, box.h, false, {0, 0, box.w, box.h}};
-    entry.entry.bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4;
+    entry.entry.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     entry.entry.lastUsed = frame;
     entry.box = box;
+    entry.turnedHere = turnedHere;
     bytes += entry.entry.bytes;
     ++turnedMade;
     turned.emplace(key, entry);
@@ -632,6 +701,7 @@ void SpriteTextures::FreeUnused() {
         bytes -= turn.second.entry.bytes;
         return true;
     });
+    FreeSpares();
     for (auto it = textures.begin(); it != textures.end();) {
         if (it->second.lastUsed < frame) {
             Free(it->second);
@@ -675,8 +745,7 @@ void SpriteTextures::EndFrame() {
         for (auto& [used, key] : oldTurns) {
             if (bytes <= budget) break;
             auto it = turned.find(key);
-            SDL_DestroyTexture(it->second.entry.picture.texture);
-            bytes -= it->second.entry.bytes;
+            DropTurn(it->second);
             turned.erase(it);
         }
     }

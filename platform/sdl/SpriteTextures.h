@@ -93,7 +93,7 @@ public:
     // turns it (SDL_RenderCopyEx on the picture's own size), made once and kept like the pictures
     // themselves: a turn the picture had before (a spin's angles come round again, or the picture stays
     // while others move) is then a plain copy. `box` is where the turned picture lies from the top left
-    // corner of the upright one. Valid until the next EndFrame; empty when the renderer cannot draw into
+    // corner of the upright one; the texture holds it from its own top left corner, and may be bigger. Valid until the next EndFrame; empty when the renderer cannot draw into
     // a texture.
     struct Turned {
         SDL_Texture* texture = nullptr;
@@ -136,6 +136,12 @@ private:
     struct TurnedEntry {
         Entry entry;
         SDL_Rect box{0, 0, 0, 0};
+        bool turnedHere = false;  // turned by TurnLikeTheRenderer into a texture that may be turned into again
+    };
+    // A texture a turned picture no longer needs, kept for the next turn that fits in it.
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
     };
     struct TurnKey {
         const SDL_Texture* upright;
@@ -166,7 +172,12 @@ private:
     // Turns the picture clockwise by `angle` degrees as the software renderer turns it, into the
     // pixels (ARGB8888, every one written) of `box`, the TurnedBox of that angle.
     static void TurnLikeTheRenderer(const Upright& src, double angle, const SDL_Rect& box, void* pixels, int pitch);
-    Turned Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box);
+    Turned Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box, bool turnedHere);
+    // A texture for TurnLikeTheRenderer to turn into, at least width x height px: a spare, or a new one.
+    SDL_Texture* TurnInto(int width, int height);
+    // Frees a turned picture no frame needs now; its texture becomes a spare while there is room.
+    void DropTurn(TurnedEntry& turn);
+    void FreeSpares();
     // The raster a sprite shown at some size calls for: its size and the step it is kept under.
     struct Plan {
         int width = 0, height = 0;
@@ -214,6 +225,8 @@ private:
     std::unordered_map<const SDL_Texture*, Upright> uprights;  // pixels of pictures drawn turned
     uint64_t turnedMade = 0;
     std::unordered_map<uint32_t, float> reaches;  // TurnReach of the sprites drawn turned
+    std::vector<Spare> spares;
+    size_t spareBytes = 0;
     // A picture being rasterised on other cores. A sharp picture that has a preview starts only after the
     // first frame that shows the preview, so the two do not share the cores while the first frame waits.
     struct Pending {
