@@ -67,6 +67,8 @@ protected:
     DrawItem Veil(float alpha) const { return {ids[1], {0, 0}, {20, 12}, 0, {1, 1, 1, alpha}}; }
     DrawItem BallAt(float x, float y, float size = 2) const { return {ids[2], {x, y}, {size, size}}; }
     DrawItem BarTurned(float angle) const { return {ids[3], {0, 0}, {6, 1.2f}, angle}; }
+    // 54 px across: its corners are 38 px from its middle, its rim 24.
+    DrawItem BallTurned(float angle) const { return {ids[2], {0, 0}, {6, 6}, angle}; }
 
     std::unique_ptr<SdlPainter> Painter(const Target& target) {
         auto painter = std::make_unique<SdlPainter>(target.renderer, sprites, assets);
@@ -129,6 +131,10 @@ TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
         {"a turning bar under a still ball",
          {Frame({Backdrop(), BarTurned(0), BallAt(0.5f, 0)}), Frame({Backdrop(), BarTurned(15), BallAt(0.5f, 0)}),
           Frame({Backdrop(), BarTurned(40), BallAt(0.5f, 0)})}},
+        {"a round picture turns beside a ball that moves round it (only its rim shows the turn)",
+         {Frame({Backdrop(), BallTurned(0), BallAt(3.4f, 0, 1)}), Frame({Backdrop(), BallTurned(20), BallAt(3.4f, 0.6f, 1)}),
+          Frame({Backdrop(), BallTurned(45), BallAt(3.2f, 1.2f, 1)}),
+          Frame({Backdrop(), BallTurned(80), BallAt(2.9f, 1.8f, 1)})}},
         {"a ball comes, another goes, on no backdrop",
          {Frame({BallAt(-5, 0), BallAt(0, 0)}), Frame({BallAt(-5, 0), BallAt(3, 2), BallAt(0, 0)}),
           Frame({BallAt(3, 2), BallAt(0, 0)})}},
@@ -465,6 +471,30 @@ TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {
     DrawList panned = shown;
     panned.cameraCenter = {0.5f, 0};
     EXPECT_FALSE(SdlPainter::LooksSame(shown, panned, Width, Height)) << "the camera moved";
+}
+
+// A round picture's turn shows only at its rim: once the painter has turned it, a turn that moves its
+// corners by more than a pixel but its rim by less calls for no new frame.
+TEST_F(PainterTest, ARoundPicturesTurnCountsAtItsRim) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(target);
+    DrawList shown = Frame({Backdrop(), BallTurned(10)});
+    painter->Draw(shown, Width, Height);
+    // The ball's circle has a radius of 45 of its 100 px, its corners 70.7.
+    EXPECT_GT(painter->Textures().TurnReach(ids[2]), 0.62f);
+    EXPECT_LT(painter->Textures().TurnReach(ids[2]), 0.7f);
+    EXPECT_FLOAT_EQ(painter->Textures().TurnReach(ids[0]), 1.0f) << "never drawn turned";
+    const struct Case {
+        float angle;
+        bool same;
+    } cases[] = {{12, true}, {8.2f, true}, {13.5f, false}, {6, false}};
+    for (const Case& c : cases) {
+        DrawList next = Frame({Backdrop(), BallTurned(c.angle)});
+        EXPECT_FALSE(SdlPainter::LooksSame(shown, next, Width, Height)) << c.angle << ": the corners moved";
+        EXPECT_EQ(SdlPainter::LooksSame(shown, next, Width, Height, &painter->Textures()), c.same) << c.angle;
+    }
 }
 
 }  // namespace lh::test
