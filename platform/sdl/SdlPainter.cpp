@@ -97,6 +97,7 @@ void SdlPainter::UpdateFormat() {
     SDL_RendererInfo info;
     turnFromCache = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                     SDL_RenderTargetSupported(renderer);
+    tintFromCache = turnFromCache;
     format = targetFormat;
     if (format == SDL_PIXELFORMAT_UNKNOWN && renderer)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
@@ -243,10 +244,19 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         if (!picture.texture) continue;
         if (drawn) drawn->push_back({item.sprite, place.width, place.height, shows});
         SDL_Texture* texture = picture.texture;
-        SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-        Uint8 alpha = Channel(item.color.a);
-        SDL_SetTextureAlphaMod(texture, alpha);
+        const SDL_Color tint{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
+        Uint8 alpha = tint.a;
         bool turned = item.angle != 0;
+        // A see-through picture with a colour or alpha of its own is drawn from a copy that has them in its
+        // pixels, where SDL's software renderer would blend it through its slowest path.
+        if (tintFromCache && !turned && !picture.opaque && (tint.r & tint.g & tint.b & tint.a) != 255)
+            if (SDL_Texture* tinted = textures.GetTinted(item.sprite, picture, tint)) {
+                texture = tinted;
+                alpha = 255;
+            }
+        SDL_SetTextureColorMod(texture, texture == picture.texture ? tint.r : 255,
+                               texture == picture.texture ? tint.g : 255, texture == picture.texture ? tint.b : 255);
+        SDL_SetTextureAlphaMod(texture, alpha);
         // Copying without blending is much cheaper in software, and gives the same pixels for a solid picture.
         SDL_SetTextureBlendMode(texture,
                                 picture.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

@@ -47,6 +47,9 @@ public:
     // Whether turned pictures come from the picture cache (the default on SDL's software renderer, which
     // otherwise turns the whole picture anew on every copy) or are turned by the renderer as they are drawn.
     void TurnFromCache(bool cached) { turnFromCache = cached; }
+    // Whether see-through pictures with a colour or alpha of their own are drawn from tinted copies (the
+    // default on SDL's software renderer, which otherwise blends them through its slowest path).
+    void TintFromCache(bool cached) { tintFromCache = cached; }
 
 private:
     // Where an item lands on a width x height px target: centre and shown size in px.
@@ -93,6 +96,7 @@ private:
     Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;  // as given
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;        // as found
     bool turnFromCache = false;
+    bool tintFromCache = false;  // see-through pictures with a colour of their own drawn from tinted copies
     // The items [0, layerItems.size()) of the last frames, drawn on the clear colour, as `layer` holds them;
     // the view (camera and clear) they were drawn with is layerItems' own.
     SDL_Texture* layer = nullptr;

@@ -432,6 +432,44 @@ SpriteTextures::Turned SpriteTextures::GetTurned(SpriteId sprite, const Picture&
     return Keep(key, texture, box, false);
 }
 
+SDL_Texture* SpriteTextures::GetTinted(SpriteId sprite, const Picture& picture, SDL_Color tint) {
+    const SDL_Rect& part = picture.part;
+    if (!renderer || !picture.texture || part.x != 0 || part.y != 0 || part.w != picture.width ||
+        part.h != picture.height)
+        return nullptr;
+    const TurnKey key{picture.texture, 0, 0,
+                      (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a};
+    if (auto it = turned.find(key); it != turned.end()) {
+        it->second.entry.lastUsed = frame;
+        return it->second.entry.picture.texture;
+    }
+    const Upright* upright = UprightPixels(sprite, picture);
+    if (!upright) return nullptr;
+    const SDL_Surface& src = *upright->pixels;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, src.w, src.h);
+    void* into = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &into, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    // As SDL multiplies a colour into a picture it draws: each channel times the tint's, over 255.
+    for (int y = 0; y < src.h; ++y) {
+        const Uint32* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src.pixels) +
+                                                             static_cast<size_t>(y) * src.pitch);
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into) + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < src.w; ++x) {
+            const Uint32 p = from[x];
+            const Uint32 a = (p >> 24) * tint.a / 255, r = ((p >> 16) & 0xFF) * tint.r / 255,
+                         g = ((p >> 8) & 0xFF) * tint.g / 255, b = (p & 0xFF) * tint.b / 255;
+            to[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_UnlockTexture(texture);
+    Keep(key, texture, {0, 0, src.w, src.h}, false);
+    return texture;
+}
+
 SDL_Texture* SpriteTextures::TurnInto(int width, int height) {
     // The smallest spare it fits in.
     auto best = spares.end();
@@ -488,7 +526,7 @@ SpriteTextures::Turned SpriteTextures::Keep(const TurnKey& key, SDL_Texture* tex
     entry.box = box;
     entry.turnedHere = turnedHere;
     bytes += entry.entry.bytes;
-    ++turnedMade;
+    ++(key.tint == NoTint ? turnedMade : tintedMade);
     turned.emplace(key, entry);
     return {texture, box};
 }

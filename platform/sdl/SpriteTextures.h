@@ -104,8 +104,14 @@ public:
     // it can cover (a round picture reaches less far than its corners). 1 until it was drawn turned from
     // here.
     float TurnReach(SpriteId sprite) const;
-    // How many turned pictures were made so far.
+    // A picture Get gave (whole, not turned) with a colour and alpha multiplied into its pixels, to be
+    // drawn with plain blending: SDL's software renderer blends a picture with a colour or alpha of its
+    // own pixel by pixel through its slowest path (the hint finger's shadow cost more than the rest of its
+    // frame). Kept like the turned pictures; valid until the next EndFrame; null when it cannot be made.
+    SDL_Texture* GetTinted(SpriteId sprite, const Picture& picture, SDL_Color tint);
+    // How many turned pictures, and how many tinted ones, were made so far.
     uint64_t TurnedMade() const { return turnedMade; }
+    uint64_t TintedMade() const { return tintedMade; }
     // Ends a frame: frees the least recently used textures beyond the budget.
     void EndFrame();
     void SetBudget(size_t budgetBytes) { budget = budgetBytes; }
@@ -147,12 +153,14 @@ private:
         const SDL_Texture* upright;
         long long angle;
         int flip;
+        Uint32 tint = NoTint;  // a tinted picture's colour and alpha (RGBA), kept with the turned ones
         bool operator==(const TurnKey&) const = default;
     };
+    static constexpr Uint32 NoTint = 0xFFFFFFFF;
     struct TurnKeyHash {
         size_t operator()(const TurnKey& k) const {
             return std::hash<const void*>()(k.upright) ^ (std::hash<long long>()(k.angle) * 31u) ^
-                   static_cast<size_t>(k.flip);
+                   static_cast<size_t>(k.flip) ^ (std::hash<Uint32>()(k.tint) * 131u);
         }
     };
     // Frees the turned pictures made from `texture` (about to be destroyed), and its pixels.
@@ -223,7 +231,7 @@ private:
     std::unordered_map<uint64_t, Entry> textures;
     std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
     std::unordered_map<const SDL_Texture*, Upright> uprights;  // pixels of pictures drawn turned
-    uint64_t turnedMade = 0;
+    uint64_t turnedMade = 0, tintedMade = 0;
     std::unordered_map<uint32_t, float> reaches;  // TurnReach of the sprites drawn turned
     std::vector<Spare> spares;
     size_t spareBytes = 0;

@@ -473,6 +473,41 @@ TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {
     EXPECT_FALSE(SdlPainter::LooksSame(shown, panned, Width, Height)) << "the camera moved";
 }
 
+// See-through pictures with a colour or alpha of their own (the finger's shadow, a fading picture) come
+// from copies tinted once, and look as SDL's own tinting draws them, within rounding.
+TEST_F(PainterTest, TintedPicturesLookAsTheRendererTintsThem) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target cached, direct;
+    ASSERT_NE(cached.renderer, nullptr) << SDL_GetError();
+    auto fromCache = Painter(cached);
+    auto tinting = Painter(direct);
+    tinting->TintFromCache(false);
+    auto tinted = [&](float x, Color color) {
+        DrawItem ball = BallAt(x, 0.5f, 3);
+        ball.color = color;
+        return ball;
+    };
+    const DrawList frames[] = {
+        Frame({Backdrop(), tinted(-4, {0, 0, 0, 0.28f}), tinted(0, {1, 0.5f, 0.2f, 0.6f}), tinted(4, {1, 1, 1, 0.05f})}),
+        Frame({Backdrop(), tinted(-3.5f, {0, 0, 0, 0.28f}), tinted(0.5f, {1, 0.5f, 0.2f, 0.6f}),
+               tinted(4, {0.3f, 1, 1, 1})}),
+    };
+    int worst = 0;
+    for (const DrawList& frame : frames) {
+        fromCache->Draw(frame, Width, Height);
+        tinting->Draw(frame, Width, Height);
+        for (int y = 0; y < Height; ++y)
+            for (int x = 0; x < Width; ++x)
+                for (int shift : {0, 8, 16})
+                    worst = std::max(worst, std::abs(static_cast<int>((cached.At(x, y) >> shift) & 0xFF) -
+                                                     static_cast<int>((direct.At(x, y) >> shift) & 0xFF)));
+    }
+    EXPECT_LE(worst, 2);
+    // Four tints of the ball; the shadow's and the orange one's second frames are copies made before.
+    EXPECT_EQ(fromCache->Textures().TintedMade(), 4u);
+    EXPECT_EQ(tinting->Textures().TintedMade(), 0u);
+}
+
 // A round picture's turn shows only at its rim: once the painter has turned it, a turn that moves its
 // corners by more than a pixel but its rim by less calls for no new frame.
 TEST_F(PainterTest, ARoundPicturesTurnCountsAtItsRim) {
