@@ -81,6 +81,17 @@ protected:
     std::vector<SpriteId> ids;
 };
 
+// The most any colour channel of a pixel differs between the two targets' pictures.
+int WorstChannelDifference(const Target& a, const Target& b) {
+    int worst = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((a.At(x, y) >> shift) & 0xFF) -
+                                                 static_cast<int>((b.At(x, y) >> shift) & 0xFF)));
+    return worst;
+}
+
 DrawList Frame(std::vector<DrawItem> items) {
     DrawList list;
     list.items = std::move(items);
@@ -335,13 +346,7 @@ TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {
         SdlPainter plain(withAlpha.renderer, sprites, assets);
         plain.SetTargetFormat(SDL_PIXELFORMAT_ARGB8888);  // solid pictures keep their alpha
         plain.Draw(Frame({BallAt(-4, 0), c.item}), Width, Height);
-        int largest = 0;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                for (int shift : {0, 8, 16})
-                    largest = std::max(largest, std::abs(static_cast<int>((solid.At(x, y) >> shift) & 0xFF) -
-                                                         static_cast<int>((withAlpha.At(x, y) >> shift) & 0xFF)));
-        EXPECT_LE(largest, 2) << c.what;
+        EXPECT_LE(WorstChannelDifference(solid, withAlpha), 2) << c.what;
     }
 }
 
@@ -412,11 +417,7 @@ TEST_F(PainterTest, TurnedPicturesFromTheCacheShowAsTurnedByTheRenderer) {
                                 {ids[2], {-4, -2}, {3.1f, 2.2f}, angle * 3}});
         fromCache->Draw(frame, Width, Height);
         turning->Draw(frame, Width, Height);
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                for (int shift : {0, 8, 16})
-                    worst = std::max(worst, std::abs(static_cast<int>((cached.At(x, y) >> shift) & 0xFF) -
-                                                     static_cast<int>((direct.At(x, y) >> shift) & 0xFF)));
+        worst = std::max(worst, WorstChannelDifference(cached, direct));
     }
     EXPECT_EQ(worst, 0);
     // Three turned pictures (turned by the renderer into the cache where flipped or turned by right
@@ -496,11 +497,7 @@ TEST_F(PainterTest, TintedPicturesLookAsTheRendererTintsThem) {
     for (const DrawList& frame : frames) {
         fromCache->Draw(frame, Width, Height);
         tinting->Draw(frame, Width, Height);
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                for (int shift : {0, 8, 16})
-                    worst = std::max(worst, std::abs(static_cast<int>((cached.At(x, y) >> shift) & 0xFF) -
-                                                     static_cast<int>((direct.At(x, y) >> shift) & 0xFF)));
+        worst = std::max(worst, WorstChannelDifference(cached, direct));
     }
     EXPECT_LE(worst, 2);
     // Four tints of the ball; the shadow's and the orange one's second frames are copies made before.
