@@ -44,7 +44,8 @@ struct DrawnScene : GameScene {
     void Frame() {
         Step();
         world->BuildDrawList(next);
-        if (anyShown && SdlPainter::LooksSame(shown, next, Width, Height) && !painter->Refining()) return;
+        if (anyShown && SdlPainter::LooksSame(shown, next, Width, Height, &painter->Textures()) && !painter->Refining())
+            return;
         painter->DrawChanged(next, Width, Height, !anyShown, changed);
         SDL_RenderFlush(renderer);
         for (const SDL_Rect& r : changed) area += static_cast<double>(r.w) * r.h / (Width * Height);

@@ -11,7 +11,8 @@
 #               "cold" with the game's raster cache emptied before, "warm" the start right after it
 #   menu        CPU % of one core on MainMenu (the turning sun), 1.0-4.5 s after its first frame
 #   chest       CPU % of one core on Level6Chest (stars that spin for ever), 1.0-3.9 s, before its hint
-#   still       CPU % of one core in Level1Shadow while nothing moves (6.2-9.8 s and 12.2-15.8 s)
+#   still       CPU % of one core in Level1Shadow while nothing moves (6.8-9.8 s and 12.8-15.8 s: each hint
+#               has drawn its last frame, the finger faded out, 0.15 s before)
 #   hint        CPU % of one core in Level1Shadow while the hint finger runs (4.2-5.8, 10.2-11.8, 16.2-17.8 s)
 #   show        CPU % of one core over 10 s of Level1Shadow's victory show (from 1.5 s after it starts)
 #   autoplay    a whole autoplay run from boot through all twelve levels and back to level select (about
@@ -29,6 +30,8 @@
 # the same machine.
 # Usage: bench/frontend/measure.sh [build-dir]
 # Settings through the environment (defaults in brackets): RUNS [5]  SHOW_RUNS [3]  NO_SOUND [alsa]
+#   BASE   another build folder (the one before a change) whose start, scene and show figures are measured
+#          in the same runs, on its own renderer choice, and printed as "..., base" rows [none]
 #   PARTS  which figures to measure, any of "start scenes show music autoplay" [all five]
 #   KEEP   a folder to keep the autoplay runs' traces, pass logs and samples in [none]
 set -euo pipefail
@@ -41,6 +44,8 @@ no_sound=${NO_SOUND:-alsa}
 parts=" ${PARTS:-start scenes show music autoplay} "
 level=Level1Shadow
 [ -x "$bin" ] || { echo "no $bin: build first" >&2; exit 1; }
+base=${BASE:-}
+[ -z "$base" ] || [ -x "$base/littlehands" ] || { echo "no $base/littlehands: build the base first" >&2; exit 1; }
 want() { [[ $parts == *" $1 "* ]]; }
 
 work=$(mktemp -d)
@@ -74,13 +79,15 @@ stamp() { while IFS= read -r line; do printf '%s %s\n' "${EPOCHREALTIME/./}" "$l
 
 # Becomes the program of a kind (run it in a background subshell, whose process id is then the
 # program's): game kinds get the game's arguments, bare kinds the seconds and a pass log.
-#   run_kind KIND ARGS...   KIND one of: game (default choice), gamesw, baresw, baredefault
+#   run_kind KIND ARGS...   KIND one of: game (default choice), gamesw, base (BASE's build), baresw,
+#                           baredefault
 run_kind() {
     local kind=$1
     shift
     case $kind in
     game) exec "$bin" --assets "$build/assets" --trace "$@" ;;
     gamesw) SDL_RENDER_DRIVER=software exec "$bin" --assets "$build/assets" --trace "$@" ;;
+    base) exec "$base/littlehands" --assets "$base/assets" --trace "$@" ;;
     baresw) exec "$bare" "$1" "" "${2:-}" software ;;
     baredefault) exec "$bare" "$1" "" "${2:-}" default ;;
     esac
@@ -168,6 +175,8 @@ add() { figures[$1]="${figures[$1]:-} $2"; }
 med() { printf '%s\n' ${figures[$1]:-} | median; }
 
 game_kinds="game gamesw"
+# The kinds the start, scene and show figures are measured for.
+compared_kinds="$game_kinds${base:+ base}"
 bare_kinds="baresw baredefault"
 
 # Milliseconds from launch to the first frame; with KEEP_RUNNING set the program runs to its end (a cold
@@ -182,7 +191,7 @@ start_ms() {
 
 if want start; then
     for _ in $(seq "$runs"); do
-        for k in $game_kinds; do
+        for k in $compared_kinds; do
             for s in "" nosound_; do
                 sound=$SDL_AUDIODRIVER
                 [ -n "$s" ] && sound=$no_sound
@@ -200,7 +209,7 @@ fi
 
 if want scenes; then
     for _ in $(seq "$runs"); do
-        for k in $game_kinds; do
+        for k in $compared_kinds; do
             launch "$k" --scene MainMenu --seconds 6
             first=$(wait_line " frame first" 20)
             add "menu_$k" "$(cpu_over "$first" 1.0 4.5)"
@@ -213,9 +222,9 @@ if want scenes; then
             launch "$k" --scene "$level" --seconds 19
             first=$(wait_line " frame first" 20)
             hint1=$(cpu_over "$first" 4.2 5.8)
-            still1=$(cpu_over "$first" 6.2 9.8)
+            still1=$(cpu_over "$first" 6.8 9.8)
             hint2=$(cpu_over "$first" 10.2 11.8)
-            still2=$(cpu_over "$first" 12.2 15.8)
+            still2=$(cpu_over "$first" 12.8 15.8)
             hint3=$(cpu_over "$first" 16.2 17.8)
             stop
             add "hint_$k" "$(awk -v a="$hint1" -v b="$hint2" -v c="$hint3" 'BEGIN {printf "%.2f", (a + b + c) / 3}')"
@@ -233,7 +242,7 @@ fi
 
 if want show; then
     for _ in $(seq "$show_runs"); do
-        for k in $game_kinds; do
+        for k in $compared_kinds; do
             launch "$k" --scene "$level" --autoplay --seconds 100
             shown=$(wait_line " show $level" 150)
             add "show_$k" "$(cpu_over "$shown" 1.5 11.5)"
@@ -347,6 +356,12 @@ if want start; then
             "$(med "start_${s}baresw")" "$(med "start_${s}baredefault")"
         row "$what, warm" ms "$(med "warm_${s}game")" "$(med "warm_${s}gamesw")" \
             "$(med "start_${s}baresw")" "$(med "start_${s}baredefault")"
+        if [ -n "$base" ]; then
+            row "$what, cold, base" ms "$(med "cold_${s}base")" "" "$(med "start_${s}baresw")" \
+                "$(med "start_${s}baredefault")"
+            row "$what, warm, base" ms "$(med "warm_${s}base")" "" "$(med "start_${s}baresw")" \
+                "$(med "start_${s}baredefault")"
+        fi
     done
 fi
 bare_sw_cpu=$(med cpu_baresw)
@@ -356,6 +371,12 @@ if want scenes; then
     row "chest (Level6Chest)" % "$(med chest_game)" "$(med chest_gamesw)" "$bare_sw_cpu" "$bare_def_cpu"
     row "still ($level)" % "$(med still_game)" "$(med still_gamesw)" "$bare_sw_cpu" "$bare_def_cpu"
     row "hint finger ($level)" % "$(med hint_game)" "$(med hint_gamesw)" "$bare_sw_cpu" "$bare_def_cpu"
+    if [ -n "$base" ]; then
+        row "menu, base" % "$(med menu_base)" "" "$bare_sw_cpu" "$bare_def_cpu"
+        row "chest, base" % "$(med chest_base)" "" "$bare_sw_cpu" "$bare_def_cpu"
+        row "still, base" % "$(med still_base)" "" "$bare_sw_cpu" "$bare_def_cpu"
+        row "hint finger, base" % "$(med hint_base)" "" "$bare_sw_cpu" "$bare_def_cpu"
+    fi
 fi
 if want music; then
     row "level select, music" % "$(med music_on)" "" "$bare_sw_cpu" "$bare_def_cpu"
@@ -365,6 +386,7 @@ if want music; then
     row "making the music" % "$music_cost" "" "$bare_sw_cpu" "$bare_def_cpu"
 fi
 want show && row "show ($level)" % "$(med show_game)" "$(med show_gamesw)" "$bare_sw_cpu" "$bare_def_cpu"
+want show && [ -n "$base" ] && row "show, base" % "$(med show_base)" "" "$bare_sw_cpu" "$bare_def_cpu"
 if want autoplay; then
     while read -r name cpu; do
         row "show $name, autoplay" % "$cpu" "$(awk -v n="$name" '$1 == n {print $2}' "$work/gamesw.shows")" \

@@ -342,7 +342,8 @@ void GameWindow::Act(ParentExits::Action action) {
 void GameWindow::DrawIfChanged() {
     world.BuildDrawList(next);
     // A picture turned by less than a pixel since it was drawn waits until its turn shows.
-    if (!mustDraw && anyShown && SdlPainter::LooksSame(shown, next, pixelWidth, pixelHeight) && !painter->Refining())
+    if (!mustDraw && anyShown && SdlPainter::LooksSame(shown, next, pixelWidth, pixelHeight, &painter->Textures()) &&
+        !painter->Refining())
         return;
     if (presentChanged && !badEdit) {
         // Only what changed is drawn on the window's picture, which keeps the rest, and only that goes

@@ -97,6 +97,7 @@ void SdlPainter::UpdateFormat() {
     SDL_RendererInfo info;
     turnFromCache = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                     SDL_RenderTargetSupported(renderer);
+    tintFromCache = turnFromCache;
     format = targetFormat;
     if (format == SDL_PIXELFORMAT_UNKNOWN && renderer)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
@@ -124,7 +125,8 @@ bool SdlPainter::Place(const DrawItem& item, const DrawList& list, float w, floa
     return out.x + reach >= 0 && out.x - reach <= w && out.y + reach >= 0 && out.y - reach <= h;
 }
 
-bool SdlPainter::LooksSame(const DrawList& shown, const DrawList& next, int width, int height) {
+bool SdlPainter::LooksSame(const DrawList& shown, const DrawList& next, int width, int height,
+                           const SpriteTextures* textures) {
     if (shown.items.size() != next.items.size() || !SameView(shown, next)) return false;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     for (size_t i = 0; i < next.items.size(); ++i) {
@@ -135,10 +137,11 @@ bool SdlPainter::LooksSame(const DrawList& shown, const DrawList& next, int widt
         if (!(unturned == before)) return false;
         Placement place;
         if (!Place(now, next, w, h, place)) return false;
-        // The corners are the points of the picture farthest from its centre: they move the most.
+        // The points of the picture farthest from its centre move the most: its corners, or as far as it
+        // is known to reach (a round picture's rim).
         double turn = std::abs(std::remainder(static_cast<double>(now.angle) - before.angle, 360.0));
-        double corner = 0.5 * std::hypot(place.width, place.height);
-        if (!(turn * std::numbers::pi / 180 * corner < 1)) return false;
+        double farthest = 0.5 * std::hypot(place.width, place.height) * (textures ? textures->TurnReach(now.sprite) : 1);
+        if (!(turn * std::numbers::pi / 180 * farthest < 1)) return false;
     }
     return true;
 }
@@ -247,10 +250,19 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         if (!picture.texture) continue;
         if (drawn) drawn->push_back({item.sprite, place.width, place.height, shows});
         SDL_Texture* texture = picture.texture;
-        SDL_SetTextureColorMod(texture, Channel(item.color.r), Channel(item.color.g), Channel(item.color.b));
-        Uint8 alpha = Channel(item.color.a);
-        SDL_SetTextureAlphaMod(texture, alpha);
+        const SDL_Color tint{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
+        Uint8 alpha = tint.a;
         bool turned = item.angle != 0;
+        // A see-through picture with a colour or alpha of its own is drawn from a copy that has them in its
+        // pixels, where SDL's software renderer would blend it through its slowest path.
+        if (tintFromCache && !turned && !picture.opaque && (tint.r & tint.g & tint.b & tint.a) != 255)
+            if (SDL_Texture* tinted = textures.GetTinted(item.sprite, picture, tint)) {
+                texture = tinted;
+                alpha = 255;
+            }
+        SDL_SetTextureColorMod(texture, texture == picture.texture ? tint.r : 255,
+                               texture == picture.texture ? tint.g : 255, texture == picture.texture ? tint.b : 255);
+        SDL_SetTextureAlphaMod(texture, alpha);
         // Copying without blending is much cheaper in software, and gives the same pixels for a solid picture.
         SDL_SetTextureBlendMode(texture,
                                 picture.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -262,14 +274,14 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
             SDL_RenderCopyF(renderer, texture, &part, &shown);
         else if (!turned && flip == SDL_FLIP_NONE)
             SDL_RenderCopyF(renderer, texture, nullptr, &at);
-        else if (!DrawTurned(picture, at, item.angle, static_cast<SDL_RendererFlip>(flip)))
+        else if (!DrawTurned(item.sprite, picture, at, item.angle, static_cast<SDL_RendererFlip>(flip)))
             // the game turns counter-clockwise, SDL clockwise
             SDL_RenderCopyExF(renderer, texture, nullptr, &at, -static_cast<double>(item.angle), nullptr,
                               static_cast<SDL_RendererFlip>(flip));
     }
 }
 
-bool SdlPainter::DrawTurned(const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
+bool SdlPainter::DrawTurned(SpriteId sprite, const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
                             SDL_RendererFlip flip) {
     // Only a picture drawn at its own size, whole, turns the same way from the cache as on the screen.
     const SDL_Rect& part = picture.part;
@@ -280,7 +292,7 @@ bool SdlPainter::DrawTurned(const SpriteTextures::Picture& picture, const SDL_FR
     Uint8 r = 255, g = 255, b = 255, a = 255;
     SDL_GetTextureColorMod(picture.texture, &r, &g, &b);
     SDL_GetTextureAlphaMod(picture.texture, &a);
-    SpriteTextures::Turned turned = textures.GetTurned(picture, -static_cast<double>(angle), flip);
+    SpriteTextures::Turned turned = textures.GetTurned(sprite, picture, -static_cast<double>(angle), flip);
     if (!turned.texture) {
         SDL_SetTextureColorMod(picture.texture, r, g, b);
         SDL_SetTextureAlphaMod(picture.texture, a);
@@ -292,15 +304,25 @@ bool SdlPainter::DrawTurned(const SpriteTextures::Picture& picture, const SDL_FR
     // Where SDL puts a turned copy: from the whole pixel its rectangle starts on.
     const SDL_Rect to{static_cast<int>(at.x) + turned.box.x, static_cast<int>(at.y) + turned.box.y, turned.box.w,
                       turned.box.h};
-    return SDL_RenderCopy(renderer, turned.texture, nullptr, &to) == 0;
+    // The texture may be bigger than the turned picture, which fills it from its top left corner.
+    const SDL_Rect from{0, 0, turned.box.w, turned.box.h};
+    return SDL_RenderCopy(renderer, turned.texture, &from, &to) == 0;
 }
 
-bool SdlPainter::Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) {
+bool SdlPainter::Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) const {
     Placement p;
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     if (!Place(item, list, w, h, p)) return false;
     float halfW = p.width * 0.5f, halfH = p.height * 0.5f;
-    if (item.angle != 0) halfW = halfH = 0.5f * std::hypot(p.width, p.height);
+    if (item.angle != 0) {
+        // Within the box of the turned rectangle, and within the circle its picture reaches (a pixel more
+        // for how the sizes of a picture differ at its edge).
+        const double radians = static_cast<double>(item.angle) * std::numbers::pi / 180;
+        const float c = static_cast<float>(std::abs(std::cos(radians))), s = static_cast<float>(std::abs(std::sin(radians)));
+        const float reach = 0.5f * std::hypot(p.width, p.height) * textures.TurnReach(item.sprite) + 1;
+        halfW = std::min(reach, 0.5f * (p.width * c + p.height * s));
+        halfH = std::min(reach, 0.5f * (p.width * s + p.height * c));
+    }
     // Past the cap on a picture's size it is stretched, never beyond its shown size; the margin covers rounding.
     const int left = std::max(0, static_cast<int>(std::floor(p.x - halfW)) - CoverMargin);
     const int top = std::max(0, static_cast<int>(std::floor(p.y - halfH)) - CoverMargin);

@@ -34,8 +34,10 @@ public:
     // True when the last Draw showed a preview: draw again, even unchanged, until it is sharp.
     bool Refining() const { return textures.Refining(); }
     // True when `next` would show on a width x height px target as `shown` did: the same lists, except
-    // for pictures turned so little further that no point of them moved by a pixel.
-    static bool LooksSame(const DrawList& shown, const DrawList& next, int width, int height);
+    // for pictures turned so little further that no point of them moved by a pixel (the points as far
+    // out as `textures` knows the pictures reach; without it, their corners).
+    static bool LooksSame(const DrawList& shown, const DrawList& next, int width, int height,
+                          const SpriteTextures* textures = nullptr);
     // Clears to the list's colour and draws its items back to front on a target of width x height px.
     void Draw(const DrawList& list, int width, int height);
     // Draws the list as Draw does, on a target that still shows the last frame drawn, but only where it
@@ -47,6 +49,9 @@ public:
     // Whether turned pictures come from the picture cache (the default on SDL's software renderer, which
     // otherwise turns the whole picture anew on every copy) or are turned by the renderer as they are drawn.
     void TurnFromCache(bool cached) { turnFromCache = cached; }
+    // Whether see-through pictures with a colour or alpha of their own are drawn from tinted copies (the
+    // default on SDL's software renderer, which otherwise blends them through its slowest path).
+    void TintFromCache(bool cached) { tintFromCache = cached; }
 
 private:
     // Where an item lands on a width x height px target: centre and shown size in px.
@@ -74,10 +79,11 @@ private:
                    std::vector<Shown>* drawn = nullptr);
     // Draws a picture turned by `angle` degrees (the game's sense) from the cache of turned pictures, at
     // the spot `at` of the upright picture; false when it cannot come from there.
-    bool DrawTurned(const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle, SDL_RendererFlip flip);
+    bool DrawTurned(SpriteId sprite, const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
+                    SDL_RendererFlip flip);
     // The px of a width x height target an item may cover (false when none), with a pixel to spare round
-    // it for filtering and rounding.
-    static bool Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out);
+    // it for filtering and rounding; a turned one only as far out as its picture reaches.
+    bool Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) const;
     // The rectangles where `list` differs from the last frame, merged; false when that is most of the
     // target, or not known (another view or size, a preview shown): draw everything.
     bool Changes(const DrawList& list, int width, int height, std::vector<SDL_Rect>& rects) const;
@@ -96,6 +102,7 @@ private:
     Uint32 targetFormat = SDL_PIXELFORMAT_UNKNOWN;  // as given
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;        // as found
     bool turnFromCache = false;
+    bool tintFromCache = false;  // see-through pictures with a colour of their own drawn from tinted copies
     // The items [0, layerItems.size()) of the last frames, drawn on the clear colour, as `layer` holds them;
     // the view (camera and clear) they were drawn with is layerItems' own.
     SDL_Texture* layer = nullptr;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <vector>
 
@@ -27,6 +28,13 @@ constexpr int PreviewPixels = 1 << 19;
 // is off it), unless that part is nearly all of the picture.
 constexpr long PartPixels = 1 << 19;
 constexpr double PartShare = 0.8;
+// Turning reads no pixels of the blocks of this many px square that are clear.
+constexpr int ClearBlock = 8;
+// Textures turned into are made a little bigger than the turn needs, in steps of this many px, and kept
+// aside when the turn is dropped (up to this many bytes of them), so that a picture turning on and on
+// turns into the texture of one of its last turns: making a new one each time cost more than the turn.
+constexpr int TurnTextureStep = 16;
+constexpr size_t SpareTurnBytes = 2u << 20;
 // Turned pictures are kept for angles in steps of a hundredth of a degree: a corner of a picture the
 // size of the screen moves by a tenth of a pixel within a step.
 constexpr double TurnStep = 0.01;
@@ -55,8 +63,9 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 }
 
 SpriteTextures::~SpriteTextures() {
-    for (auto& [texture, pixels] : uprights) SDL_FreeSurface(pixels);
+    for (auto& [texture, upright] : uprights) SDL_FreeSurface(upright.pixels);
     for (auto& [key, turn] : turned) SDL_DestroyTexture(turn.entry.picture.texture);
+    FreeSpares();
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
     // Pictures still being made are freed by the rasteriser's jobs, which hold them.
@@ -190,8 +199,13 @@ bool SpriteTextures::Adopt(SpriteId sprite, SDL_Surface* surface, int width, int
     return true;
 }
 
-SDL_Surface* SpriteTextures::UprightPixels(const Picture& upright) {
-    if (auto it = uprights.find(upright.texture); it != uprights.end()) return it->second;
+float SpriteTextures::TurnReach(SpriteId sprite) const {
+    auto it = reaches.find(sprite.value);
+    return it == reaches.end() ? 1.0f : it->second;
+}
+
+const SpriteTextures::Upright* SpriteTextures::UprightPixels(SpriteId sprite, const Picture& upright) {
+    if (auto it = uprights.find(upright.texture); it != uprights.end()) return &it->second;
     const int w = upright.part.w, h = upright.part.h;
     if (w <= 0 || h <= 0) return nullptr;
     // The texture's pixels, copied out through a texture the renderer draws into: the same pixels the
@@ -214,16 +228,40 @@ SDL_Surface* SpriteTextures::UprightPixels(const Picture& upright) {
         if (pixels) SDL_FreeSurface(pixels);
         return nullptr;
     }
+    Upright kept;
+    kept.pixels = pixels;
+    // A block is clear when it and the row and column after it are: every read between four pixels
+    // that starts in it is then clear.
+    kept.blocksX = (w + ClearBlock - 1) / ClearBlock;
+    const int blocksY = (h + ClearBlock - 1) / ClearBlock;
+    kept.clear.assign(static_cast<size_t>(kept.blocksX) * static_cast<size_t>(blocksY), 1);
+    double farthest = 0;  // squared, in px from the centre to the centre of a pixel
+    for (int y = 0; y < h; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels->pixels) +
+                                                            static_cast<size_t>(y) * pixels->pitch);
+        for (int x = 0; x < w; ++x) {
+            if (row[x] == 0) continue;
+            const double fromX = x + 0.5 - w / 2.0, fromY = y + 0.5 - h / 2.0;
+            farthest = std::max(farthest, fromX * fromX + fromY * fromY);
+            // This pixel is read from its own block, and from the blocks before it when it starts one.
+            const int bx = x / ClearBlock, by = y / ClearBlock;
+            for (int j = (y % ClearBlock == 0 && by > 0) ? by - 1 : by; j <= by; ++j)
+                for (int i = (x % ClearBlock == 0 && bx > 0) ? bx - 1 : bx; i <= bx; ++i)
+                    kept.clear[static_cast<size_t>(j) * static_cast<size_t>(kept.blocksX) + static_cast<size_t>(i)] =
+                        0;
+        }
+    }
+    // Up to the far side of the farthest pixel; each size of the sprite rounds its edge a little
+    // differently, so the farthest of them counts.
+    const float reach = static_cast<float>(
+        std::min(1.0, (std::sqrt(farthest) + std::numbers::sqrt2 / 2) / (0.5 * std::hypot(w, h))));
+    float& known = reaches.try_emplace(sprite.value, 0.0f).first->second;
+    known = std::max(known, reach);
     bytes += static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
-    uprights.emplace(upright.texture, pixels);
-    return pixels;
+    return &uprights.emplace(upright.texture, std::move(kept)).first->second;
 }
 
-// SDL's software renderer turns a picture with its own fixed-point arithmetic (SDL_rotate.c): the box of
-// the turned pixel centres, then for each pixel of it the source point in 16.16 steps, read between the
-// four pixels round it. The same arithmetic here gives the same pixels without SDL's masks and blits.
-SDL_Surface* SpriteTextures::TurnLikeTheRenderer(const SDL_Surface& src, double angle, SDL_Rect& box) {
-    const int w = src.w, h = src.h;
+SDL_Rect SpriteTextures::TurnedBox(int w, int h, double angle) {
     const double cx = w / 2.0, cy = h / 2.0;
     const double radians = angle * (std::numbers::pi / 180.0), sine = std::sin(radians), cosine = std::cos(radians);
     double xs[4], ys[4];
@@ -237,10 +275,18 @@ SDL_Surface* SpriteTextures::TurnLikeTheRenderer(const SDL_Surface& src, double 
     const int maxX = static_cast<int>(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})));
     const int minY = static_cast<int>(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})));
     const int maxY = static_cast<int>(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})));
-    box = {minX, minY, maxX - minX, maxY - minY};
-    if (box.w <= 0 || box.h <= 0) return nullptr;
-    SDL_Surface* dst = SDL_CreateRGBSurfaceWithFormat(0, box.w, box.h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!dst) return nullptr;
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+// SDL's software renderer turns a picture with its own fixed-point arithmetic (SDL_rotate.c): the box of
+// the turned pixel centres, then for each pixel of it the source point in 16.16 steps, read between the
+// four pixels round it. The same arithmetic here gives the same pixels without SDL's masks and blits.
+void SpriteTextures::TurnLikeTheRenderer(const Upright& upright, double angle, const SDL_Rect& box, void* pixels,
+                                         int pitch) {
+    const SDL_Surface& src = *upright.pixels;
+    const int w = src.w, h = src.h;
+    const double cx = w / 2.0, cy = h / 2.0;
+    const double radians = angle * (std::numbers::pi / 180.0), sine = std::sin(radians), cosine = std::cos(radians);
     // SDL turns clockwise: the source steps by the reversed angle.
     const int isin = static_cast<int>(-sine * 65536.0), icos = static_cast<int>(cosine * 65536.0);
     const int fixedX = static_cast<int>(cx * 65536.0), fixedY = static_cast<int>(cy * 65536.0);
@@ -250,14 +296,48 @@ SDL_Surface* SpriteTextures::TurnLikeTheRenderer(const SDL_Surface& src, double 
         const double fromX = box.x + 0.5 - cx, fromY = box.y + y + 0.5 - cy;
         int sdx = static_cast<int>((icos * fromX - isin * fromY) + fixedX - Half);
         int sdy = static_cast<int>((isin * fromX + icos * fromY) + fixedY - Half);
-        Uint8* out = static_cast<Uint8*>(dst->pixels) + static_cast<size_t>(y) * dst->pitch;
-        for (int x = 0; x < box.w; ++x, sdx += icos, sdy += isin, out += 4) {
+        Uint8* out = static_cast<Uint8*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+        std::memset(out, 0, static_cast<size_t>(box.w) * 4);
+        // Only the pixels whose source point lies on the picture, with one to spare either side for
+        // rounding, are looked at.
+        int from = 0, to = box.w;
+        auto within = [&](int start, int step, int limit) {
+            if (step == 0) {
+                if (start < 0 || start >= limit) to = from;
+                return;
+            }
+            const double a = -static_cast<double>(start) / step, b = (static_cast<double>(limit) - start) / step;
+            from = std::max(from, static_cast<int>(std::floor(std::min(a, b))) - 1);
+            to = std::min(to, static_cast<int>(std::ceil(std::max(a, b))) + 1);
+        };
+        within(sdx, icos, (w - 1) << 16);
+        within(sdy, isin, (h - 1) << 16);
+        if (from >= to) continue;
+        sdx += from * icos;
+        sdy += from * isin;
+        out += static_cast<size_t>(from) * 4;
+        for (int x = from; x < to; ++x, sdx += icos, sdy += isin, out += 4) {
             const int dx = sdx >> 16, dy = sdy >> 16;
             if (dx < 0 || dy < 0 || dx >= w - 1 || dy >= h - 1) continue;
+            // Clear blocks (most of a turning shine, the corners of any picture) read no pixels at all.
+            if (upright.clear[static_cast<size_t>(dy / ClearBlock) * static_cast<size_t>(upright.blocksX) +
+                              static_cast<size_t>(dx / ClearBlock)])
+                continue;
             const Uint8* c00 = source + static_cast<size_t>(dy) * src.pitch + static_cast<size_t>(dx) * 4;
             const Uint8* c01 = c00 + 4;
             const Uint8* c10 = c00 + src.pitch;
             const Uint8* c11 = c10 + 4;
+            // Four equal pixels read between give that pixel, to the bit: the solid inside of a picture
+            // needs no arithmetic.
+            Uint32 p00, p01, p10, p11;
+            std::memcpy(&p00, c00, 4);
+            std::memcpy(&p01, c01, 4);
+            std::memcpy(&p10, c10, 4);
+            std::memcpy(&p11, c11, 4);
+            if (p00 == p01 && p00 == p10 && p00 == p11) {
+                std::memcpy(out, &p00, 4);
+                continue;
+            }
             const int ex = sdx & 0xffff, ey = sdy & 0xffff;
             for (int k = 0; k < 4; ++k) {
                 const int t1 = ((((c01[k] - c00[k]) * ex) >> 16) + c00[k]) & 0xff;
@@ -266,13 +346,12 @@ SDL_Surface* SpriteTextures::TurnLikeTheRenderer(const SDL_Surface& src, double 
             }
         }
     }
-    return dst;
 }
 
 void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
     if (auto it = uprights.find(texture); it != uprights.end()) {
-        bytes -= static_cast<size_t>(it->second->w) * static_cast<size_t>(it->second->h) * 4;
-        SDL_FreeSurface(it->second);
+        bytes -= static_cast<size_t>(it->second.pixels->w) * static_cast<size_t>(it->second.pixels->h) * 4;
+        SDL_FreeSurface(it->second.pixels);
         uprights.erase(it);
     }
     if (turned.empty()) return;
@@ -287,7 +366,8 @@ void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
     }
 }
 
-SpriteTextures::Turned SpriteTextures::GetTurned(const Picture& upright, double degrees, SDL_RendererFlip flip) {
+SpriteTextures::Turned SpriteTextures::GetTurned(SpriteId sprite, const Picture& upright, double degrees,
+                                                 SDL_RendererFlip flip) {
     if (!renderer || !upright.texture || !std::isfinite(degrees)) return {};
     const double turns = std::remainder(degrees, 360.0);
     const TurnKey key{upright.texture, std::llround(turns / TurnStep), static_cast<int>(flip)};
@@ -297,13 +377,19 @@ SpriteTextures::Turned SpriteTextures::GetTurned(const Picture& upright, double 
     }
     const double angle = static_cast<double>(key.angle) * TurnStep;
     if (flip == SDL_FLIP_NONE && angle != std::trunc(angle / 90) * 90)
-        if (SDL_Surface* pixels = UprightPixels(upright)) {
-            SDL_Rect box;
-            if (SDL_Surface* turnedPixels = TurnLikeTheRenderer(*pixels, angle, box)) {
-                SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer, turnedPixels);
-                SDL_FreeSurface(turnedPixels);
-                if (texture) return Keep(key, texture, box);
+        if (const Upright* pixels = UprightPixels(sprite, upright)) {
+            const SDL_Rect box = TurnedBox(pixels->pixels->w, pixels->pixels->h, angle);
+            // Turned straight into the texture's own pixels: nothing is made twice.
+            SDL_Texture* texture = box.w > 0 && box.h > 0 ? TurnInto(box.w, box.h) : nullptr;
+            void* into = nullptr;
+            int pitch = 0;
+            const SDL_Rect area{0, 0, box.w, box.h};
+            if (texture && SDL_LockTexture(texture, &area, &into, &pitch) == 0) {
+                TurnLikeTheRenderer(*pixels, angle, box, into, pitch);
+                SDL_UnlockTexture(texture);
+                return Keep(key, texture, box, true);
             }
+            if (texture) SDL_DestroyTexture(texture);
         }
     // The box round the picture turned about its centre (the same for either sense of the turn), with a
     // pixel to spare on each side for how SDL rounds it: the renderer places the turned picture itself.
@@ -343,19 +429,104 @@ SpriteTextures::Turned SpriteTextures::GetTurned(const Picture& upright, double 
         SDL_DestroyTexture(texture);
         return {};
     }
-    return Keep(key, texture, box);
+    return Keep(key, texture, box, false);
 }
 
-SpriteTextures::Turned SpriteTextures::Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box) {
+SDL_Texture* SpriteTextures::GetTinted(SpriteId sprite, const Picture& picture, SDL_Color tint) {
+    const SDL_Rect& part = picture.part;
+    if (!renderer || !picture.texture || part.x != 0 || part.y != 0 || part.w != picture.width ||
+        part.h != picture.height)
+        return nullptr;
+    const TurnKey key{picture.texture, 0, 0,
+                      (Uint32{tint.r} << 24) | (Uint32{tint.g} << 16) | (Uint32{tint.b} << 8) | tint.a};
+    if (auto it = turned.find(key); it != turned.end()) {
+        it->second.entry.lastUsed = frame;
+        return it->second.entry.picture.texture;
+    }
+    const Upright* upright = UprightPixels(sprite, picture);
+    if (!upright) return nullptr;
+    const SDL_Surface& src = *upright->pixels;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, src.w, src.h);
+    void* into = nullptr;
+    int pitch = 0;
+    if (!texture || SDL_LockTexture(texture, nullptr, &into, &pitch) != 0) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    // As SDL multiplies a colour into a picture it draws: each channel times the tint's, over 255.
+    for (int y = 0; y < src.h; ++y) {
+        const Uint32* from = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src.pixels) +
+                                                             static_cast<size_t>(y) * src.pitch);
+        Uint32* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(into) + static_cast<size_t>(y) * pitch);
+        for (int x = 0; x < src.w; ++x) {
+            const Uint32 p = from[x];
+            const Uint32 a = (p >> 24) * tint.a / 255, r = ((p >> 16) & 0xFF) * tint.r / 255,
+                         g = ((p >> 8) & 0xFF) * tint.g / 255, b = (p & 0xFF) * tint.b / 255;
+            to[x] = (a << 24) | (r << 16) | (g << 8) | b;
+        }
+    }
+    SDL_UnlockTexture(texture);
+    Keep(key, texture, {0, 0, src.w, src.h}, false);
+    return texture;
+}
+
+SDL_Texture* SpriteTextures::TurnInto(int width, int height) {
+    // The smallest spare it fits in.
+    auto best = spares.end();
+    for (auto it = spares.begin(); it != spares.end(); ++it)
+        if (it->width >= width && it->height >= height &&
+            (best == spares.end() || it->width * it->height < best->width * best->height))
+            best = it;
+    if (best != spares.end()) {
+        SDL_Texture* texture = best->texture;
+        spareBytes -= static_cast<size_t>(best->width) * static_cast<size_t>(best->height) * 4;
+        spares.erase(best);
+        return texture;
+    }
+    auto up = [](int side) { return (side + TurnTextureStep - 1) / TurnTextureStep * TurnTextureStep; };
+    return SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, up(width), up(height));
+}
+
+void SpriteTextures::DropTurn(TurnedEntry& turn) {
+    bytes -= turn.entry.bytes;
+    int width = 0, height = 0;
+    SDL_Texture* texture = turn.entry.picture.texture;
+    turn.entry.picture.texture = nullptr;
+    if (!turn.turnedHere || SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 ||
+        turn.entry.bytes > SpareTurnBytes) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    // The newest spares are the likeliest to fit the next turns (a turning picture's box grows and
+    // shrinks by little at a time): the oldest make room for them.
+    spares.push_back({texture, width, height});
+    spareBytes += turn.entry.bytes;
+    while (spareBytes > SpareTurnBytes) {
+        spareBytes -= static_cast<size_t>(spares.front().width) * static_cast<size_t>(spares.front().height) * 4;
+        SDL_DestroyTexture(spares.front().texture);
+        spares.erase(spares.begin());
+    }
+}
+
+void SpriteTextures::FreeSpares() {
+    for (const Spare& spare : spares) SDL_DestroyTexture(spare.texture);
+    spares.clear();
+    spareBytes = 0;
+}
+
+SpriteTextures::Turned SpriteTextures::Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box, bool turnedHere) {
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    int width = box.w, height = box.h;
+    SDL_QueryTexture(texture, nullptr, nullptr, &width, &height);
     TurnedEntry entry;
     entry.entry.picture = {texture, box.w, box.h, false, {0, 0, box.w, box.h}};
-    entry.entry.bytes = static_cast<size_t>(box.w) * static_cast<size_t>(box.h) * 4;
+    entry.entry.bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
     entry.entry.lastUsed = frame;
     entry.box = box;
+    entry.turnedHere = turnedHere;
     bytes += entry.entry.bytes;
-    ++turnedMade;
+    ++(key.tint == NoTint ? turnedMade : tintedMade);
     turned.emplace(key, entry);
     return {texture, box};
 }
@@ -590,6 +761,8 @@ void SpriteTextures::FreeUnused() {
 void SpriteTextures::RetireUnused() {
     // Pictures the last scene's frames were making for themselves are not needed any more either.
     std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
+    // The spare textures kept for the last scene's turns are few and small: they go at once.
+    FreeSpares();
     // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.
     retiredBefore = frame;
 }
@@ -648,8 +821,7 @@ void SpriteTextures::EndFrame() {
         for (auto& [used, key] : oldTurns) {
             if (bytes <= budget) break;
             auto it = turned.find(key);
-            SDL_DestroyTexture(it->second.entry.picture.texture);
-            bytes -= it->second.entry.bytes;
+            DropTurn(it->second);
             turned.erase(it);
         }
     }

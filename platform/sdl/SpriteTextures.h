@@ -14,6 +14,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "Assets.h"
 #include "SvgRasteriser.h"
@@ -101,15 +102,25 @@ public:
     // turns it (SDL_RenderCopyEx on the picture's own size), made once and kept like the pictures
     // themselves: a turn the picture had before (a spin's angles come round again, or the picture stays
     // while others move) is then a plain copy. `box` is where the turned picture lies from the top left
-    // corner of the upright one. Valid until the next EndFrame; empty when the renderer cannot draw into
+    // corner of the upright one; the texture holds it from its own top left corner, and may be bigger. Valid until the next EndFrame; empty when the renderer cannot draw into
     // a texture.
     struct Turned {
         SDL_Texture* texture = nullptr;
         SDL_Rect box{0, 0, 0, 0};
     };
-    Turned GetTurned(const Picture& upright, double degrees, SDL_RendererFlip flip);
-    // How many turned pictures were made so far.
+    Turned GetTurned(SpriteId sprite, const Picture& upright, double degrees, SDL_RendererFlip flip);
+    // How far from its centre the sprite's picture reaches, as a share of half its diagonal: what turning
+    // it can cover (a round picture reaches less far than its corners). 1 until it was drawn turned from
+    // here.
+    float TurnReach(SpriteId sprite) const;
+    // A picture Get gave (whole, not turned) with a colour and alpha multiplied into its pixels, to be
+    // drawn with plain blending: SDL's software renderer blends a picture with a colour or alpha of its
+    // own pixel by pixel through its slowest path (the hint finger's shadow cost more than the rest of its
+    // frame). Kept like the turned pictures; valid until the next EndFrame; null when it cannot be made.
+    SDL_Texture* GetTinted(SpriteId sprite, const Picture& picture, SDL_Color tint);
+    // How many turned pictures, and how many tinted ones, were made so far.
     uint64_t TurnedMade() const { return turnedMade; }
+    uint64_t TintedMade() const { return tintedMade; }
     // Ends a frame: frees the least recently used textures beyond the budget.
     void EndFrame();
     void SetBudget(size_t budgetBytes) { budget = budgetBytes; }
@@ -140,27 +151,50 @@ private:
     struct TurnedEntry {
         Entry entry;
         SDL_Rect box{0, 0, 0, 0};
+        bool turnedHere = false;  // turned by TurnLikeTheRenderer into a texture that may be turned into again
+    };
+    // A texture a turned picture no longer needs, kept for the next turn that fits in it.
+    struct Spare {
+        SDL_Texture* texture = nullptr;
+        int width = 0, height = 0;
     };
     struct TurnKey {
         const SDL_Texture* upright;
         long long angle;
         int flip;
+        Uint32 tint = NoTint;  // a tinted picture's colour and alpha (RGBA), kept with the turned ones
         bool operator==(const TurnKey&) const = default;
     };
+    static constexpr Uint32 NoTint = 0xFFFFFFFF;
     struct TurnKeyHash {
         size_t operator()(const TurnKey& k) const {
             return std::hash<const void*>()(k.upright) ^ (std::hash<long long>()(k.angle) * 31u) ^
-                   static_cast<size_t>(k.flip);
+                   static_cast<size_t>(k.flip) ^ (std::hash<Uint32>()(k.tint) * 131u);
         }
     };
     // Frees the turned pictures made from `texture` (about to be destroyed), and its pixels.
     void ForgetTurnsOf(const SDL_Texture* texture);
-    // The pixels of an upright picture's texture, copied once for turning it: null when they cannot be.
-    SDL_Surface* UprightPixels(const Picture& upright);
-    // The picture turned clockwise by `angle` degrees as the software renderer turns it, and where the
-    // turned picture lies from the top left corner of the upright one.
-    static SDL_Surface* TurnLikeTheRenderer(const SDL_Surface& src, double angle, SDL_Rect& box);
-    Turned Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box);
+    // The pixels of an upright picture, copied once for turning it, and which of its blocks of
+    // ClearBlock x ClearBlock px (with the row and column after them) are all clear.
+    struct Upright {
+        SDL_Surface* pixels = nullptr;
+        int blocksX = 0;
+        std::vector<Uint8> clear;  // 1 for a clear block, row by row
+    };
+    // The upright copy of a picture's texture: null when it cannot be made.
+    const Upright* UprightPixels(SpriteId sprite, const Picture& upright);
+    // The box the picture turned clockwise by `angle` degrees covers as the software renderer turns it,
+    // from the top left corner of the upright one.
+    static SDL_Rect TurnedBox(int width, int height, double angle);
+    // Turns the picture clockwise by `angle` degrees as the software renderer turns it, into the
+    // pixels (ARGB8888, every one written) of `box`, the TurnedBox of that angle.
+    static void TurnLikeTheRenderer(const Upright& src, double angle, const SDL_Rect& box, void* pixels, int pitch);
+    Turned Keep(const TurnKey& key, SDL_Texture* texture, SDL_Rect box, bool turnedHere);
+    // A texture for TurnLikeTheRenderer to turn into, at least width x height px: a spare, or a new one.
+    SDL_Texture* TurnInto(int width, int height);
+    // Frees a turned picture no frame needs now; its texture becomes a spare while there is room.
+    void DropTurn(TurnedEntry& turn);
+    void FreeSpares();
     // The raster a sprite shown at some size calls for: its size and the step it is kept under.
     struct Plan {
         int width = 0, height = 0;
@@ -209,8 +243,11 @@ private:
     Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN;
     std::unordered_map<uint64_t, Entry> textures;
     std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
-    std::unordered_map<const SDL_Texture*, SDL_Surface*> uprights;  // pixels of pictures drawn turned
-    uint64_t turnedMade = 0;
+    std::unordered_map<const SDL_Texture*, Upright> uprights;  // pixels of pictures drawn turned
+    uint64_t turnedMade = 0, tintedMade = 0;
+    std::unordered_map<uint32_t, float> reaches;  // TurnReach of the sprites drawn turned
+    std::vector<Spare> spares;
+    size_t spareBytes = 0;
     // A picture being rasterised on other cores. A sharp picture that has a preview starts only after the
     // first frame that shows the preview, so the two do not share the cores while the first frame waits.
     struct Pending {

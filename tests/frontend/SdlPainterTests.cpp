@@ -67,6 +67,8 @@ protected:
     DrawItem Veil(float alpha) const { return {ids[1], {0, 0}, {20, 12}, 0, {1, 1, 1, alpha}}; }
     DrawItem BallAt(float x, float y, float size = 2) const { return {ids[2], {x, y}, {size, size}}; }
     DrawItem BarTurned(float angle) const { return {ids[3], {0, 0}, {6, 1.2f}, angle}; }
+    // 54 px across: its corners are 38 px from its middle, its rim 24.
+    DrawItem BallTurned(float angle) const { return {ids[2], {0, 0}, {6, 6}, angle}; }
 
     std::unique_ptr<SdlPainter> Painter(const Target& target) {
         auto painter = std::make_unique<SdlPainter>(target.renderer, sprites, assets);
@@ -78,6 +80,17 @@ protected:
     SpriteStore sprites{assets};
     std::vector<SpriteId> ids;
 };
+
+// The most any colour channel of a pixel differs between the two targets' pictures.
+int WorstChannelDifference(const Target& a, const Target& b) {
+    int worst = 0;
+    for (int y = 0; y < Height; ++y)
+        for (int x = 0; x < Width; ++x)
+            for (int shift : {0, 8, 16})
+                worst = std::max(worst, std::abs(static_cast<int>((a.At(x, y) >> shift) & 0xFF) -
+                                                 static_cast<int>((b.At(x, y) >> shift) & 0xFF)));
+    return worst;
+}
 
 DrawList Frame(std::vector<DrawItem> items) {
     DrawList list;
@@ -129,6 +142,10 @@ TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
         {"a turning bar under a still ball",
          {Frame({Backdrop(), BarTurned(0), BallAt(0.5f, 0)}), Frame({Backdrop(), BarTurned(15), BallAt(0.5f, 0)}),
           Frame({Backdrop(), BarTurned(40), BallAt(0.5f, 0)})}},
+        {"a round picture turns beside a ball that moves round it (only its rim shows the turn)",
+         {Frame({Backdrop(), BallTurned(0), BallAt(3.4f, 0, 1)}), Frame({Backdrop(), BallTurned(20), BallAt(3.4f, 0.6f, 1)}),
+          Frame({Backdrop(), BallTurned(45), BallAt(3.2f, 1.2f, 1)}),
+          Frame({Backdrop(), BallTurned(80), BallAt(2.9f, 1.8f, 1)})}},
         {"a ball comes, another goes, on no backdrop",
          {Frame({BallAt(-5, 0), BallAt(0, 0)}), Frame({BallAt(-5, 0), BallAt(3, 2), BallAt(0, 0)}),
           Frame({BallAt(3, 2), BallAt(0, 0)})}},
@@ -329,13 +346,7 @@ TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {
         SdlPainter plain(withAlpha.renderer, sprites, assets);
         plain.SetTargetFormat(SDL_PIXELFORMAT_ARGB8888);  // solid pictures keep their alpha
         plain.Draw(Frame({BallAt(-4, 0), c.item}), Width, Height);
-        int largest = 0;
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                for (int shift : {0, 8, 16})
-                    largest = std::max(largest, std::abs(static_cast<int>((solid.At(x, y) >> shift) & 0xFF) -
-                                                         static_cast<int>((withAlpha.At(x, y) >> shift) & 0xFF)));
-        EXPECT_LE(largest, 2) << c.what;
+        EXPECT_LE(WorstChannelDifference(solid, withAlpha), 2) << c.what;
     }
 }
 
@@ -406,11 +417,7 @@ TEST_F(PainterTest, TurnedPicturesFromTheCacheShowAsTurnedByTheRenderer) {
                                 {ids[2], {-4, -2}, {3.1f, 2.2f}, angle * 3}});
         fromCache->Draw(frame, Width, Height);
         turning->Draw(frame, Width, Height);
-        for (int y = 0; y < Height; ++y)
-            for (int x = 0; x < Width; ++x)
-                for (int shift : {0, 8, 16})
-                    worst = std::max(worst, std::abs(static_cast<int>((cached.At(x, y) >> shift) & 0xFF) -
-                                                     static_cast<int>((direct.At(x, y) >> shift) & 0xFF)));
+        worst = std::max(worst, WorstChannelDifference(cached, direct));
     }
     EXPECT_EQ(worst, 0);
     // Three turned pictures (turned by the renderer into the cache where flipped or turned by right
@@ -465,6 +472,61 @@ TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {
     DrawList panned = shown;
     panned.cameraCenter = {0.5f, 0};
     EXPECT_FALSE(SdlPainter::LooksSame(shown, panned, Width, Height)) << "the camera moved";
+}
+
+// See-through pictures with a colour or alpha of their own (the finger's shadow, a fading picture) come
+// from copies tinted once, and look as SDL's own tinting draws them, within rounding.
+TEST_F(PainterTest, TintedPicturesLookAsTheRendererTintsThem) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target cached, direct;
+    ASSERT_NE(cached.renderer, nullptr) << SDL_GetError();
+    auto fromCache = Painter(cached);
+    auto tinting = Painter(direct);
+    tinting->TintFromCache(false);
+    auto tinted = [&](float x, Color color) {
+        DrawItem ball = BallAt(x, 0.5f, 3);
+        ball.color = color;
+        return ball;
+    };
+    const DrawList frames[] = {
+        Frame({Backdrop(), tinted(-4, {0, 0, 0, 0.28f}), tinted(0, {1, 0.5f, 0.2f, 0.6f}), tinted(4, {1, 1, 1, 0.05f})}),
+        Frame({Backdrop(), tinted(-3.5f, {0, 0, 0, 0.28f}), tinted(0.5f, {1, 0.5f, 0.2f, 0.6f}),
+               tinted(4, {0.3f, 1, 1, 1})}),
+    };
+    int worst = 0;
+    for (const DrawList& frame : frames) {
+        fromCache->Draw(frame, Width, Height);
+        tinting->Draw(frame, Width, Height);
+        worst = std::max(worst, WorstChannelDifference(cached, direct));
+    }
+    EXPECT_LE(worst, 2);
+    // Four tints of the ball; the shadow's and the orange one's second frames are copies made before.
+    EXPECT_EQ(fromCache->Textures().TintedMade(), 4u);
+    EXPECT_EQ(tinting->Textures().TintedMade(), 0u);
+}
+
+// A round picture's turn shows only at its rim: once the painter has turned it, a turn that moves its
+// corners by more than a pixel but its rim by less calls for no new frame.
+TEST_F(PainterTest, ARoundPicturesTurnCountsAtItsRim) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(target);
+    DrawList shown = Frame({Backdrop(), BallTurned(10)});
+    painter->Draw(shown, Width, Height);
+    // The ball's circle has a radius of 45 of its 100 px, its corners 70.7.
+    EXPECT_GT(painter->Textures().TurnReach(ids[2]), 0.62f);
+    EXPECT_LT(painter->Textures().TurnReach(ids[2]), 0.7f);
+    EXPECT_FLOAT_EQ(painter->Textures().TurnReach(ids[0]), 1.0f) << "never drawn turned";
+    const struct Case {
+        float angle;
+        bool same;
+    } cases[] = {{12, true}, {8.2f, true}, {13.5f, false}, {6, false}};
+    for (const Case& c : cases) {
+        DrawList next = Frame({Backdrop(), BallTurned(c.angle)});
+        EXPECT_FALSE(SdlPainter::LooksSame(shown, next, Width, Height)) << c.angle << ": the corners moved";
+        EXPECT_EQ(SdlPainter::LooksSame(shown, next, Width, Height, &painter->Textures()), c.same) << c.angle;
+    }
 }
 
 }  // namespace lh::test

@@ -3,10 +3,12 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "MemoryAssets.h"
 #include "SpriteTextures.h"
@@ -391,6 +393,71 @@ TEST_F(TexturesTest, TexturesOverTheBudgetThatNoFrameUsesAreFreed) {
     textures.EndFrame();
     EXPECT_EQ(textures.Count(), 1u);
     EXPECT_EQ(textures.Bytes(), 10u * 5 * 4);
+}
+
+// Turns made here are the renderer's own turns to the pixel: pictures with clear blocks and solid ones
+// (read whole, not between four pixels), at angles whose boxes grow and shrink, each turned into the
+// texture of a turn dropped before (nothing fits the budget, so every frame's turns become spares).
+TEST_F(TexturesTest, TurnsAreTheRenderersOwnEvenInTexturesTurnedIntoBefore) {
+    assets.files["sprites/shine.svg"] =
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"60\" height=\"60\"><defs><radialGradient id=\"g\" "
+        "gradientUnits=\"userSpaceOnUse\" cx=\"30\" cy=\"30\" r=\"29\"><stop offset=\"0.4\" stop-color=\"#fffbe6\" "
+        "stop-opacity=\"0.8\"/><stop offset=\"1\" stop-color=\"#fff3b0\" stop-opacity=\"0\"/></radialGradient></defs>"
+        "<path d=\"M 43 29 L 59 29.5 L 59 30.5 L 43 31 Z\" fill=\"url(#g)\"/><path d=\"M 29 17 L 29.5 1 L 30.5 1 L 31 "
+        "17 Z\" fill=\"url(#g)\"/><path d=\"M 39 39 L 50 50 L 48 51 Z\" fill=\"url(#g)\"/></svg>";
+    SDL_Surface* screen = SDL_CreateRGBSurfaceWithFormat(0, 140, 140, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(screen, nullptr);
+    SDL_Renderer* drawer = SDL_CreateSoftwareRenderer(screen);
+    ASSERT_NE(drawer, nullptr);
+    SpriteTextures textures(drawer, sprites, assets, 1);
+    auto pixels = [&] {
+        SDL_RenderFlush(drawer);
+        const auto* p = static_cast<const Uint32*>(screen->pixels);
+        return std::vector<Uint32>(p, p + screen->w * screen->h);
+    };
+    auto clear = [&] {
+        SDL_SetRenderDrawColor(drawer, 20, 60, 120, 255);
+        SDL_RenderClear(drawer);
+    };
+    const struct Shown {
+        const char* sprite;
+        float size;
+        double degrees;
+    } shown[] = {{"shine", 100, 3},     {"shine", 100, 17.5}, {"shine", 100, 31}, {"twotone", 90, 44},
+                 {"shine", 100, 58.25}, {"holey", 70, 71},    {"shine", 100, 86}, {"twotone", 90, 133},
+                 {"shine", 100, 211},   {"shine", 100, 3}};
+    const SDL_FRect at{20, 20, 100, 100};
+    int worst = 0;
+    for (const Shown& s : shown) {
+        const SpriteId id = sprites.Find(s.sprite);
+        SpriteTextures::Picture upright = textures.Get(id, s.size, s.size * (id == sprites.Find("twotone") ? 0.5f : 1));
+        ASSERT_NE(upright.texture, nullptr) << s.sprite;
+        const SDL_FRect spot{at.x, at.y, static_cast<float>(upright.width), static_cast<float>(upright.height)};
+        SpriteTextures::Turned turned = textures.GetTurned(id, upright, s.degrees, SDL_FLIP_NONE);
+        ASSERT_NE(turned.texture, nullptr) << s.sprite << " at " << s.degrees;
+        clear();
+        const SDL_Rect from{0, 0, turned.box.w, turned.box.h};
+        const SDL_Rect to{static_cast<int>(spot.x) + turned.box.x, static_cast<int>(spot.y) + turned.box.y,
+                          turned.box.w, turned.box.h};
+        SDL_RenderCopy(drawer, turned.texture, &from, &to);
+        const std::vector<Uint32> fromHere = pixels();
+        clear();
+        SDL_SetTextureBlendMode(upright.texture, SDL_BLENDMODE_BLEND);
+        SDL_RenderCopyExF(drawer, upright.texture, nullptr, &spot, s.degrees, nullptr, SDL_FLIP_NONE);
+        const std::vector<Uint32> byTheRenderer = pixels();
+        for (size_t i = 0; i < fromHere.size(); ++i)
+            for (int shift : {0, 8, 16, 24})
+                worst = std::max(worst, std::abs(static_cast<int>((fromHere[i] >> shift) & 0xFF) -
+                                                 static_cast<int>((byTheRenderer[i] >> shift) & 0xFF)));
+        EXPECT_EQ(worst, 0) << s.sprite << " at " << s.degrees;
+        textures.EndFrame();
+    }
+    EXPECT_EQ(textures.TurnedMade(), std::size(shown));
+    // Of its 60 px, the shine reaches about 29 from its centre, its corners 42.4.
+    EXPECT_GT(textures.TurnReach(sprites.Find("shine")), 0.6f);
+    EXPECT_LT(textures.TurnReach(sprites.Find("shine")), 0.75f);
+    SDL_DestroyRenderer(drawer);
+    SDL_FreeSurface(screen);
 }
 
 TEST_F(TexturesTest, TransparentPixelsMakeAPictureNotOpaque) {
