@@ -2,7 +2,8 @@
 // Draws a DrawList with an SDL renderer: world items through the camera, user-interface items from the
 // 1920 x 1080 canvas scaled to the screen height. What stayed the same since the last frame at the back
 // of the list (a background, a level under the dark veil of the victory show) is drawn once into a
-// picture of the screen's size and copied from there while it stays, so a frame costs what changed.
+// picture of the screen's size and copied from there while it stays, mended where a picture under it
+// changed (the fish that pulse under the veil), so a frame costs what changed.
 
 #include <SDL_render.h>
 
