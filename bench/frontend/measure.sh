@@ -230,6 +230,12 @@ if want scenes; then
             add "hint_$k" "$(awk -v a="$hint1" -v b="$hint2" -v c="$hint3" 'BEGIN {printf "%.2f", (a + b + c) / 3}')"
             add "still_$k" "$(awk -v a="$still1" -v b="$still2" 'BEGIN {printf "%.2f", (a + b) / 2}')"
         done
+    done
+fi
+
+# The bare windows every CPU and PSS figure is a ratio to, measured whenever one of those is.
+if want scenes || want show || want music || want autoplay; then
+    for _ in $(seq "$runs"); do
         for k in $bare_kinds; do
             launch "$k" 13
             first=$(wait_line " frame first" 20)

@@ -14,9 +14,14 @@ constexpr float CanvasHalfHeight = 540.0f;
 constexpr size_t MinCacheBytes = 8u << 20;
 constexpr size_t CacheScreens = 2;
 // Changed rectangles are drawn one by one up to this many; beyond it, or when they cover more than this
-// share of the target, the frame is drawn whole (the copies of the layer's parts would cost as much).
-constexpr size_t MaxChangedRects = 8;
+// share of the target, the frame is drawn whole: one copy of the layer and one present cost less than
+// many pieces of them. The show's thirty bubbles move at once, each in its own rectangle.
+constexpr size_t MaxChangedRects = 48;
 constexpr double ChangedShare = 0.5;
+// Pictures that changed under still ones (the fish that pulse under the show's dark veil) are mended in
+// the layer where they changed, rather than leaving the veil and all above it to be drawn every frame,
+// while what they cover, old and new, is at most this share of the target.
+constexpr double LayerMendShare = 0.3;
 // Px round an item's box that may change too: linear filtering reads a pixel beyond a picture's edge,
 // and a picture is placed on whole pixels.
 constexpr int CoverMargin = 2;
@@ -53,12 +58,28 @@ bool SameView(const DrawList& a, const DrawList& b) {
     return a.cameraCenter == b.cameraCenter && a.cameraHalfHeight == b.cameraHalfHeight && a.clear == b.clear;
 }
 
-// How many items at the back of the two lists are the same.
-size_t SameBack(const std::vector<DrawItem>& a, const std::vector<DrawItem>& b) {
-    size_t n = std::min(a.size(), b.size()), i = 0;
-    while (i < n && a[i] == b[i]) ++i;
-    return i;
+// Rectangles that touch become one, until none do.
+void MergeTouching(std::vector<SDL_Rect>& rects) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < rects.size() && !merged; ++i)
+            for (size_t j = i + 1; j < rects.size(); ++j) {
+                const SDL_Rect &a = rects[i], &b = rects[j];
+                if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
+                SDL_UnionRect(&a, &b, &rects[i]);
+                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
+                merged = true;
+                break;
+            }
+    }
 }
+
+double AreaOf(const std::vector<SDL_Rect>& rects) {
+    double area = 0;
+    for (const SDL_Rect& r : rects) area += static_cast<double>(r.w) * r.h;
+    return area;
+}
+
 }  // namespace
 
 SdlPainter::SdlPainter(SDL_Renderer* renderer, const SpriteStore& sprites, const AssetSource& assets)
@@ -197,7 +218,7 @@ void SdlPainter::DropLayer() {
 }
 
 void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
-                           std::vector<Shown>* drawn) {
+                           const SDL_Rect* within) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     // Where the picture goes: whole pixels when raster and shown size agree (no resampling, as sharp as
     // the picture gets), else the shown size.
@@ -245,10 +266,13 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         const DrawItem& item = list.items[i];
         Placement place;
         if (!Place(item, list, w, h, place)) continue;
+        // Within one changed rectangle, only what reaches into it is drawn (SDL would clip the rest away,
+        // at the cost of a copy command each).
+        SDL_Rect covers;
+        if (within && !(Covers(item, list, width, height, covers) && SDL_HasIntersection(&covers, within))) continue;
         const SpriteTextures::Area shows = Shows(item, place, w, h);
         SpriteTextures::Picture picture = textures.Get(item.sprite, place.width, place.height, shows);
         if (!picture.texture) continue;
-        if (drawn) drawn->push_back({item.sprite, place.width, place.height, shows});
         SDL_Texture* texture = picture.texture;
         const SDL_Color tint{Channel(item.color.r), Channel(item.color.g), Channel(item.color.b), Channel(item.color.a)};
         Uint8 alpha = tint.a;
@@ -268,6 +292,9 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
                                 picture.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_FRect at = partAt(spot(place, picture), picture);
         int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
+        // Making a turned picture draws into a texture of its own, which takes the clip rectangle off a
+        // texture being drawn into (the layer): it is set again.
+        if (within) SDL_RenderSetClipRect(renderer, within);
         SDL_Rect part;
         SDL_FRect shown;
         if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.part.w, picture.part.h, w, h, part, shown))
@@ -359,22 +386,8 @@ bool SdlPainter::Changes(const DrawList& list, int width, int height, std::vecto
         for (size_t i = front; i < before.size() - back; ++i) add(before[i], last);
         for (size_t i = front; i < now.size() - back; ++i) add(now[i], list);
     }
-    // Rectangles that touch become one, until none do.
-    for (bool merged = true; merged;) {
-        merged = false;
-        for (size_t i = 0; i < rects.size() && !merged; ++i)
-            for (size_t j = i + 1; j < rects.size(); ++j) {
-                const SDL_Rect &a = rects[i], &b = rects[j];
-                if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
-                SDL_UnionRect(&a, &b, &rects[i]);
-                rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
-                merged = true;
-                break;
-            }
-    }
-    double area = 0;
-    for (const SDL_Rect& r : rects) area += static_cast<double>(r.w) * r.h;
-    return rects.size() <= MaxChangedRects && area <= ChangedShare * width * height;
+    MergeTouching(rects);
+    return rects.size() <= MaxChangedRects && AreaOf(rects) <= ChangedShare * width * height;
 }
 
 void SdlPainter::Draw(const DrawList& list, int width, int height) {
@@ -389,6 +402,73 @@ void SdlPainter::DrawChanged(const DrawList& list, int width, int height, bool w
     }
     DrawFrame(list, width, height, nullptr);
     changed.assign(1, SDL_Rect{0, 0, width, height});
+}
+
+size_t SdlPainter::LayerTop(const DrawList& list, int width, int height) const {
+    const auto &now = list.items, &before = last.items;
+    const size_t n = std::min(now.size(), before.size());
+    const double limit = LayerMendShare * width * height;
+    auto area = [&](const DrawItem& item, const DrawList& from) {
+        SDL_Rect r;
+        return Covers(item, from, width, height, r) ? static_cast<double>(r.w) * r.h : 0.0;
+    };
+    // The layer reaches up to a still picture when what it saves (drawing the still pictures below it in
+    // every changed rectangle) outweighs what it costs (drawing the changed ones below it twice: into the
+    // layer, then from there onto the target).
+    size_t top = 0;
+    double still = 0, changed = 0, mended = 0;
+    for (size_t i = 0; i < n; ++i) {
+        if (now[i] == before[i]) {
+            still += area(now[i], list);
+            if (still < changed) continue;
+            top = i + 1;
+            mended += changed;
+            still = changed = 0;
+        } else {
+            changed += area(now[i], list) + area(before[i], last);
+            if (mended + changed > limit) break;
+        }
+    }
+    return top;
+}
+
+bool SdlPainter::MendLayer(const DrawList& list, int width, int height, bool& mended) {
+    std::vector<DrawItem>& held = layerItems.items;
+    if (list.items.size() < held.size()) return false;
+    mends.clear();
+    for (size_t i = 0; i < held.size(); ++i) {
+        if (list.items[i] == held[i]) continue;
+        SDL_Rect r;
+        if (Covers(held[i], layerItems, width, height, r)) mends.push_back(r);
+        if (Covers(list.items[i], list, width, height, r)) mends.push_back(r);
+    }
+    if (mends.empty()) return true;
+    MergeTouching(mends);
+    if (AreaOf(mends) > LayerMendShare * width * height || SDL_SetRenderTarget(renderer, layer) != 0) return false;
+    // Each rectangle is drawn anew from the clear colour up, with the layer's pictures as they are now.
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+    for (const SDL_Rect& r : mends) {
+        SDL_RenderSetClipRect(renderer, &r);
+        SDL_SetRenderDrawColor(renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),
+                               Channel(list.clear.a));
+        SDL_RenderFillRect(renderer, &r);
+        DrawItems(list, 0, held.size(), false, width, height, &r);
+    }
+    SDL_RenderSetClipRect(renderer, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    mended = true;
+    std::copy(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(held.size()), held.begin());
+    return true;
+}
+
+void SdlPainter::NoteLayerPictures(const DrawList& list, int width, int height) {
+    layerPictures.clear();
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    for (size_t i = 0; i < layerItems.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        Placement p;
+        if (Place(item, list, w, h, p)) layerPictures.push_back({item.sprite, p.width, p.height, Shows(item, p, w, h)});
+    }
 }
 
 void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const std::vector<SDL_Rect>* only) {
@@ -408,27 +488,32 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
             textures.Expect(sprite, p.width, p.height, shows);
         });
     const size_t count = list.items.size();
-    size_t held = SameView(list, layerItems) ? SameBack(list.items, layerItems.items) : 0;
-    if (held < layerItems.items.size()) {  // the layer shows something this list no longer has
+    // The layer shows what this list has at its back, mended where that changed; when it cannot be (it
+    // shows something the list no longer has, or mending would cost as much as drawing it anew), it is
+    // drawn anew.
+    size_t held = layerItems.items.size();
+    bool layerChanged = false;
+    if (held > 0 && !(SameView(list, layerItems) && MendLayer(list, width, height, layerChanged))) {
         held = 0;
         layerItems.items.clear();
-        layerPictures.clear();
+        layerChanged = true;
     }
     for (const Shown& picture : layerPictures)
         textures.Get(picture.sprite, picture.width, picture.height, picture.shows);
     // What stayed since the last frame is likely to stay a while longer: it goes into the layer, on top
     // of what the layer holds already.
-    size_t still =
-        width == lastWidth && height == lastHeight && SameView(list, last) ? SameBack(list.items, last.items) : 0;
-    if (still > held && MakeLayer(width, height) && SDL_SetRenderTarget(renderer, layer) == 0) {
-        DrawItems(list, held, still, held == 0, width, height, &layerPictures);
+    size_t top = width == lastWidth && height == lastHeight && SameView(list, last) ? LayerTop(list, width, height) : 0;
+    if (top > held && MakeLayer(width, height) && SDL_SetRenderTarget(renderer, layer) == 0) {
+        DrawItems(list, held, top, held == 0, width, height);
         SDL_SetRenderTarget(renderer, nullptr);
-        layerItems.items.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(still));
+        layerItems.items.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(top));
         layerItems.cameraCenter = list.cameraCenter;
         layerItems.cameraHalfHeight = list.cameraHalfHeight;
         layerItems.clear = list.clear;
-        held = still;
+        held = top;
+        layerChanged = true;
     }
+    if (layerChanged) NoteLayerPictures(list, width, height);
     if (only) {
         // Each changed rectangle is drawn whole, from the layer (or the clear colour) up, with everything
         // outside it left as the last frame drew it.
@@ -442,7 +527,7 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
                                        Channel(list.clear.a));
                 SDL_RenderFillRect(renderer, &r);
             }
-            DrawItems(list, held, count, false, width, height);
+            DrawItems(list, held, count, false, width, height, &r);
         }
         SDL_RenderSetClipRect(renderer, nullptr);
     } else if (held > 0) {

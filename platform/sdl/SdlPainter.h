@@ -2,7 +2,8 @@
 // Draws a DrawList with an SDL renderer: world items through the camera, user-interface items from the
 // 1920 x 1080 canvas scaled to the screen height. What stayed the same since the last frame at the back
 // of the list (a background, a level under the dark veil of the victory show) is drawn once into a
-// picture of the screen's size and copied from there while it stays, so a frame costs what changed.
+// picture of the screen's size and copied from there while it stays, mended where a picture under it
+// changed (the fish that pulse under the veil), so a frame costs what changed.
 
 #include <SDL_render.h>
 
@@ -74,9 +75,10 @@ private:
         SpriteTextures::Area shows;
     };
     // Items [from, to) of the list, on the clear colour when `clear`; pictures under an opaque one that
-    // covers the whole target are left out, and so is the clear. The pictures drawn go to `drawn`.
+    // covers the whole target are left out, and so is the clear. With `within`, only the items that reach
+    // into that rectangle (the clip rectangle set for it) are drawn.
     void DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
-                   std::vector<Shown>* drawn = nullptr);
+                   const SDL_Rect* within = nullptr);
     // Draws a picture turned by `angle` degrees (the game's sense) from the cache of turned pictures, at
     // the spot `at` of the upright picture; false when it cannot come from there.
     bool DrawTurned(SpriteId sprite, const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
@@ -88,6 +90,14 @@ private:
     // target, or not known (another view or size, a preview shown): draw everything.
     bool Changes(const DrawList& list, int width, int height, std::vector<SDL_Rect>& rects) const;
     void DrawFrame(const DrawList& list, int width, int height, const std::vector<SDL_Rect>* only);
+    // How many items at the back of `list` the layer should hold: up to a picture that stayed since the
+    // last frame, when the still pictures it reaches over are worth more than the changed ones.
+    size_t LayerTop(const DrawList& list, int width, int height) const;
+    // Brings the layer up to `list`'s first layerItems.size() items by drawing anew where they differ
+    // (`mended` set when it drew); false when that would cost about as much as drawing it all.
+    bool MendLayer(const DrawList& list, int width, int height, bool& mended);
+    // The pictures of the layer's items, for keeping them in the picture cache.
+    void NoteLayerPictures(const DrawList& list, int width, int height);
     // The layer for a width x height px target, made when missing or of another size; false when the
     // renderer cannot draw into a texture.
     bool MakeLayer(int width, int height);
@@ -111,6 +121,7 @@ private:
     DrawList layerItems;
     // The pictures the layer was drawn from: still shown, so the picture cache keeps them while it is.
     std::vector<Shown> layerPictures;
+    std::vector<SDL_Rect> mends;  // where the layer is mended this frame (scratch)
     DrawList last;  // the list the last Draw drew, to see what stayed
     int lastWidth = 0, lastHeight = 0;
     bool lastRefining = true;  // the last frame showed a preview: it is drawn whole again

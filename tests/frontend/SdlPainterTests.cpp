@@ -70,6 +70,19 @@ protected:
     // 54 px across: its corners are 38 px from its middle, its rim 24.
     DrawItem BallTurned(float angle) const { return {ids[2], {0, 0}, {6, 6}, angle}; }
 
+    // A dozen small balls spread over the screen, rising together as the show's bubbles do.
+    std::vector<DrawList> Rising() const {
+        std::vector<DrawList> frames;
+        for (int frame = 0; frame < 3; ++frame) {
+            DrawList& list = frames.emplace_back();
+            list.items.push_back(Backdrop());
+            for (int i = 0; i < 12; ++i)
+                list.items.push_back(BallAt(-7 + 14.0f * static_cast<float>(i % 4) / 3,
+                                            -3.5f + 3.0f * static_cast<float>(i / 4) + 0.3f * frame, 0.8f));
+        }
+        return frames;
+    }
+
     std::unique_ptr<SdlPainter> Painter(const Target& target) {
         auto painter = std::make_unique<SdlPainter>(target.renderer, sprites, assets);
         painter->SetTargetFormat(SDL_PIXELFORMAT_RGB888);
@@ -149,6 +162,16 @@ TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
         {"a ball comes, another goes, on no backdrop",
          {Frame({BallAt(-5, 0), BallAt(0, 0)}), Frame({BallAt(-5, 0), BallAt(3, 2), BallAt(0, 0)}),
           Frame({BallAt(3, 2), BallAt(0, 0)})}},
+        {"balls move under a still veil while others rise above it",
+         {Frame({Backdrop(), BallAt(-4, 3), BallAt(4, 3), Veil(0.6f), BallAt(-3, -4), BallAt(3, -3)}),
+          Frame({Backdrop(), BallAt(-4.2f, 3), BallAt(4, 3.3f), Veil(0.6f), BallAt(-3, -3.6f), BallAt(3, -2.6f)}),
+          Frame({Backdrop(), BallAt(-4.4f, 3), BallAt(4, 3.6f), Veil(0.6f), BallAt(-3, -3.2f), BallAt(3, -2.2f)}),
+          Frame({Backdrop(), BallAt(-4.6f, 3), BallAt(4, 3.3f), Veil(0.6f), BallAt(-3, -2.8f), BallAt(3, -1.8f)})}},
+        {"the ball moving under the veil is gone",
+         {Frame({Backdrop(), BallAt(-4, 3), Veil(0.6f), BallAt(3, -3)}),
+          Frame({Backdrop(), BallAt(-4, 3.4f), Veil(0.6f), BallAt(3, -2.6f)}),
+          Frame({Backdrop(), Veil(0.6f), BallAt(3, -2.2f)})}},
+        {"a dozen balls rise at once, each in a rectangle of its own", Rising()},
         {"a ball leaves the screen",
          {Frame({Backdrop(), BallAt(8.5f, 0)}), Frame({Backdrop(), BallAt(9.5f, 0)}),
           Frame({Backdrop(), BallAt(11, 0)})}},
@@ -201,6 +224,9 @@ TEST_F(PainterTest, OnlyTheRectanglesMovingItemsCoverAreDrawn) {
         EXPECT_LE(r.w, 28);
         EXPECT_LE(r.h, 28);
     }
+    // A dozen balls rising apart from one another, as the show's bubbles do: a rectangle each.
+    for (const DrawList& frame : Rising()) painter->DrawChanged(frame, Width, Height, false, changed);
+    EXPECT_EQ(changed.size(), 12u);
     DrawList panned = Frame({Backdrop(), BallAt(-5.5f, -3), BallAt(6, 2.5f)});
     panned.cameraCenter = {0.5f, 0};
     painter->DrawChanged(panned, Width, Height, false, changed);
