@@ -635,9 +635,18 @@ std::optional<SpriteTextures::Picture> SpriteTextures::CollectPrefetched(SpriteI
             previewInThisFrame = true;
             return StandIn(sprite);
         }
+        if (sharp->second->grown && !waitForPictures)
+            if (Picture other = StandIn(sprite); other.texture) {
+                previewInThisFrame = true;
+                return other;
+            }
     }
     Finish(plan.key);
     return std::nullopt;
+}
+
+bool SpriteTextures::HasSize(SpriteId sprite) const {
+    return std::any_of(textures.begin(), textures.end(), [&](const auto& made) { return made.first >> 32 == sprite.value; });
 }
 
 SpriteTextures::Picture SpriteTextures::StandIn(SpriteId sprite) {
@@ -671,6 +680,7 @@ void SpriteTextures::Expect(SpriteId sprite, float shownWidth, float shownHeight
     pending->width = plan.width;
     pending->height = plan.height;
     pending->part = PartFor(shows, plan.width, plan.height);
+    pending->grown = HasSize(sprite);
     Start(*pending);
     prefetched.emplace(plan.key, std::move(pending));
 }
@@ -760,7 +770,8 @@ void SpriteTextures::FreeUnused() {
 
 void SpriteTextures::RetireUnused() {
     // Pictures the last scene's frames were making for themselves are not needed any more either.
-    std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
+    // So are the sizes growing pictures went past before theirs were made.
+    std::erase_if(prefetched, [](const auto& pending) { return pending.second->late || pending.second->grown; });
     // The spare textures kept for the last scene's turns are few and small: they go at once.
     FreeSpares();
     // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.

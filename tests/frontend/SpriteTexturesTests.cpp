@@ -258,6 +258,51 @@ TEST_F(TexturesTest, PicturesAFrameExpectsAreMadeAheadOnlyWhereItWouldMakeThem) 
     }
 }
 
+// A picture that grows past its size step while its next size is made is drawn from the size made, so
+// a frame never waits for it; a screenshot (textures that wait) gets the new size at once.
+TEST_F(TexturesTest, AGrowingPictureIsDrawnFromTheSizeMadeUntilItsNextStepIsReady) {
+    SpriteId id = sprites.Find("twotone");
+    // Big enough to take a while to rasterise, small enough to be made without a preview.
+    const int grown = 1000;
+    auto made = WindowTextures(100);
+    SpriteTextures& textures = *made;
+    const uint64_t before = textures.Rasterised();
+    bool sharp = false;
+    int frames = 0;
+    for (; frames < 2000 && !sharp; ++frames) {
+        textures.Expect(id, grown, grown / 2.0f);
+        SpriteTextures::Picture p = textures.Get(id, grown, grown / 2.0f);
+        sharp = p.width == grown;
+        if (!sharp) {
+            EXPECT_EQ(p.width, 100) << "frame " << frames << ": the size made stands in";
+        }
+        textures.EndFrame();
+        EXPECT_EQ(textures.Refining(), !sharp) << "frame " << frames << ": frames go on until it is shown";
+        SDL_Delay(1);
+    }
+    EXPECT_TRUE(sharp);
+    EXPECT_GT(frames, 1) << "the first frame waited for the grown picture";
+    EXPECT_EQ(textures.Rasterised() - before, 1u);
+
+    // A picture first seen has nothing to stand in for it: the frame waits for it, as before.
+    textures.Expect(sprites.Find("holey"), 300, 300);
+    EXPECT_EQ(textures.Get(sprites.Find("holey"), 300, 300).width, 300);
+
+    // A switch drops a grown size still being made: the scene that wanted it is gone.
+    textures.Expect(id, 1200, 300);
+    textures.EndFrame();
+    textures.RetireUnused();
+    EXPECT_TRUE(textures.PrefetchReady());
+    SDL_Delay(100);
+    EXPECT_FALSE(textures.AdoptReady()) << "the grown size was kept for the next scene";
+
+    SpriteTextures waiting(renderer, sprites, assets);
+    waiting.Get(id, 100, 50);
+    waiting.EndFrame();
+    waiting.Expect(id, grown, grown / 2.0f);
+    EXPECT_EQ(waiting.Get(id, grown, grown / 2.0f).width, grown);
+}
+
 TEST_F(TexturesTest, AWindowGoesOnWithoutABigPictureFirstAskedForUntilItIsMade) {
     struct Case {
         const char* name;
