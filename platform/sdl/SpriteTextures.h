@@ -265,6 +265,8 @@ private:
         bool grown = false;
         bool Done() const { return SvgRasteriser::Done(job); }
     };
+    // A picture of the sprite to make at width x height px, of which the area that shows (see PartFor).
+    std::unique_ptr<Pending> NewPending(SpriteId sprite, int width, int height, const Area& shows);
     void Start(Pending& pending);
     // The rasterised picture of `pending`, waiting for it (and starting it, if need be).
     SDL_Surface* Collect(Pending& pending);
