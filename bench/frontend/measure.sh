@@ -19,7 +19,10 @@
 #               18 minutes), default and software side by side: the victory show of every level (CPU %
 #               of one core from 1.5 to 11.5 s after it starts), PSS (median and peak, from
 #               /proc/PID/smaps_rollup every 0.2 s), and from --pass-log the switches whose longest loop
-#               pass (within a second of the switch) is over 33 ms
+#               pass (within a second of the switch) is over 33 ms, each named with its longest pass and
+#               when that ended from the switch's first pass, and the median of the switches' longest
+#               passes; with BASE, that build's two autoplay runs go side by side with these, for the
+#               switches before and after
 #   music       CPU % of one core in level select with the music playing (booted from MainMenu, which
 #               holds the music) and without it (started at SellectScene, so no music object exists), 10 s
 #               each, on the game's own renderer; and the same for the sound device's thread alone (SDL's
@@ -79,8 +82,8 @@ stamp() { while IFS= read -r line; do printf '%s %s\n' "${EPOCHREALTIME/./}" "$l
 
 # Becomes the program of a kind (run it in a background subshell, whose process id is then the
 # program's): game kinds get the game's arguments, bare kinds the seconds and a pass log.
-#   run_kind KIND ARGS...   KIND one of: game (default choice), gamesw, base (BASE's build), baresw,
-#                           baredefault
+#   run_kind KIND ARGS...   KIND one of: game (default choice), gamesw, base (BASE's build), basesw,
+#                           baresw, baredefault
 run_kind() {
     local kind=$1
     shift
@@ -88,6 +91,7 @@ run_kind() {
     game) exec "$bin" --assets "$build/assets" --trace "$@" ;;
     gamesw) SDL_RENDER_DRIVER=software exec "$bin" --assets "$build/assets" --trace "$@" ;;
     base) exec "$base/littlehands" --assets "$base/assets" --trace "$@" ;;
+    basesw) SDL_RENDER_DRIVER=software exec "$base/littlehands" --assets "$base/assets" --trace "$@" ;;
     baresw) exec "$bare" "$1" "" "${2:-}" software ;;
     baredefault) exec "$bare" "$1" "" "${2:-}" default ;;
     esac
@@ -178,6 +182,8 @@ game_kinds="game gamesw"
 # The kinds the start, scene and show figures are measured for.
 compared_kinds="$game_kinds${base:+ base}"
 bare_kinds="baresw baredefault"
+# The kinds of the whole autoplay runs, side by side.
+autoplay_kinds="$game_kinds${base:+ base basesw}"
 
 # Milliseconds from launch to the first frame; with KEEP_RUNNING set the program runs to its end (a cold
 # start then leaves its pictures in the cache, as a user's run would).
@@ -307,7 +313,8 @@ show_cpu() {
 }
 
 # The switches of a pass log, and how many had a loop pass over 33 ms within a second of them:
-# "switches over33 longest_ms".
+# "switches over33 longest_ms median_ms", then a line "SCENE MS at +MS" for each switch over 33 ms (its
+# longest pass, and when that pass ended from the first pass of the switch's scene).
 switch_gaps() {
     # n starts at 0: left unset, the first pass went in under "" and the window's opening counted as a
     # switch, over 33 ms from its first pass.
@@ -316,30 +323,40 @@ switch_gaps() {
         $1 == "switch" { next }
         { t[n] = $1; scene[n] = $2; n++ }
         END {
-            for (i = 1; i < n; i++) if (scene[i] != scene[i - 1]) at[++s] = t[i]
+            for (i = 1; i < n; i++) if (scene[i] != scene[i - 1]) { at[++s] = t[i]; to[s] = scene[i] }
             for (k = 1; k <= s; k++) {
                 worst = 0
                 for (i = 1; i < n; i++)
-                    if (t[i] > at[k] - 1000 && t[i - 1] < at[k] + 1000 && t[i] - t[i - 1] > worst) worst = t[i] - t[i - 1]
+                    if (t[i] > at[k] - 1000 && t[i - 1] < at[k] + 1000 && t[i] - t[i - 1] > worst) {
+                        worst = t[i] - t[i - 1]
+                        when = t[i] - at[k]
+                    }
+                w[k] = worst
+                if (worst > 33) list = list sprintf("%s %.1f at %+.0f\n", to[k], worst, when)
                 if (worst > 33) over++
                 if (worst > longest) longest = worst
             }
-            printf "%d %d %.1f\n", s, over, longest
+            # the median of the switches longest passes
+            for (i = 1; i <= s; i++)
+                for (j = i + 1; j <= s; j++)
+                    if (w[j] < w[i]) { x = w[i]; w[i] = w[j]; w[j] = x }
+            median = s % 2 ? w[(s + 1) / 2] : (w[s / 2] + w[s / 2 + 1]) / 2
+            printf "%d %d %.1f %.1f\n%s", s, over + 0, longest, median, list
         }' "$1"
 }
 
 if want autoplay; then
     # Waited for by their ids: a bare wait would also wait for the X server.
     runs_started=()
-    for k in $game_kinds; do
+    for k in $autoplay_kinds; do
         autoplay_run "$k" &
         runs_started+=($!)
     done
     for p in "${runs_started[@]}"; do wait "$p" || exit 1; done
-    for k in $game_kinds; do
+    for k in $autoplay_kinds; do
         [ -n "${KEEP:-}" ] && mkdir -p "$KEEP" && cp "$work/$k".{trace,passes,samples} "$KEEP/"
         show_cpu "$k" >"$work/$k.shows"
-        read -r "switches_$k" "over33_$k" "longest_$k" < <(switch_gaps "$work/$k.passes")
+        switch_gaps "$work/$k.passes" >"$work/$k.switches"
         add "pssmed_$k" "$(awk '$3 > 0 {print $3 / 1024}' "$work/$k.samples" | median)"
         add "psspeak_$k" "$(awk '$3 > p {p = $3} END {printf "%.1f", p / 1024}' "$work/$k.samples")"
     done
@@ -402,11 +419,18 @@ if want autoplay; then
     bare_def_pss=$(awk -v k="$(med pss_baredefault)" 'BEGIN {if (k != "") printf "%.1f", k / 1024}')
     row "pss median, autoplay" MB "$(med pssmed_game)" "$(med pssmed_gamesw)" "$bare_sw_pss" "$bare_def_pss"
     row "pss peak, autoplay" MB "$(med psspeak_game)" "$(med psspeak_gamesw)" "$bare_sw_pss" "$bare_def_pss"
-    # shellcheck disable=SC2154
-    {
-        echo "switches with a loop pass over 33 ms: default $over33_game of $switches_game (longest $longest_game ms)," \
-            "software $over33_gamesw of $switches_gamesw (longest $longest_gamesw ms)"
-    }
+    echo "switches with a loop pass over 33 ms:"
+    for k in $autoplay_kinds; do
+        case $k in
+        game) name=default ;;
+        gamesw) name=software ;;
+        base) name="default, base" ;;
+        basesw) name="software, base" ;;
+        esac
+        read -r switches over33 longest median <"$work/$k.switches"
+        echo "  $name: $over33 of $switches (longest $longest ms, median of the switches' longest $median ms)"
+        tail -n +2 "$work/$k.switches" | sed 's/^/    /'
+    done
 fi
 printf '%-26s %9s KB\n' "binary (stripped)" "$((binary / 1024))"
 echo "runs:"

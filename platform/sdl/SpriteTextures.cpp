@@ -578,23 +578,25 @@ void SpriteTextures::Prefetch(SpriteId sprite, float shownWidth, float shownHeig
         return;
     }
     if (prefetched.count(plan.key) || !Svg(sprite)) return;
-    auto make = [&](int width, int height) {
-        auto pending = std::make_unique<Pending>();
-        pending->sprite = sprite;
-        pending->width = width;
-        pending->height = height;
-        pending->part = PartFor(shows, width, height);
-        return pending;
-    };
-    auto sharp = make(plan.width, plan.height);
+    auto sharp = NewPending(sprite, plan.width, plan.height, shows);
     if (preview && plan.width * plan.height >= PreviewPixels) {
-        auto quick = make(std::max(1, plan.width / 2), std::max(1, plan.height / 2));
+        auto quick = NewPending(sprite, std::max(1, plan.width / 2), std::max(1, plan.height / 2), shows);
         Start(*quick);
         previewing.emplace(plan.key, std::move(quick));
     } else {
         Start(*sharp);
     }
     prefetched.emplace(plan.key, std::move(sharp));
+}
+
+std::unique_ptr<SpriteTextures::Pending> SpriteTextures::NewPending(SpriteId sprite, int width, int height,
+                                                                    const Area& shows) {
+    auto pending = std::make_unique<Pending>();
+    pending->sprite = sprite;
+    pending->width = width;
+    pending->height = height;
+    pending->part = PartFor(shows, width, height);
+    return pending;
 }
 
 void SpriteTextures::Finish(uint64_t key) {
@@ -612,7 +614,14 @@ void SpriteTextures::Finish(uint64_t key) {
     }
     Entry entry;
     entry.lastUsed = frame;
-    if (Adopt(sprite, surface, width, height, part, entry)) textures.emplace(key, entry);
+    if (!Adopt(sprite, surface, width, height, part, entry)) return;
+    // A picture that grew within its step replaces the smaller raster of that step.
+    if (auto smaller = textures.find(key); smaller != textures.end()) {
+        Free(smaller->second);
+        smaller->second = entry;
+    } else {
+        textures.emplace(key, entry);
+    }
 }
 
 std::optional<SpriteTextures::Picture> SpriteTextures::CollectPrefetched(SpriteId sprite, const Plan& plan) {
@@ -635,9 +644,18 @@ std::optional<SpriteTextures::Picture> SpriteTextures::CollectPrefetched(SpriteI
             previewInThisFrame = true;
             return StandIn(sprite);
         }
+        if (sharp->second->grown && !waitForPictures)
+            if (Picture other = StandIn(sprite); other.texture) {
+                previewInThisFrame = true;
+                return other;
+            }
     }
     Finish(plan.key);
     return std::nullopt;
+}
+
+bool SpriteTextures::HasSize(SpriteId sprite) const {
+    return std::any_of(textures.begin(), textures.end(), [&](const auto& made) { return made.first >> 32 == sprite.value; });
 }
 
 SpriteTextures::Picture SpriteTextures::StandIn(SpriteId sprite) {
@@ -666,11 +684,14 @@ void SpriteTextures::Expect(SpriteId sprite, float shownWidth, float shownHeight
     if (static_cast<long>(plan.width) * plan.height >= PreviewPixels || textures.count(plan.key) ||
         prefetched.count(plan.key) || Sharper(sprite, plan) || !Svg(sprite))
         return;
-    auto pending = std::make_unique<Pending>();
-    pending->sprite = sprite;
-    pending->width = plan.width;
-    pending->height = plan.height;
-    pending->part = PartFor(shows, plan.width, plan.height);
+    // A picture growing into a new step is made at the step's top size at once: growing on within the
+    // step then needs no other raster.
+    const bool grown = HasSize(sprite);
+    const SpriteInfo& info = sprites.Info(sprite);
+    auto pending = grown ? NewPending(sprite, std::max(plan.width, StepTop(info.widthPx, plan.stepX, maxSide)),
+                                      std::max(plan.height, StepTop(info.heightPx, plan.stepY, maxSide)), shows)
+                         : NewPending(sprite, plan.width, plan.height, shows);
+    pending->grown = grown;
     Start(*pending);
     prefetched.emplace(plan.key, std::move(pending));
 }
@@ -687,10 +708,21 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
         Entry& e = own->second;
         if (e.picture.width < wantW || e.picture.height < wantH) {
             // Shown bigger than when this step was first rasterised: once more, at the step's top size.
+            const int topW = std::max(wantW, StepTop(info.widthPx, stepX, maxSide));
+            const int topH = std::max(wantH, StepTop(info.heightPx, stepY, maxSide));
+            if (!waitForPictures && static_cast<long>(topW) * topH < PreviewPixels && Svg(sprite)) {
+                // Where frames do not wait, the smaller raster (at most a step smaller) is drawn until the
+                // bigger one is made on other cores.
+                auto bigger = NewPending(sprite, topW, topH, shows);
+                bigger->grown = true;
+                Start(*bigger);
+                prefetched.emplace(plan.key, std::move(bigger));
+                previewInThisFrame = true;
+                e.lastUsed = frame;
+                return e.picture;
+            }
             Entry bigger;
-            if (!Rasterise(sprite, std::max(wantW, StepTop(info.widthPx, stepX, maxSide)),
-                           std::max(wantH, StepTop(info.heightPx, stepY, maxSide)), shows, bigger))
-                return {};
+            if (!Rasterise(sprite, topW, topH, shows, bigger)) return {};
             Free(e);
             e = bigger;
         } else if (!Holds(e.picture, shows)) {
@@ -712,11 +744,7 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
         // A big picture first shown in the middle of a scene (the show's dark screen): rasterising it
         // here would hold the frame up for longer than a frame, which is seen; a frame or two without
         // it is not.
-        auto late = std::make_unique<Pending>();
-        late->sprite = sprite;
-        late->width = wantW;
-        late->height = wantH;
-        late->part = PartFor(shows, wantW, wantH);
+        auto late = NewPending(sprite, wantW, wantH, shows);
         late->late = true;
         Start(*late);
         prefetched.emplace(plan.key, std::move(late));
@@ -760,7 +788,8 @@ void SpriteTextures::FreeUnused() {
 
 void SpriteTextures::RetireUnused() {
     // Pictures the last scene's frames were making for themselves are not needed any more either.
-    std::erase_if(prefetched, [](const auto& pending) { return pending.second->late; });
+    // So are the sizes growing pictures went past before theirs were made.
+    std::erase_if(prefetched, [](const auto& pending) { return pending.second->late || pending.second->grown; });
     // The spare textures kept for the last scene's turns are few and small: they go at once.
     FreeSpares();
     // EndFrame has moved `frame` on past the frame last drawn: what that frame drew is older than `frame`.

@@ -62,8 +62,10 @@ public:
     // quick one at half the size, which Get hands out until the sharp one is ready.
     void Prefetch(SpriteId sprite, float shownWidth, float shownHeight, bool preview, const Area& shows = {});
     // Starts rasterising, on other cores, a small picture that a frame about to be drawn will Get and that
-    // is not made yet, so that a frame with several new pictures (eight that grow a step at once) waits
-    // for them side by side rather than one after the other. Get then waits for it as for a prefetch.
+    // is not made yet, so that a frame with several new pictures waits for them side by side rather than
+    // one after the other. Get then waits for it as for a prefetch; but where pictures are not waited
+    // for (see WaitForPictures) and another size of it is made already (eight pictures that grow a step
+    // every few frames), frames draw that size until it is ready, and Refining holds meanwhile.
     void Expect(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows = {});
     // True when the last frame showed a preview in place of a picture: frames should go on being drawn,
     // even unchanged, until the sharp picture is shown.
@@ -223,6 +225,8 @@ private:
     std::optional<Picture> CollectPrefetched(SpriteId sprite, const Plan& plan);
     // Another size of the sprite already made (the biggest), or an empty picture.
     Picture StandIn(SpriteId sprite);
+    // Whether some size of the sprite is made.
+    bool HasSize(SpriteId sprite) const;
     // Makes the texture of the prefetched picture of `key` (waiting for it) in place of its preview.
     void Finish(uint64_t key);
     void Free(Entry& entry);
@@ -256,8 +260,13 @@ private:
         SDL_Rect part = SvgRasteriser::Whole;
         SvgRasteriser::Handle job;  // none yet: not started
         bool late = false;          // asked for by a frame that did not wait for it
+        // Expected by a frame that showed another size of the picture: while it is made, frames draw
+        // that size in its place (a growing picture) rather than wait.
+        bool grown = false;
         bool Done() const { return SvgRasteriser::Done(job); }
     };
+    // A picture of the sprite to make at width x height px, of which the area that shows (see PartFor).
+    std::unique_ptr<Pending> NewPending(SpriteId sprite, int width, int height, const Area& shows);
     void Start(Pending& pending);
     // The rasterised picture of `pending`, waiting for it (and starting it, if need be).
     SDL_Surface* Collect(Pending& pending);

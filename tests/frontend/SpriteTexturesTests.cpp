@@ -258,6 +258,68 @@ TEST_F(TexturesTest, PicturesAFrameExpectsAreMadeAheadOnlyWhereItWouldMakeThem) 
     }
 }
 
+// A picture that grows while its bigger raster is made is drawn from the size made, so a frame never
+// waits for it; a screenshot (textures that wait) gets the new size at once.
+TEST_F(TexturesTest, AGrowingPictureIsDrawnFromTheSizeMadeUntilItsBiggerRasterIsReady) {
+    struct Case {
+        const char* name;
+        int grown;  // px wide it grows to from 100
+    };
+    const Case cases[] = {
+        // big enough to take a while to rasterise, small enough to be made without a preview
+        {"into a step many steps up", 1000},
+        {"within its step", 110},
+    };
+    SpriteId id = sprites.Find("twotone");
+    for (const Case& c : cases) {
+        auto made = WindowTextures(100);
+        SpriteTextures& textures = *made;
+        const uint64_t before = textures.Rasterised();
+        bool sharp = false;
+        int frames = 0;
+        for (; frames < 2000 && !sharp; ++frames) {
+            textures.Expect(id, static_cast<float>(c.grown), c.grown / 2.0f);
+            SpriteTextures::Picture p = textures.Get(id, static_cast<float>(c.grown), c.grown / 2.0f);
+            sharp = p.width >= c.grown;
+            if (!sharp) {
+                EXPECT_EQ(p.width, 100) << c.name << ", frame " << frames << ": the size made stands in";
+            }
+            textures.EndFrame();
+            EXPECT_EQ(textures.Refining(), !sharp) << c.name << ", frame " << frames << ": frames go on until it is shown";
+            SDL_Delay(1);
+        }
+        EXPECT_TRUE(sharp) << c.name;
+        EXPECT_GT(frames, 1) << c.name << ": the first frame waited for the bigger picture";
+        EXPECT_EQ(textures.Rasterised() - before, 1u) << c.name << ": made at its step's top, once";
+        // Growing on within that step (its top rounds up into the next) needs no other raster.
+        const int top = textures.Get(id, static_cast<float>(c.grown), c.grown / 2.0f).width;
+        EXPECT_EQ(textures.Get(id, static_cast<float>(top - 1), (top - 1) / 2.0f).width, top) << c.name;
+        EXPECT_EQ(textures.Rasterised() - before, 1u) << c.name;
+    }
+
+    auto made = WindowTextures(100);
+    SpriteTextures& textures = *made;
+    // A picture first seen has nothing to stand in for it: the frame waits for it, as before.
+    textures.Expect(sprites.Find("holey"), 300, 300);
+    EXPECT_EQ(textures.Get(sprites.Find("holey"), 300, 300).width, 300);
+
+    // A switch drops a grown size still being made: the scene that wanted it is gone.
+    textures.Expect(id, 1200, 300);
+    textures.EndFrame();
+    textures.RetireUnused();
+    EXPECT_TRUE(textures.PrefetchReady());
+    SDL_Delay(100);
+    EXPECT_FALSE(textures.AdoptReady()) << "the grown size was kept for the next scene";
+
+    for (const Case& c : cases) {
+        SpriteTextures waiting(renderer, sprites, assets);
+        waiting.Get(id, 100, 50);
+        waiting.EndFrame();
+        waiting.Expect(id, static_cast<float>(c.grown), c.grown / 2.0f);
+        EXPECT_GE(waiting.Get(id, static_cast<float>(c.grown), c.grown / 2.0f).width, c.grown) << c.name;
+    }
+}
+
 TEST_F(TexturesTest, AWindowGoesOnWithoutABigPictureFirstAskedForUntilItIsMade) {
     struct Case {
         const char* name;
