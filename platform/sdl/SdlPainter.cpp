@@ -119,6 +119,7 @@ void SdlPainter::UpdateFormat() {
     turnFromCache = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                     SDL_RenderTargetSupported(renderer);
     tintFromCache = turnFromCache;
+    stretchFromCache = turnFromCache;
     format = targetFormat;
     if (format == SDL_PIXELFORMAT_UNKNOWN && renderer)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
@@ -295,6 +296,19 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         // Making a turned picture draws into a texture of its own, which takes the clip rectangle off a
         // texture being drawn into (the layer): it is set again.
         if (within) SDL_RenderSetClipRect(renderer, within);
+        // A see-through picture shown at another size than its raster (a bubble, whose size lies inside a
+        // size step) is copied from a copy stretched to the size the renderer would stretch it to, on the
+        // whole pixels it would put it on.
+        if (stretchFromCache && !turned && flip == SDL_FLIP_NONE && texture == picture.texture && !picture.opaque &&
+            (tint.r & tint.g & tint.b & tint.a) == 255) {
+            const SDL_Rect to{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+                              static_cast<int>(at.h)};
+            if (to.w != picture.part.w || to.h != picture.part.h)
+                if (SDL_Texture* stretched = textures.GetStretched(item.sprite, picture, to.w, to.h)) {
+                    SDL_RenderCopy(renderer, stretched, nullptr, &to);
+                    continue;
+                }
+        }
         SDL_Rect part;
         SDL_FRect shown;
         if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.part.w, picture.part.h, w, h, part, shown))
