@@ -58,7 +58,13 @@ bool SameView(const DrawList& a, const DrawList& b) {
     return a.cameraCenter == b.cameraCenter && a.cameraHalfHeight == b.cameraHalfHeight && a.clear == b.clear;
 }
 
-// Rectangles that touch become one, until none do.
+double AreaOf(const SDL_Rect& r) {
+    return static_cast<double>(r.w) * r.h;
+}
+
+// Rectangles that touch become one, until none do, where the one costs no more pixels to draw than the
+// two: each is drawn whole from the layer up, so two that overlap may be drawn one after the other, and
+// merging two bubbles that touch at their corners would draw the empty corners beside them too.
 void MergeTouching(std::vector<SDL_Rect>& rects) {
     for (bool merged = true; merged;) {
         merged = false;
@@ -66,7 +72,10 @@ void MergeTouching(std::vector<SDL_Rect>& rects) {
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const SDL_Rect &a = rects[i], &b = rects[j];
                 if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
-                SDL_UnionRect(&a, &b, &rects[i]);
+                SDL_Rect both;
+                SDL_UnionRect(&a, &b, &both);
+                if (AreaOf(both) > AreaOf(a) + AreaOf(b)) continue;
+                rects[i] = both;
                 rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;
                 break;
@@ -76,7 +85,7 @@ void MergeTouching(std::vector<SDL_Rect>& rects) {
 
 double AreaOf(const std::vector<SDL_Rect>& rects) {
     double area = 0;
-    for (const SDL_Rect& r : rects) area += static_cast<double>(r.w) * r.h;
+    for (const SDL_Rect& r : rects) area += AreaOf(r);
     return area;
 }
 
