@@ -58,7 +58,13 @@ bool SameView(const DrawList& a, const DrawList& b) {
     return a.cameraCenter == b.cameraCenter && a.cameraHalfHeight == b.cameraHalfHeight && a.clear == b.clear;
 }
 
-// Rectangles that touch become one, until none do.
+double AreaOf(const SDL_Rect& r) {
+    return static_cast<double>(r.w) * r.h;
+}
+
+// Rectangles that touch become one, until none do, where the one costs no more pixels to draw than the
+// two: each is drawn whole from the layer up, so two that overlap may be drawn one after the other, and
+// merging two bubbles that touch at their corners would draw the empty corners beside them too.
 void MergeTouching(std::vector<SDL_Rect>& rects) {
     for (bool merged = true; merged;) {
         merged = false;
@@ -66,7 +72,10 @@ void MergeTouching(std::vector<SDL_Rect>& rects) {
             for (size_t j = i + 1; j < rects.size(); ++j) {
                 const SDL_Rect &a = rects[i], &b = rects[j];
                 if (a.x > b.x + b.w || b.x > a.x + a.w || a.y > b.y + b.h || b.y > a.y + a.h) continue;
-                SDL_UnionRect(&a, &b, &rects[i]);
+                SDL_Rect both;
+                SDL_UnionRect(&a, &b, &both);
+                if (AreaOf(both) > AreaOf(a) + AreaOf(b)) continue;
+                rects[i] = both;
                 rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(j));
                 merged = true;
                 break;
@@ -76,7 +85,7 @@ void MergeTouching(std::vector<SDL_Rect>& rects) {
 
 double AreaOf(const std::vector<SDL_Rect>& rects) {
     double area = 0;
-    for (const SDL_Rect& r : rects) area += static_cast<double>(r.w) * r.h;
+    for (const SDL_Rect& r : rects) area += AreaOf(r);
     return area;
 }
 
@@ -119,6 +128,7 @@ void SdlPainter::UpdateFormat() {
     turnFromCache = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) &&
                     SDL_RenderTargetSupported(renderer);
     tintFromCache = turnFromCache;
+    stretchFromCache = turnFromCache;
     format = targetFormat;
     if (format == SDL_PIXELFORMAT_UNKNOWN && renderer)
         if (SDL_Window* window = SDL_RenderGetWindow(renderer)) format = SDL_GetWindowPixelFormat(window);
@@ -295,6 +305,19 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         // Making a turned picture draws into a texture of its own, which takes the clip rectangle off a
         // texture being drawn into (the layer): it is set again.
         if (within) SDL_RenderSetClipRect(renderer, within);
+        // A see-through picture shown at another size than its raster (a bubble, whose size lies inside a
+        // size step) is copied from a copy stretched to the size the renderer would stretch it to, on the
+        // whole pixels it would put it on.
+        if (stretchFromCache && !turned && flip == SDL_FLIP_NONE && texture == picture.texture && !picture.opaque &&
+            (tint.r & tint.g & tint.b & tint.a) == 255) {
+            const SDL_Rect to{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
+                              static_cast<int>(at.h)};
+            if (to.w != picture.part.w || to.h != picture.part.h)
+                if (SDL_Texture* stretched = textures.GetStretched(item.sprite, picture, to.w, to.h)) {
+                    SDL_RenderCopy(renderer, stretched, nullptr, &to);
+                    continue;
+                }
+        }
         SDL_Rect part;
         SDL_FRect shown;
         if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.part.w, picture.part.h, w, h, part, shown))

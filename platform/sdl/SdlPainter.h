@@ -53,6 +53,10 @@ public:
     // Whether see-through pictures with a colour or alpha of their own are drawn from tinted copies (the
     // default on SDL's software renderer, which otherwise blends them through its slowest path).
     void TintFromCache(bool cached) { tintFromCache = cached; }
+    // Whether see-through pictures shown at a size other than their raster's are copied from stretched
+    // copies kept at that size (the default on SDL's software renderer, which otherwise stretches them
+    // anew on every copy) or stretched by the renderer as they are drawn.
+    void StretchFromCache(bool cached) { stretchFromCache = cached; }
 
 private:
     // Where an item lands on a width x height px target: centre and shown size in px.
@@ -113,6 +117,7 @@ private:
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;        // as found
     bool turnFromCache = false;
     bool tintFromCache = false;  // see-through pictures with a colour of their own drawn from tinted copies
+    bool stretchFromCache = false;  // see-through pictures shown at another size drawn from stretched copies
     // The items [0, layerItems.size()) of the last frames, drawn on the clear colour, as `layer` holds them;
     // the view (camera and clear) they were drawn with is layerItems' own.
     SDL_Texture* layer = nullptr;

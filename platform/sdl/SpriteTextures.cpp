@@ -38,6 +38,9 @@ constexpr size_t SpareTurnBytes = 2u << 20;
 // Turned pictures are kept for angles in steps of a hundredth of a degree: a corner of a picture the
 // size of the screen moves by a tenth of a pixel within a step.
 constexpr double TurnStep = 0.01;
+// Stretched pictures are kept up to this many bytes: the show's 31 bubbles at their own sizes (65-130 px
+// on a 720 px screen) and their bursts take about 1.5 MB.
+constexpr size_t StretchedBudget = 4u << 20;
 // Px kept round the part that shows: a picture drawn at a fraction of a pixel, or stretched, reads the
 // pixel beyond its edge.
 constexpr int PartMargin = 1;
@@ -65,6 +68,7 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 SpriteTextures::~SpriteTextures() {
     for (auto& [texture, upright] : uprights) SDL_FreeSurface(upright.pixels);
     for (auto& [key, turn] : turned) SDL_DestroyTexture(turn.entry.picture.texture);
+    for (auto& [key, entry] : stretched) SDL_DestroyTexture(entry.texture);
     FreeSpares();
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
@@ -354,6 +358,15 @@ void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
         SDL_FreeSurface(it->second.pixels);
         uprights.erase(it);
     }
+    for (auto it = stretched.begin(); it != stretched.end();) {
+        if (it->first.upright == texture) {
+            SDL_DestroyTexture(it->second.texture);
+            stretchedBytes -= it->second.bytes;
+            it = stretched.erase(it);
+        } else {
+            ++it;
+        }
+    }
     if (turned.empty()) return;
     for (auto it = turned.begin(); it != turned.end();) {
         if (it->first.upright == texture) {
@@ -468,6 +481,59 @@ SDL_Texture* SpriteTextures::GetTinted(SpriteId sprite, const Picture& picture, 
     SDL_UnlockTexture(texture);
     Keep(key, texture, {0, 0, src.w, src.h}, false);
     return texture;
+}
+
+SDL_Texture* SpriteTextures::GetStretched(SpriteId sprite, const Picture& picture, int width, int height) {
+    const SDL_Rect& part = picture.part;
+    if (!renderer || !picture.texture || picture.opaque || width <= 0 || height <= 0 || part.x != 0 || part.y != 0 ||
+        part.w != picture.width || part.h != picture.height)
+        return nullptr;
+    const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    if (size > StretchedBudget / 4) return nullptr;
+    const StretchKey key{picture.texture, width, height};
+    if (auto it = stretched.find(key); it != stretched.end()) {
+        it->second.lastUsed = frame;
+        return it->second.texture;
+    }
+    const Upright* upright = UprightPixels(sprite, picture);
+    if (!upright) return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    void* into = nullptr;
+    int pitch = 0;
+    SDL_Surface* target = nullptr;
+    bool made = texture && SDL_LockTexture(texture, nullptr, &into, &pitch) == 0;
+    if (made) {
+        // Stretched straight into the texture's pixels, by the stretch the renderer itself uses for a
+        // picture copied at another size (linear, every pixel written, alpha too).
+        target = SDL_CreateRGBSurfaceWithFormatFrom(into, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
+        made = target && SDL_SoftStretchLinear(upright->pixels, nullptr, target, nullptr) == 0;
+        if (target) SDL_FreeSurface(target);
+        SDL_UnlockTexture(texture);
+    }
+    if (!made) {
+        if (texture) SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    stretched.emplace(key, StretchedEntry{texture, size, frame});
+    stretchedBytes += size;
+    ++stretchedMade;
+    return texture;
+}
+
+void SpriteTextures::TrimStretched() {
+    if (stretchedBytes <= StretchedBudget) return;
+    std::vector<std::pair<uint64_t, StretchKey>> old;
+    for (auto& [key, entry] : stretched)
+        if (entry.lastUsed < frame) old.emplace_back(entry.lastUsed, key);
+    std::sort(old.begin(), old.end(), [](auto& a, auto& b) { return a.first < b.first; });
+    for (auto& [used, key] : old) {
+        if (stretchedBytes <= StretchedBudget) break;
+        auto it = stretched.find(key);
+        SDL_DestroyTexture(it->second.texture);
+        stretchedBytes -= it->second.bytes;
+        stretched.erase(it);
+    }
 }
 
 SDL_Texture* SpriteTextures::TurnInto(int width, int height) {
@@ -841,6 +907,7 @@ void SpriteTextures::EndFrame() {
     if (rasterised != rasterisedAtLastTrim) malloc_trim(0);
     rasterisedAtLastTrim = rasterised;
 #endif
+    TrimStretched();
     if (bytes > budget) {
         // Turned pictures go first, the oldest first: they are quicker to make again than a raster.
         std::vector<std::pair<uint64_t, TurnKey>> oldTurns;

@@ -120,9 +120,17 @@ public:
     // own pixel by pixel through its slowest path (the hint finger's shadow cost more than the rest of its
     // frame). Kept like the turned pictures; valid until the next EndFrame; null when it cannot be made.
     SDL_Texture* GetTinted(SpriteId sprite, const Picture& picture, SDL_Color tint);
-    // How many turned pictures, and how many tinted ones, were made so far.
+    // A see-through picture Get gave (whole) stretched to `width` x `height` px as the software renderer
+    // stretches it when it is copied at that size, to be copied unstretched: the renderer would stretch
+    // it anew into a scratch picture on every copy (each of the show's bubbles, every frame, as its size
+    // lies inside a size step). Kept within a small budget of their own, apart from the pictures', so a
+    // frame whose pictures fill that budget does not throw them away; valid until the next EndFrame;
+    // null when it cannot be made.
+    SDL_Texture* GetStretched(SpriteId sprite, const Picture& picture, int width, int height);
+    // How many turned pictures, tinted ones and stretched ones were made so far.
     uint64_t TurnedMade() const { return turnedMade; }
     uint64_t TintedMade() const { return tintedMade; }
+    uint64_t StretchedMade() const { return stretchedMade; }
     // Ends a frame: frees the least recently used textures beyond the budget.
     void EndFrame();
     void SetBudget(size_t budgetBytes) { budget = budgetBytes; }
@@ -174,8 +182,26 @@ private:
                    static_cast<size_t>(k.flip) ^ (std::hash<Uint32>()(k.tint) * 131u);
         }
     };
-    // Frees the turned pictures made from `texture` (about to be destroyed), and its pixels.
+    // Frees the turned and stretched pictures made from `texture` (about to be destroyed), and its pixels.
     void ForgetTurnsOf(const SDL_Texture* texture);
+    struct StretchKey {
+        const SDL_Texture* upright;
+        int width, height;
+        bool operator==(const StretchKey&) const = default;
+    };
+    struct StretchKeyHash {
+        size_t operator()(const StretchKey& k) const {
+            return std::hash<const void*>()(k.upright) ^ (static_cast<size_t>(k.width) * 131u) ^
+                   (static_cast<size_t>(k.height) * 65599u);
+        }
+    };
+    struct StretchedEntry {
+        SDL_Texture* texture = nullptr;
+        size_t bytes = 0;
+        uint64_t lastUsed = 0;
+    };
+    // Frees the stretched pictures no frame used lately beyond their own budget, the oldest first.
+    void TrimStretched();
     // The pixels of an upright picture, copied once for turning it, and which of its blocks of
     // ClearBlock x ClearBlock px (with the row and column after them) are all clear.
     struct Upright {
@@ -248,7 +274,9 @@ private:
     std::unordered_map<uint64_t, Entry> textures;
     std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
     std::unordered_map<const SDL_Texture*, Upright> uprights;  // pixels of pictures drawn turned
-    uint64_t turnedMade = 0, tintedMade = 0;
+    uint64_t turnedMade = 0, tintedMade = 0, stretchedMade = 0;
+    std::unordered_map<StretchKey, StretchedEntry, StretchKeyHash> stretched;
+    size_t stretchedBytes = 0;  // counted apart from `bytes`, against their own budget
     std::unordered_map<uint32_t, float> reaches;  // TurnReach of the sprites drawn turned
     std::vector<Spare> spares;
     size_t spareBytes = 0;

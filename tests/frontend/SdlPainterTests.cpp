@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -529,6 +530,48 @@ TEST_F(PainterTest, TintedPicturesLookAsTheRendererTintsThem) {
     // Four tints of the ball; the shadow's and the orange one's second frames are copies made before.
     EXPECT_EQ(fromCache->Textures().TintedMade(), 4u);
     EXPECT_EQ(tinting->Textures().TintedMade(), 0u);
+}
+
+// See-through pictures shown between the sizes of their rasters (bubbles growing, one rising from below the
+// screen) come from copies stretched once to the size shown: the screen shows what the renderer's own
+// stretch of every copy shows, and a size seen before is not stretched again.
+TEST_F(PainterTest, StretchedPicturesFromTheCacheShowAsStretchedByTheRenderer) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target cached, direct;
+    ASSERT_NE(cached.renderer, nullptr) << SDL_GetError();
+    auto fromCache = Painter(cached);
+    auto stretching = Painter(direct);
+    stretching->StretchFromCache(false);
+    const float sizes[] = {2.0f, 2.9f, 2.3f, 2.6f, 2.3f, 2.6f};
+    int worst = 0;
+    uint64_t madeByNewSizes = 0;
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        if (i == 4) madeByNewSizes = fromCache->Textures().StretchedMade();
+        const float s = sizes[i], risingY = -4.9f + 0.35f * static_cast<float>(i);
+        DrawList frame = Frame({Backdrop(), BallAt(-3.3f, 0.45f, s), BallAt(2.1f, -0.2f, s * 1.1f)});
+        frame.items.push_back(BallAt(5.2f, risingY, s));
+        fromCache->Draw(frame, Width, Height);
+        // The renderer stretches the rising one whole, as it does with a picture inside the screen.
+        frame.items.pop_back();
+        stretching->Draw(frame, Width, Height);
+        SpriteTextures::Picture picture = stretching->Textures().Get(ids[2], s * 9, s * 9);
+        ASSERT_NE(picture.texture, nullptr);
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        const float x = 80 + 5.2f * 9, y = 45 - risingY * 9, side = static_cast<float>(picture.width);
+        // A raster within a pixel of the size shown is drawn unstretched, on whole pixels.
+        const SDL_FRect whole = std::abs(side - s * 9) <= 1
+                                    ? SDL_FRect{std::round(x - side / 2), std::round(y - side / 2), side, side}
+                                    : SDL_FRect{x - s * 4.5f, y - s * 4.5f, s * 9, s * 9};
+        SDL_RenderCopyF(direct.renderer, picture.texture, nullptr, &whole);
+        SDL_RenderFlush(cached.renderer);
+        SDL_RenderFlush(direct.renderer);
+        worst = std::max(worst, WorstChannelDifference(cached, direct));
+    }
+    EXPECT_EQ(worst, 0);
+    // The last two frames show sizes seen before: their copies are not made again.
+    EXPECT_GT(madeByNewSizes, 0u);
+    EXPECT_EQ(fromCache->Textures().StretchedMade(), madeByNewSizes);
+    EXPECT_EQ(stretching->Textures().StretchedMade(), 0u);
 }
 
 // A round picture's turn shows only at its rim: once the painter has turned it, a turn that moves its
