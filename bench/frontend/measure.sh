@@ -137,22 +137,26 @@ sleep_until() {
 
 hz=$(getconf CLK_TCK)
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat" 2>/dev/null || echo 0; }
+# Nanoseconds on a CPU of all the process's threads: the scene windows are a few seconds long, where the
+# clock ticks of /proc/PID/stat (10 ms each) would round a figure of 1% by a sixth. The game's threads (the
+# rasteriser's, the sound device's) live as long as it does, so none is lost inside a window.
+cpu_ns() { cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{s += $1} END {printf "%.0f\n", s}'; }
 pss_kb() { awk '/^Pss:/ {print $2}' "/proc/$1/smaps_rollup" 2>/dev/null || echo 0; }
 
 # CPU % of one core over windows given as pairs of seconds after the time $1 (us).
 cpu_over() {
-    local base=$1 ticks=0 span=0 a b c0
+    local base=$1 ns=0 span=0 a b c0
     shift
     while [ $# -ge 2 ]; do
         a=$1 b=$2
         shift 2
         sleep_until $((base + $(awk -v s="$a" 'BEGIN {printf "%d", s * 1e6}')))
-        c0=$(cpu_ticks "$pid")
+        c0=$(cpu_ns "$pid")
         sleep_until $((base + $(awk -v s="$b" 'BEGIN {printf "%d", s * 1e6}')))
-        ticks=$((ticks + $(cpu_ticks "$pid") - c0))
+        ns=$((ns + $(cpu_ns "$pid") - c0))
         span=$(awk -v s="$span" -v a="$a" -v b="$b" 'BEGIN {print s + b - a}')
     done
-    awk -v t="$ticks" -v hz="$hz" -v s="$span" 'BEGIN {printf "%.2f\n", 100 * t / hz / s}'
+    awk -v n="$ns" -v s="$span" 'BEGIN {printf "%.2f\n", 100 * n / 1e9 / s}'
 }
 
 # Nanoseconds on a CPU of the process's sound device thread (none before the device opens).
@@ -160,7 +164,7 @@ audio_ns() {
     local t
     for t in /proc/"$pid"/task/*; do
         if [[ $(cat "$t/comm" 2>/dev/null) == SDLAudioP* ]]; then awk '{print $1}' "$t/schedstat"; fi
-    done | awk '{s += $1} END {print s + 0}'
+    done | awk '{s += $1} END {printf "%.0f\n", s}'
 }
 
 # Both CPU figures of one window between two seconds after the time $1 (us): the process's and its
@@ -168,10 +172,10 @@ audio_ns() {
 cpu_and_audio() {
     local base=$1 a=$2 b=$3 c0 n0
     sleep_until $((base + $(awk -v s="$a" 'BEGIN {printf "%d", s * 1e6}')))
-    c0=$(cpu_ticks "$pid") n0=$(audio_ns)
+    c0=$(cpu_ns "$pid") n0=$(audio_ns)
     sleep_until $((base + $(awk -v s="$b" 'BEGIN {printf "%d", s * 1e6}')))
-    awk -v c="$(($(cpu_ticks "$pid") - c0))" -v n="$(($(audio_ns) - n0))" -v hz="$hz" -v s="$(awk -v a="$a" -v b="$b" 'BEGIN {print b - a}')" \
-        'BEGIN {printf "%.3f %.3f\n", 100 * c / hz / s, 100 * n / 1e9 / s}'
+    awk -v c="$(($(cpu_ns "$pid") - c0))" -v n="$(($(audio_ns) - n0))" -v s="$(awk -v a="$a" -v b="$b" 'BEGIN {print b - a}')" \
+        'BEGIN {printf "%.3f %.3f\n", 100 * c / 1e9 / s, 100 * n / 1e9 / s}'
 }
 
 declare -A figures
