@@ -9,6 +9,7 @@
 
 #include "GameWindow.h"
 #include "SdlImage.h"
+#include "SdlLibrary.h"
 #include "SdlPainter.h"
 #include "SystemLanguage.h"
 #include "World.h"
@@ -22,13 +23,18 @@ constexpr int MaxScreenshotSide = 8192;
 
 void PrepareFrontEnd() {
     GameWindow::PrepareEnvironment();
-    SdlImage::Shared().StartLoading();
+    if (SdlLibrary::AtRunTime())
+        // SDL and the picture library load on another core while the game reads its content; the
+        // picture library's own loader then finds it loaded.
+        SdlLibrary::StartLoading({SdlImage::DefaultLibrary});
+    else
+        SdlImage::Shared().StartLoading();
 }
 
 int RunWindow(FrameLoop& loop, const AssetSource& assets, const WindowOptions& options, SdlAudio* audio,
               std::string& error) {
     std::string missing;
-    if (!SdlImage::Shared().Ready(missing)) {
+    if (!SdlLibrary::Ready(missing) || !SdlImage::Shared().Ready(missing)) {
         error = "cannot draw the game: " + missing;
         return 1;
     }
@@ -63,7 +69,7 @@ bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const Ass
         return false;
     }
     std::string missing;
-    if (!SdlImage::Shared().Ready(missing)) {
+    if (!SdlLibrary::Ready(missing) || !SdlImage::Shared().Ready(missing)) {
         error = "cannot draw the screenshot: " + missing;
         return false;
     }
@@ -93,6 +99,11 @@ bool SaveScreenshot(const DrawList& frame, const SpriteStore& sprites, const Ass
 }
 
 std::string PreferredLanguage() {
+#ifdef LH_SDL_AT_RUN_TIME
+    // Read as SDL reads it on Linux, so that a headless run need not load SDL for it.
+    std::string name = DesktopLanguageFromEnvironment();
+    return name.empty() ? LanguageFromEnvironment() : name;
+#else
     std::string name;
     if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
         if (locales[0].language) {
@@ -102,6 +113,7 @@ std::string PreferredLanguage() {
         SDL_free(locales);
     }
     return name.empty() ? LanguageFromEnvironment() : name;
+#endif
 }
 
 }  // namespace lh
