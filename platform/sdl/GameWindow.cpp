@@ -486,10 +486,15 @@ bool GameWindow::SwitchDone() {
             continue;
         }
         if (textures.AdoptReady()) continue;
-        // The last scene's pictures are freed while the next scene's are made.
+        if (!textures.PrefetchReady()) {
+            textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
+            continue;
+        }
+        // The last scene's pictures are freed once the next scene's are made: handing a big picture's
+        // memory back to the system while the rasteriser's threads ran on the other cores took a pass
+        // up to 46 ms on a busy machine, as each of those cores had to hear of it.
         if (textures.FreeOneUnused()) continue;
-        if (textures.PrefetchReady()) break;
-        textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
+        break;
     }
     if (now - passStart > static_cast<uint64_t>(frequency * DrawAfterSwitchSeconds)) return false;
     switching = false;
