@@ -341,6 +341,7 @@ void GameWindow::Act(ParentExits::Action action) {
 
 void GameWindow::DrawIfChanged() {
     world.BuildDrawList(next);
+    parts.Mark(PassParts::List);
     // A picture turned by less than a pixel since it was drawn waits until its turn shows.
     if (!mustDraw && anyShown && SdlPainter::LooksSame(shown, next, pixelWidth, pixelHeight, &painter->Textures()) &&
         !painter->Refining())
@@ -350,13 +351,16 @@ void GameWindow::DrawIfChanged() {
         // to the screen.
         painter->DrawChanged(next, pixelWidth, pixelHeight, mustDraw || !anyShown, changed);
         SDL_RenderFlush(renderer);
+        parts.Mark(PassParts::Draw);
         if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));
     } else {
         // A refused edit's red frame goes round the whole picture (the edit that mends it draws all anew).
         painter->Draw(next, pixelWidth, pixelHeight);
         if (badEdit) DrawBadEditFrame();
+        parts.Mark(PassParts::Draw);
         SDL_RenderPresent(renderer);
     }
+    parts.Mark(PassParts::Present);
     std::swap(shown, next);
     mustDraw = false;
     if (!anyShown) {
@@ -482,10 +486,15 @@ bool GameWindow::SwitchDone() {
             continue;
         }
         if (textures.AdoptReady()) continue;
-        // The last scene's pictures are freed while the next scene's are made.
+        if (!textures.PrefetchReady()) {
+            textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
+            continue;
+        }
+        // The last scene's pictures are freed once the next scene's are made: handing a big picture's
+        // memory back to the system while the rasteriser's threads ran on the other cores took a pass
+        // up to 46 ms on a busy machine, as each of those cores had to hear of it.
         if (textures.FreeOneUnused()) continue;
-        if (textures.PrefetchReady()) break;
-        textures.AwaitRasterised(static_cast<double>(until - now) / frequency);
+        break;
     }
     if (now - passStart > static_cast<uint64_t>(frequency * DrawAfterSwitchSeconds)) return false;
     switching = false;
@@ -499,12 +508,28 @@ bool GameWindow::SwitchDone() {
     return true;
 }
 
+void GameWindow::PassParts::Begin() {
+    std::fill(std::begin(ticks), std::end(ticks), 0);
+    last = SDL_GetPerformanceCounter();
+}
+
+void GameWindow::PassParts::Mark(Part part) {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    ticks[part] += now - last;
+    last = now;
+}
+
 void GameWindow::LogPass() {
     if (!passLog) return;
-    std::fprintf(passLog, "%.3f %s\n",
-                 static_cast<double>(SDL_GetPerformanceCounter() - opened) * 1000.0 /
-                     static_cast<double>(SDL_GetPerformanceFrequency()),
-                 world.SceneName().c_str());
+    const double ms = 1000.0 / static_cast<double>(SDL_GetPerformanceFrequency());
+    const uint64_t now = SDL_GetPerformanceCounter();
+    std::fprintf(passLog, "%.3f %s %.2f", static_cast<double>(now - opened) * ms, world.SceneName().c_str(),
+                 static_cast<double>(now - passStart) * ms);
+    static constexpr const char* Names[] = {"events", "switch", "steps", "list", "draw", "present"};
+    for (int i = 0; i < PassParts::Count; ++i)
+        if (parts.ticks[i] * ms >= PassParts::ShownMs)
+            std::fprintf(passLog, " %s %.2f", Names[i], static_cast<double>(parts.ticks[i]) * ms);
+    std::fputc('\n', passLog);
 }
 
 void GameWindow::Watch() {
@@ -538,12 +563,16 @@ void GameWindow::DrawBadEditFrame() {
 
 bool GameWindow::Frame() {
     passStart = SDL_GetPerformanceCounter();
+    parts.Begin();
     SDL_Event e;
     while (running && SDL_PollEvent(&e)) Handle(e);
     if (audio) audio->Poll();
     if (!running || paused) return running;
     Watch();
-    if (!SwitchDone()) {
+    parts.Mark(PassParts::Events);
+    const bool switched = SwitchDone();
+    parts.Mark(PassParts::Switch);
+    if (!switched) {
         LogPass();
         return running;
     }
@@ -556,6 +585,7 @@ bool GameWindow::Frame() {
         return input.TakeFrame();
     });
     input.PressUsed(world.PressClaimed());
+    parts.Mark(PassParts::Steps);
     if (running) Act(exits.Tick(static_cast<double>(SDL_GetTicks64()) / 1000.0));
     if (running && world.SceneName() != drawnScene) {
         // The pass that loaded the scene came after a sleep and a step: the wait for its pictures

@@ -117,6 +117,17 @@ private:
     size_t comingPrefetched = 0;
     uint64_t switchStart = 0;
     uint64_t passStart = 0;  // when the current pass of the loop began
+    // What the current pass spent its time on, for the pass log: a part that took a while is named
+    // there with its milliseconds.
+    struct PassParts {
+        enum Part { Events, Switch, Steps, List, Draw, Present, Count };
+        static constexpr double ShownMs = 0.5;
+        uint64_t ticks[Count] = {};
+        uint64_t last = 0;
+        void Begin();
+        // The time since the last mark goes to `part`.
+        void Mark(Part part);
+    } parts;
     std::FILE* passLog = nullptr;
     uint64_t opened = 0;
 };

@@ -77,8 +77,30 @@ std::filesystem::path RasterCache::File(uint64_t key) const {
 }
 
 bool RasterCache::Has(uint64_t key) const {
-    std::error_code error;
-    return std::filesystem::is_regular_file(File(key), error);
+    std::lock_guard hold(keysLock);
+    if (!listed) {
+        listed = true;
+        std::error_code error;
+        for (auto it = std::filesystem::directory_iterator(folder, error);
+             !error && it != std::filesystem::directory_iterator(); it.increment(error))
+            if (auto named = KeyOfFile(it->path())) keys.insert(*named);
+    }
+    return keys.count(key) != 0;
+}
+
+std::optional<uint64_t> RasterCache::KeyOfFile(const std::filesystem::path& file) {
+    if (file.extension() != Suffix) return std::nullopt;
+    const std::string stem = file.stem().string();
+    if (stem.size() != 16 || stem.find_first_not_of("0123456789abcdef") != std::string::npos) return std::nullopt;
+    return std::stoull(stem, nullptr, 16);
+}
+
+void RasterCache::Note(uint64_t key, bool there) {
+    std::lock_guard hold(keysLock);
+    if (there)
+        keys.insert(key);
+    else
+        keys.erase(key);
 }
 
 SDL_Surface* RasterCache::Load(uint64_t key, int width, int height, Uint32 format) const {
@@ -158,6 +180,7 @@ void RasterCache::Store(uint64_t key, const SDL_Surface* picture) {
         std::filesystem::remove(temporary, error);
         return;
     }
+    Note(key, true);
     Trim();
 }
 
@@ -185,7 +208,9 @@ void RasterCache::Trim() {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.written < b.written; });
     for (const Entry& e : entries) {
         if (total <= static_cast<uintmax_t>(TrimTo * static_cast<double>(maxBytes))) break;
-        if (std::filesystem::remove(e.path, error)) total -= e.size;
+        if (!std::filesystem::remove(e.path, error)) continue;
+        total -= e.size;
+        if (auto key = KeyOfFile(e.path)) Note(*key, false);
     }
 }
 

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 namespace lh {
 
@@ -30,7 +32,9 @@ public:
     // (all of it when empty) and the pixel format.
     static uint64_t KeyOf(const std::string& svg, float naturalWidth, float naturalHeight, int width, int height,
                           SDL_Rect part, Uint32 format);
-    // Whether an entry of that key is there (it may still turn out damaged).
+    // Whether an entry of that key is there (it may still turn out damaged). The folder is looked at once,
+    // at the first call; from then on the answer comes from that look and from what this cache wrote and
+    // removed since, so asking costs the loop no call to the file system. Safe from any thread.
     bool Has(uint64_t key) const;
     // The picture of that key, width x height px in `format`; null when there is none or it is damaged.
     // The caller frees it. Safe from any thread.
@@ -43,6 +47,10 @@ public:
 
 private:
     std::filesystem::path File(uint64_t key) const;
+    // The key an entry's file is named after; none for a file of another kind.
+    static std::optional<uint64_t> KeyOfFile(const std::filesystem::path& file);
+    // Notes that the entry of `key` is there now, or gone.
+    void Note(uint64_t key, bool there);
     // Removes the oldest entries while the folder holds more than the bound.
     void Trim();
 
@@ -50,6 +58,10 @@ private:
     uintmax_t maxBytes;
     std::mutex lock;
     uint64_t written = 0;  // entries written by this cache (under `lock`), to name their temporary files
+    // The keys of the entries in the folder, once looked at (under `keysLock`, which no file call holds).
+    mutable std::mutex keysLock;
+    mutable bool listed = false;
+    mutable std::unordered_set<uint64_t> keys;
     mutable std::atomic<uint64_t> loaded{0};
 };
 

@@ -519,6 +519,9 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
     if (held > 0 && !(SameView(list, layerItems) && MendLayer(list, width, height, layerChanged))) {
         held = 0;
         layerItems.items.clear();
+        // Nor are its pictures kept: the first frame after a switch made the last scene's again, on this
+        // thread (31 ms on a busy machine).
+        layerPictures.clear();
         layerChanged = true;
     }
     for (const Shown& picture : layerPictures)

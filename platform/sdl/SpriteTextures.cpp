@@ -902,10 +902,14 @@ void SpriteTextures::EndFrame() {
         }
     }
 #ifdef __GLIBC__
-    // Rasterising leaves freed scratch memory in the heaps of the threads that did it: handed back now,
-    // once per frame that rasterised, it does not pile up.
-    if (rasterised != rasterisedAtLastTrim) malloc_trim(0);
-    rasterisedAtLastTrim = rasterised;
+    // Rasterising leaves freed scratch memory in the heaps of the threads that did it: handed back once
+    // the pictures being made are all in, it does not pile up. Not while more are coming (a growing
+    // picture's next sizes): handed back then, the memory of the sizes just freed came back as fresh
+    // pages for the next textures, and faulting those in was most of such a frame's time.
+    if (rasterised != rasterisedAtLastTrim && prefetched.empty() && previewing.empty()) {
+        malloc_trim(0);
+        rasterisedAtLastTrim = rasterised;
+    }
 #endif
     TrimStretched();
     if (bytes > budget) {

@@ -15,9 +15,25 @@
 #include "SdlImage.h"
 #include "SdlTask.h"
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 namespace lh {
 
 namespace {
+
+// The workers give way to the loop: on a busy machine a worker woken for a picture could take the core
+// of the thread that woke it, and the loop (or the display server it waits on) sat out a time slice of
+// the scheduler's while the other cores were taken. Linux's batch policy keeps a woken thread from
+// taking another's core; the work still gets the same share of the machine.
+void GiveWayToTheLoop() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    sched_param param{};
+    pthread_setschedparam(pthread_self(), SCHED_BATCH, &param);
+#endif
+}
 
 // Each band parses and flattens the whole picture again: 0.1-1.5 ms for a background, against 13-27 ms
 // for filling the pixels of a 1280 x 720 one. Up to a dozen bands pay (a switch to Level1Shadow waits
@@ -170,7 +186,7 @@ SvgRasteriser::~SvgRasteriser() {
         queue.clear();
         stopping = true;
     }
-    queued.notify_all();
+    wake.release(static_cast<std::ptrdiff_t>(workers.size()));
     for (auto& w : workers) w->Wait();
 }
 
@@ -224,7 +240,10 @@ SvgRasteriser::Handle SvgRasteriser::Start(std::string svg, float naturalWidth, 
         int wanted = std::min(static_cast<int>(queue.size()), std::max(1, threads - 1));
         start = std::max(0, wanted - static_cast<int>(workers.size()));
     }
-    queued.notify_all();
+    // As many workers wake as there are bands. Waking them through a condition variable could hold this
+    // thread up for a time slice of the scheduler's: on a busy machine the signal waited for the workers
+    // woken before it to get a core and leave their wait.
+    wake.release(bands);
     // Where no thread can be made, SdlTask runs the work on this one: then it does what is queued and
     // ends, rather than wait for more.
     const std::thread::id caller = std::this_thread::get_id();
@@ -301,15 +320,20 @@ bool SvgRasteriser::AwaitCompleted(uint64_t seen, double seconds) {
 }
 
 void SvgRasteriser::Work(bool stay) {
-    std::unique_lock hold(lock);
+    if (stay) GiveWayToTheLoop();
     for (;;) {
-        if (stay) queued.wait(hold, [this] { return stopping || !queue.empty(); });
-        if (stopping || queue.empty()) return;
+        // A wake may find the queue empty: the thread that queued the band has taken it itself meanwhile.
+        if (stay) wake.acquire();
         Band band;
-        PopBand(band);
-        hold.unlock();
+        {
+            std::lock_guard hold(lock);
+            if (stopping) return;
+            if (!PopBand(band)) {
+                if (stay) continue;
+                return;
+            }
+        }
         Run(band);
-        hold.lock();
     }
 }
 

@@ -12,6 +12,7 @@
 #include <deque>
 #include <memory>
 #include <mutex>
+#include <semaphore>
 #include <string>
 #include <vector>
 
@@ -83,7 +84,9 @@ private:
     RasterCache* diskCache = nullptr;
     std::mutex lock;
     std::condition_variable finished;  // a job has been completed
-    std::condition_variable queued;    // bands have come into the queue, or the rasteriser is going
+    // Released once for each band that comes into the queue, and once for each worker when the rasteriser
+    // goes.
+    std::counting_semaphore<> wake{0};
     std::deque<Band> queue;
     bool stopping = false;   // under `lock`
     uint64_t completed = 0;  // jobs done (under `lock`)

@@ -121,7 +121,7 @@ TEST(Desktop, TheMuteButtonsStateIsThereAtTheNextStart) {
         // Level select shows: its pass lines name it.
         bool shown = false;
         for (int tries = 0; tries < 200 && !shown; ++tries) {
-            shown = ReadFile(passes).find(" SellectScene\n") != std::string::npos;
+            shown = ReadFile(passes).find(" SellectScene ") != std::string::npos;
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         }
         ASSERT_TRUE(shown) << game.Finish().output;

@@ -148,6 +148,26 @@ TEST(RasterCache, TheRasteriserReadsWhatAnEarlierRunMade) {
     SDL_FreeSurface(other.Take(other.Start(svg, 100, 60, 301, 180, Format)));
     SDL_FreeSurface(other.Take(other.Start(svg + " ", 100, 60, 300, 180, Format)));
     EXPECT_EQ(cache.Loaded(), loaded);
+
+    // The next start opens the folder afresh: it finds what this one wrote, and an entry removed behind
+    // its back after it looked is made again and kept.
+    RasterCache next(temp.File("rasters"));
+    SvgRasteriser again;
+    again.UseCache(&next);
+    SDL_Surface* first = again.Take(again.Start(svg, 100, 60, 300, 180, Format));
+    EXPECT_EQ(next.Loaded(), 1u);
+    const uint64_t key = RasterCache::KeyOf(svg, 100, 60, 301, 180, {0, 0, 301, 180}, Format);
+    ASSERT_TRUE(next.Has(key));
+    for (auto& f : Entries(temp.File("rasters"))) std::filesystem::remove(f);
+    SDL_Surface* remade = again.Take(again.Start(svg, 100, 60, 301, 180, Format));
+    ASSERT_NE(remade, nullptr);
+    EXPECT_EQ(next.Loaded(), 1u);
+    EXPECT_EQ(Entries(temp.File("rasters")).size(), 1u) << "written again";
+    SDL_Surface* fresh = other.Take(other.Start(svg, 100, 60, 300, 180, Format));
+    EXPECT_TRUE(SamePixels(first, fresh));
+    SDL_FreeSurface(fresh);
+    SDL_FreeSurface(remade);
+    SDL_FreeSurface(first);
 }
 
 }  // namespace lh::test

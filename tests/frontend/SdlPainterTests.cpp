@@ -342,6 +342,32 @@ TEST_F(PainterTest, PicturesInTheLayerStayRasterisedWhileItShowsThem) {
     EXPECT_EQ(painter->Textures().Rasterised(), first);
 }
 
+// A switch frees the last scene's pictures once the next scene's are made, as the window does it; the
+// next scene's first frames then make no picture at all, neither one of its own nor one that the last
+// scene's layer held.
+TEST_F(PainterTest, AfterASwitchNoPictureOfTheSceneGoneIsMadeAgain) {
+    ASSERT_EQ(ids.size(), 4u);
+    Target target;
+    ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(target);
+    SpriteTextures& textures = painter->Textures();
+    // The backdrop stays while a ball moves: it goes into the layer.
+    for (int frame = 0; frame < 4; ++frame)
+        painter->Draw(Frame({Backdrop(), BallAt(-3, 0.1f * static_cast<float>(frame))}), Width, Height);
+    const DrawList next = Frame({Veil(1), BarTurned(0), BallAt(3, 1, 3)});
+    painter->Prefetch(next, Width, Height, false);
+    textures.RetireUnused();
+    while (!textures.PrefetchReady()) textures.AwaitRasterised(1);
+    while (textures.AdoptReady()) {
+    }
+    while (textures.FreeOneUnused()) {
+    }
+    const uint64_t made = textures.Rasterised();
+    painter->Draw(next, Width, Height);
+    painter->Draw(Frame({Veil(1), BarTurned(0), BallAt(3, 1.2f, 3)}), Width, Height);
+    EXPECT_EQ(textures.Rasterised(), made);
+}
+
 // Solid pictures are kept in the window's format, without alpha: however they are drawn (copied,
 // faded, turned, flipped, stretched) they must come out as they do from a picture with alpha.
 TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {

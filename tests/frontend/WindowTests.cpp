@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <vector>
@@ -135,8 +136,10 @@ TEST(Window, ASceneSwitchKeepsTheTimesOfAHeadlessRun) {
     std::ifstream log(passes);
     std::stringstream text;
     text << log.rdbuf();
-    EXPECT_NE(text.str().find(" MainMenu\n"), std::string::npos) << "a line per pass, with its scene";
-    EXPECT_NE(text.str().find(" SellectScene\n"), std::string::npos);
+    // A line per pass: when it ended, its scene and how long it took (then the parts that took a while).
+    EXPECT_TRUE(std::regex_search(text.str(), std::regex("\n[0-9.]+ MainMenu [0-9.]+[ a-z0-9.]*\n")))
+        << "a line per pass, with its scene";
+    EXPECT_TRUE(std::regex_search(text.str(), std::regex("\n[0-9.]+ SellectScene [0-9.]+[ a-z0-9.]*\n")));
     EXPECT_NE(text.str().find("switch SellectScene "), std::string::npos) << text.str().substr(0, 400);
 }
 
