@@ -426,7 +426,10 @@ void World::StopRoutinesOf(const Component& c) {
 // ---------------------------------------------------------------- removal
 
 void World::RegisterCollider(Collider* c) { colliders.push_back(c); }
-void World::RegisterDrawable(Drawable* d) { drawables.push_back(d); }
+void World::RegisterDrawable(Drawable* d) {
+    drawables.push_back(d);
+    drawOrderStale = true;
+}
 void World::RegisterButton(UiButton* b) { buttons.push_back(b); }
 
 void World::ComponentRemoved(Component& c) {
@@ -441,7 +444,7 @@ void World::RemoveDestroyed() {
     std::erase_if(steppers, gone);
     std::erase_if(pendingStarts, gone);
     std::erase_if(colliders, [&](const Collider* c) { return gone(c); });
-    std::erase_if(drawables, [&](const Drawable* d) { return gone(&d->AsComponent()); });
+    if (std::erase_if(drawables, [&](const Drawable* d) { return gone(&d->AsComponent()); }) > 0) drawOrderStale = true;
     std::erase_if(buttons, [&](const UiButton* b) { return gone(b); });
     if (pressedButton && gone(pressedButton)) pressedButton = nullptr;
     if (anyComponentRemoved) {
@@ -568,27 +571,34 @@ std::vector<Collider*> World::OverlapCircleAll(Vec2 center, float radius, uint32
 
 // ---------------------------------------------------------------- drawing
 
+bool World::DrawnBefore(const Drawable* a, const Drawable* b) {
+    if (a->ScreenSpace() != b->ScreenSpace()) return b->ScreenSpace();
+    const SceneObject &oa = a->AsComponent().Object(), &ob = b->AsComponent().Object();
+    if (!a->ScreenSpace()) {
+        if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
+        float za = oa.Position().z, zb = ob.Position().z;
+        if (za != zb) return za > zb;
+    }
+    if (oa.Order() != ob.Order()) return oa.Order() < ob.Order();
+    return a->AsComponent().order < b->AsComponent().order;
+}
+
 void World::BuildDrawList(DrawList& out) const {
     out.items.clear();
     out.cameraCenter = {camera.Position().x, camera.Position().y};
     out.cameraHalfHeight = Camera::HalfHeight;
-    drawScratch.clear();
-    for (const Drawable* d : drawables) {
-        const Component& c = d->AsComponent();
-        if (!c.removed && c.owner->activeInScene) drawScratch.push_back(d);
+    if (drawOrderStale) {
+        drawOrder.assign(drawables.begin(), drawables.end());
+        drawOrderStale = false;
     }
-    std::sort(drawScratch.begin(), drawScratch.end(), [](const Drawable* a, const Drawable* b) {
-        if (a->ScreenSpace() != b->ScreenSpace()) return b->ScreenSpace();
-        const SceneObject &oa = a->AsComponent().Object(), &ob = b->AsComponent().Object();
-        if (!a->ScreenSpace()) {
-            if (a->SortingOrder() != b->SortingOrder()) return a->SortingOrder() < b->SortingOrder();
-            float za = oa.Position().z, zb = ob.Position().z;
-            if (za != zb) return za > zb;
-        }
-        if (oa.Order() != ob.Order()) return oa.Order() < ob.Order();
-        return a->AsComponent().order < b->AsComponent().order;
-    });
-    for (const Drawable* d : drawScratch) d->AppendDrawItems(*this, out.items);
+    // A sorting order, a depth or a scene order seldom changes between two drawings: the last drawing's
+    // order is checked, and sorted again only when something moved past another.
+    if (!std::is_sorted(drawOrder.begin(), drawOrder.end(), DrawnBefore))
+        std::sort(drawOrder.begin(), drawOrder.end(), DrawnBefore);
+    for (const Drawable* d : drawOrder) {
+        const Component& c = d->AsComponent();
+        if (!c.removed && c.owner->activeInScene) d->AppendDrawItems(*this, out.items);
+    }
 }
 
 // ---------------------------------------------------------------- log and trace

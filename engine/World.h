@@ -268,7 +268,13 @@ private:
     uint64_t audioSourceIds = 0;
     TraceSink traceSink;
     std::vector<std::function<void()>> frameObservers;
-    mutable std::vector<const Drawable*> drawScratch;
+    // Every drawable in draw order as the last drawing sorted them (active or not), made again from
+    // `drawables` when one joins or leaves.
+    mutable std::vector<const Drawable*> drawOrder;
+    mutable bool drawOrderStale = true;
+    // Draw order: screen-space pictures last; in the world sorting order, then farther first, then scene
+    // order. The component's own order makes it total, so any sort of any list gives the same order.
+    static bool DrawnBefore(const Drawable* a, const Drawable* b);
     // The scene and include files as read and checked once, kept until the content is read again: a
     // scene load builds from what was checked, without reading or parsing the file again.
     std::unique_ptr<struct ParsedFiles> parsedFiles;

@@ -23,6 +23,11 @@ constexpr int StepLimit = 40;
 constexpr int ReuseSteps = 2;
 // Prefetched pictures of at least this many pixels (a full-screen background) get a half-size preview.
 constexpr int PreviewPixels = 1 << 19;
+// A picture drawn from a bigger raster (its step's, or a sharper step's) at the same size this many frames
+// in a row has stopped changing size (the hint finger after its press): it is made once more at exactly
+// that size, since stretching it on every frame from then on costs more than one raster. A size that
+// changes every frame (a squash, a spreading ring) is never made on its own.
+constexpr int SettledFrames = 3;
 // Pictures of at least this many pixels that show only in part are made only where they show (the
 // backgrounds are bigger than the screen, so that they fill a wider one: at 16:9 nearly half of each
 // is off it), unless that part is nearly all of the picture.
@@ -748,7 +753,7 @@ void SpriteTextures::Expect(SpriteId sprite, float shownWidth, float shownHeight
     // A big one is Get's to start (it may not be waited for); one made, or being made, or one that a
     // sharper picture stands for, needs nothing.
     if (static_cast<long>(plan.width) * plan.height >= PreviewPixels || textures.count(plan.key) ||
-        prefetched.count(plan.key) || Sharper(sprite, plan) || !Svg(sprite))
+        textures.count(ExactKey(plan)) || prefetched.count(plan.key) || Sharper(sprite, plan) || !Svg(sprite))
         return;
     // A picture growing into a new step is made at the step's top size at once: growing on within the
     // step then needs no other raster.
@@ -766,6 +771,53 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
     Plan plan;
     if (!renderer || !MakePlan(sprite, shownWidth, shownHeight, shows, plan)) return {};
     if (auto stand = CollectPrefetched(sprite, plan)) return *stand;
+    if (Picture exact = Exact(plan); exact.texture) return exact;
+    Picture picture = FromSteps(sprite, plan);
+    if (picture.texture && (picture.width > plan.width + 1 || picture.height > plan.height + 1)) {
+        // Where frames wait for their pictures, the one made now is the one this frame draws.
+        if (Settle(sprite, plan) && waitForPictures)
+            if (Picture exact = Exact(plan); exact.texture) return exact;
+    }
+    return picture;
+}
+
+SpriteTextures::Picture SpriteTextures::Exact(const Plan& plan) {
+    const uint64_t key = ExactKey(plan);
+    auto made = textures.find(key);
+    if (made == textures.end()) {
+        // Made on other cores: frames draw the bigger raster until it is ready, and a frame that drew it
+        // goes on with it, so that a picture and its shadow are alike.
+        auto coming = prefetched.find(key);
+        if (coming == prefetched.end()) return {};
+        if (!waitForPictures) {
+            auto s = settling.find(key);
+            if (!coming->second->Done() || (s != settling.end() && s->second.askedIn == frame)) return {};
+        }
+        Finish(key);
+        made = textures.find(key);
+        if (made == textures.end()) return {};
+    }
+    made->second.lastUsed = frame;
+    return made->second.picture;
+}
+
+bool SpriteTextures::Settle(SpriteId sprite, const Plan& plan) {
+    if (static_cast<long>(plan.width) * plan.height >= PreviewPixels) return false;
+    const uint64_t key = ExactKey(plan);
+    Settling& s = settling[key];
+    if (s.askedIn == frame) return false;  // asked twice in one frame: a picture and its shadow
+    s.frames = s.askedIn + 1 == frame ? s.frames + 1 : 1;
+    s.askedIn = frame;
+    if (s.frames < SettledFrames || prefetched.count(key) || !Svg(sprite)) return false;
+    // Whole: an exact raster is only made for a picture small enough to be made whole anyway.
+    auto exact = NewPending(sprite, plan.width, plan.height, Area{});
+    exact->grown = true;
+    Start(*exact);
+    prefetched.emplace(key, std::move(exact));
+    return true;
+}
+
+SpriteTextures::Picture SpriteTextures::FromSteps(SpriteId sprite, const Plan& plan) {
     const SpriteInfo& info = sprites.Info(sprite);
     const int wantW = plan.width, wantH = plan.height, stepX = plan.stepX, stepY = plan.stepY;
 
@@ -779,7 +831,7 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
             if (!waitForPictures && static_cast<long>(topW) * topH < PreviewPixels && Svg(sprite)) {
                 // Where frames do not wait, the smaller raster (at most a step smaller) is drawn until the
                 // bigger one is made on other cores.
-                auto bigger = NewPending(sprite, topW, topH, shows);
+                auto bigger = NewPending(sprite, topW, topH, plan.shows);
                 bigger->grown = true;
                 Start(*bigger);
                 prefetched.emplace(plan.key, std::move(bigger));
@@ -788,10 +840,10 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
                 return e.picture;
             }
             Entry bigger;
-            if (!Rasterise(sprite, topW, topH, shows, bigger)) return {};
+            if (!Rasterise(sprite, topW, topH, plan.shows, bigger)) return {};
             Free(e);
             e = bigger;
-        } else if (!Holds(e.picture, shows)) {
+        } else if (!Holds(e.picture, plan.shows)) {
             // Made for a part that no longer shows all there is (it moved, or it shows twice): whole now.
             Entry whole;
             if (!Rasterise(sprite, e.picture.width, e.picture.height, Area{}, whole)) return {};
@@ -810,7 +862,7 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
         // A big picture first shown in the middle of a scene (the show's dark screen): rasterising it
         // here would hold the frame up for longer than a frame, which is seen; a frame or two without
         // it is not.
-        auto late = NewPending(sprite, wantW, wantH, shows);
+        auto late = NewPending(sprite, wantW, wantH, plan.shows);
         late->late = true;
         Start(*late);
         prefetched.emplace(plan.key, std::move(late));
@@ -818,7 +870,7 @@ SpriteTextures::Picture SpriteTextures::Get(SpriteId sprite, float shownWidth, f
         return StandIn(sprite);
     }
     Entry entry;
-    if (!Rasterise(sprite, wantW, wantH, shows, entry)) return {};
+    if (!Rasterise(sprite, wantW, wantH, plan.shows, entry)) return {};
     entry.lastUsed = frame;
     textures.emplace(Key(sprite, stepX, stepY), entry);
     return entry.picture;
@@ -912,6 +964,8 @@ void SpriteTextures::EndFrame() {
     }
 #endif
     TrimStretched();
+    // Sizes not asked for in this frame have stopped settling.
+    std::erase_if(settling, [this](const auto& s) { return s.second.askedIn < frame; });
     if (bytes > budget) {
         // Turned pictures go first, the oldest first: they are quicker to make again than a raster.
         std::vector<std::pair<uint64_t, TurnKey>> oldTurns;

@@ -234,7 +234,21 @@ private:
         return (static_cast<uint64_t>(sprite.value) << 32) | (static_cast<uint64_t>(stepX + 0x8000) << 16) |
                static_cast<uint64_t>(stepY + 0x8000);
     }
+    // A picture made at exactly the plan's size, kept with the stepped ones: its sides take the places of
+    // the steps, which lie far from any side a picture may have (steps are kept near 0x8000).
+    static uint64_t ExactKey(const Plan& plan) {
+        static_assert(MaxSide < 0x8000 - 64);
+        return (plan.key & 0xFFFFFFFF00000000u) | (static_cast<uint64_t>(plan.width) << 16) |
+               static_cast<uint64_t>(plan.height);
+    }
     bool MakePlan(SpriteId sprite, float shownWidth, float shownHeight, const Area& shows, Plan& plan) const;
+    // The picture made at exactly the plan's size (see Settle), or an empty one.
+    Picture Exact(const Plan& plan);
+    // Notes that a frame drew the plan's picture from a bigger raster; once it has drawn it so at that size
+    // for SettledFrames frames in a row, it starts making it at that size on other cores (true).
+    bool Settle(SpriteId sprite, const Plan& plan);
+    // The picture of the plan from the rasters kept by size steps (made or grown when needed).
+    Picture FromSteps(SpriteId sprite, const Plan& plan);
     // A picture already made up to ReuseSteps sharper than the plan's that Get takes in its place, or null.
     Entry* Sharper(SpriteId sprite, const Plan& plan);
     int CappedStep(float natural, float shown) const;
@@ -272,6 +286,13 @@ private:
     Uint32 format = SDL_PIXELFORMAT_ARGB8888;
     Uint32 opaqueFormat = SDL_PIXELFORMAT_UNKNOWN;
     std::unordered_map<uint64_t, Entry> textures;
+    // Sizes drawn from a bigger raster, by their ExactKey: the frame that last asked for one, and for how
+    // many frames in a row it was asked for.
+    struct Settling {
+        uint64_t askedIn = 0;
+        int frames = 0;
+    };
+    std::unordered_map<uint64_t, Settling> settling;
     std::unordered_map<TurnKey, TurnedEntry, TurnKeyHash> turned;
     std::unordered_map<const SDL_Texture*, Upright> uprights;  // pixels of pictures drawn turned
     uint64_t turnedMade = 0, tintedMade = 0, stretchedMade = 0;

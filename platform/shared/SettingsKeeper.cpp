@@ -35,8 +35,14 @@ void SettingsKeeper::Watch(World& world) {
 }
 
 void SettingsKeeper::FrameEnded(World& world) {
-    // The music object outlives every scene once the boot scene made it; until then it is looked for.
-    if (!music) music = world.FindActive(MusicObjectName);
+    // The music object outlives every scene once the boot scene made it; until then it is looked for
+    // among the objects of its name, which the world keeps listed, not in the whole scene every frame.
+    if (!music)
+        for (const ObjectRef& named : world.Named(MusicObjectName))
+            if (SceneObject* o = named.Get(); o && o->ActiveInScene()) {
+                music = o;
+                break;
+            }
     SceneObject* object = music.Get();
     AudioSource* source = object ? object->Get<AudioSource>() : nullptr;
     if (!source || source->Muted() == Muted()) return;

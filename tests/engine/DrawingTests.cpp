@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "EngineRig.h"
 #include "ParticleEffect.h"
 #include "UiImage.h"
@@ -59,6 +61,43 @@ TEST(DrawList, SortingOrderThenFartherFirstThenSceneOrderWithTheCanvasLastAndHid
     w.FindActive("Hidden")->Get<SpriteRenderer>()->visible = true;
     w.FindActive("Hidden")->Get<SpriteRenderer>()->sortingOrder = 1;
     EXPECT_EQ(DrawnXs(w), (std::vector<float>{0, 1, 2, 3, 4, 10, 6, 500}));
+}
+
+// The order is kept from one drawing to the next: whatever changed in between (a depth, a parent's depth,
+// a sprite that joined or left) is drawn where it belongs now.
+TEST(DrawList, EachDrawingIsInTheOrderOfWhatTheSceneIsThen) {
+    EngineRig rig{Pictures()};
+    World& w = rig.world();
+    SpriteId dot = w.Sprites().Find("dot");
+    auto sprite = [&](float x, float z, SceneObject* parent = nullptr) {
+        SceneObject* o = w.CreateObject("Dot", parent);
+        o->SetPosition({x, 0, z});
+        o->Add<SpriteRenderer>()->sprite = dot;
+        return o;
+    };
+    SceneObject* group = w.CreateObject("Group");
+    SceneObject* a = sprite(1, 3);
+    SceneObject* b = sprite(2, 2);
+    sprite(3, 1, group);
+    EXPECT_EQ(DrawnXs(w), (std::vector<float>{1, 2, 3}));
+    const struct Change {
+        const char* what;
+        std::function<void()> make;
+        std::vector<float> drawn;
+    } changes[] = {
+        {"a sprite moved to the front", [&] { a->SetPosition({1, 0, -5}); }, {2, 3, 1}},
+        {"a parent moved its child to the back", [&] { group->SetPosition({0, 0, 9}); }, {3, 2, 1}},
+        {"a sprite joined between two", [&] { sprite(4, 0); }, {3, 2, 4, 1}},
+        {"a sprite left", [&] {
+             w.Destroy(*b);
+             rig.Step();
+         }, {3, 4, 1}},
+        {"nothing changed", [] {}, {3, 4, 1}},
+    };
+    for (const Change& c : changes) {
+        c.make();
+        EXPECT_EQ(DrawnXs(w), c.drawn) << c.what;
+    }
 }
 
 TEST(DrawList, ASpriteIsItsPictureSizeOverAHundredTimesWorldScaleTurnedAndTinted) {

@@ -568,7 +568,9 @@ TEST_F(PainterTest, StretchedPicturesFromTheCacheShowAsStretchedByTheRenderer) {
     auto fromCache = Painter(cached);
     auto stretching = Painter(direct);
     stretching->StretchFromCache(false);
-    const float sizes[] = {2.0f, 2.9f, 2.3f, 2.6f, 2.3f, 2.6f};
+    // No size comes three frames in a row (the reference's picture is asked for a frame late), so none
+    // settles into a raster of its own.
+    const float sizes[] = {2.0f, 2.9f, 2.1f, 2.5f, 2.0f, 2.1f};
     int worst = 0;
     uint64_t madeByNewSizes = 0;
     for (size_t i = 0; i < std::size(sizes); ++i) {

@@ -133,6 +133,73 @@ TEST_F(TexturesTest, RasterisesOnlyWhenAStepIsOutgrown) {
     }
 }
 
+// The hint finger's press squashes it for a few frames, and its rasters grow with the squash; once it is
+// back at one size it is drawn from a raster of that size (not stretched on every frame from a bigger
+// one), whichever raster stood in for it: its step's grown one, a sharper step's, or one a window made
+// on other cores.
+TEST_F(TexturesTest, APictureThatSettlesAtASizeIsDrawnFromARasterOfThatSize) {
+    struct Size {
+        float width, height;
+    };
+    struct Case {
+        const char* name;
+        bool window;              // frames do not wait for pictures, and expect them first, as a window's do
+        size_t budget;            // bytes the textures keep (0: none a frame did not use)
+        std::vector<Size> squash; // the sizes before the settled one, the first first
+    };
+    const Case cases[] = {
+        {"grown within its step", false, 16u << 20, {{100, 50}, {110, 55}}},
+        {"grown into the next step, the smaller raster freed", false, 0, {{100, 50}, {115, 58}, {130, 62}, {115, 58}}},
+        // first drawn a little squashed (it fades in from nothing), as the hint finger is
+        {"in a window, wider and a little lower as a press", true, 0,
+         {{105, 49.5f}, {115, 49}, {125, 49}, {125, 49}, {115, 49.5f}, {105, 50}}},
+    };
+    SpriteId id = sprites.Find("twotone");
+    const Size settled{100, 50};
+    for (const Case& c : cases) {
+        auto made = c.window ? WindowTextures(0) : std::make_unique<SpriteTextures>(renderer, sprites, assets);
+        SpriteTextures& textures = *made;
+        textures.SetBudget(c.budget);
+        // A frame draws the picture and its shadow: two asks of one size.
+        auto frame = [&](Size size) {
+            if (c.window) textures.Expect(id, size.width, size.height);
+            SpriteTextures::Picture p = textures.Get(id, size.width, size.height);
+            EXPECT_EQ(textures.Get(id, size.width, size.height).texture, p.texture) << c.name;
+            textures.EndFrame();
+            // The rasters a window started are ready by the next frame or two.
+            if (c.window) textures.AwaitRasterised(1.0);
+            return p;
+        };
+        for (Size size : c.squash) frame(size);
+        SpriteTextures::Picture p;
+        int frames = 0;
+        for (; frames < 12; ++frames) {
+            p = frame(settled);
+            if (std::abs(p.width - 100) <= 1 && std::abs(p.height - 50) <= 1) break;
+            ASSERT_GE(p.width, 100) << c.name << ": a bigger raster stands in meanwhile";
+        }
+        EXPECT_LE(frames, 4) << c.name << ": drawn from a stretched raster for " << frames << " frames";
+        EXPECT_EQ(p.width, 100) << c.name;
+        EXPECT_EQ(p.height, 50) << c.name;
+        // Made once: the frames after it draw that raster, and make no other.
+        const uint64_t rasterised = textures.Rasterised();
+        for (int i = 0; i < 10; ++i) EXPECT_EQ(frame(settled).texture, p.texture) << c.name << ", frame " << i;
+        EXPECT_EQ(textures.Rasterised(), rasterised) << c.name;
+    }
+
+    // A size that changes every frame (a squash, a spreading ring) is drawn from its step's raster, and
+    // no raster of its own is ever made.
+    SpriteTextures textures(renderer, sprites, assets);
+    textures.Get(id, 120, 60);
+    textures.EndFrame();
+    for (int i = 0; i < 30; ++i) {
+        const float width = 100 + static_cast<float>(i % 3) * 5;
+        textures.Get(id, width, width / 2);
+        textures.EndFrame();
+    }
+    EXPECT_EQ(textures.Rasterised(), 1u);
+}
+
 TEST_F(TexturesTest, PrefetchedBeforeTheRendererExistsIsTheSamePictureMadeOnce) {
     SpriteTextures textures(nullptr, sprites, assets);
     SpriteId id = sprites.Find("twotone");
