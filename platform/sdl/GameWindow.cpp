@@ -348,6 +348,7 @@ void GameWindow::DrawIfChanged() {
     if (presentChanged && !badEdit) {
         // Only what changed is drawn on the window's picture, which keeps the rest, and only that goes
         // to the screen.
+        painter->DrawDirectlyOn(SDL_GetWindowSurface(window));
         painter->DrawChanged(next, pixelWidth, pixelHeight, mustDraw || !anyShown, changed);
         SDL_RenderFlush(renderer);
         if (!changed.empty()) SDL_UpdateWindowSurfaceRects(window, changed.data(), static_cast<int>(changed.size()));

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "PremultipliedBlend.h"
 #include "SvgRasteriser.h"
 
 namespace lh {
@@ -39,7 +40,7 @@ constexpr size_t SpareTurnBytes = 2u << 20;
 // size of the screen moves by a tenth of a pixel within a step.
 constexpr double TurnStep = 0.01;
 // Stretched pictures are kept up to this many bytes: the show's 31 bubbles at their own sizes (65-130 px
-// on a 720 px screen) and their bursts take about 1.5 MB.
+// on a 720 px screen) and their bursts take about 1.5 MB, 3 MB with their premultiplied copies.
 constexpr size_t StretchedBudget = 4u << 20;
 // Px kept round the part that shows: a picture drawn at a fraction of a pixel, or stretched, reads the
 // pixel beyond its edge.
@@ -68,7 +69,8 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 SpriteTextures::~SpriteTextures() {
     for (auto& [texture, upright] : uprights) SDL_FreeSurface(upright.pixels);
     for (auto& [key, turn] : turned) SDL_DestroyTexture(turn.entry.picture.texture);
-    for (auto& [key, entry] : stretched) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : stretched)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     FreeSpares();
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
@@ -360,7 +362,7 @@ void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
     }
     for (auto it = stretched.begin(); it != stretched.end();) {
         if (it->first.upright == texture) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             stretchedBytes -= it->second.bytes;
             it = stretched.erase(it);
         } else {
@@ -484,30 +486,56 @@ SDL_Texture* SpriteTextures::GetTinted(SpriteId sprite, const Picture& picture, 
 }
 
 SDL_Texture* SpriteTextures::GetStretched(SpriteId sprite, const Picture& picture, int width, int height) {
+    StretchedEntry* entry = Stretched(sprite, picture, width, height);
+    return entry ? entry->texture : nullptr;
+}
+
+const Uint32* SpriteTextures::GetStretchedPremultiplied(SpriteId sprite, const Picture& picture, int width,
+                                                        int height) {
+    StretchedEntry* entry = Stretched(sprite, picture, width, height);
+    return entry ? entry->premultiplied.data() : nullptr;
+}
+
+SpriteTextures::StretchedEntry* SpriteTextures::Stretched(SpriteId sprite, const Picture& picture, int width,
+                                                          int height) {
     const SDL_Rect& part = picture.part;
     if (!renderer || !picture.texture || picture.opaque || width <= 0 || height <= 0 || part.x != 0 || part.y != 0 ||
         part.w != picture.width || part.h != picture.height)
         return nullptr;
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (size > StretchedBudget / 4) return nullptr;
+    if (size > StretchedBudget / 8) return nullptr;
     const StretchKey key{picture.texture, width, height};
     if (auto it = stretched.find(key); it != stretched.end()) {
         it->second.lastUsed = frame;
-        return it->second.texture;
+        return &it->second;
     }
     const Upright* upright = UprightPixels(sprite, picture);
     if (!upright) return nullptr;
+    if (width == part.w && height == part.h) {
+        // At its own size the picture needs no stretched texture, only its premultiplied pixels.
+        std::vector<Uint32> own(static_cast<size_t>(width) * static_cast<size_t>(height));
+        PremultipliedBlend::Premultiply(static_cast<const Uint32*>(upright->pixels->pixels), upright->pixels->pitch,
+                                        width, height, own.data());
+        auto [it, added] = stretched.emplace(key, StretchedEntry{nullptr, std::move(own), size, frame});
+        stretchedBytes += size;
+        return &it->second;
+    }
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* into = nullptr;
     int pitch = 0;
     SDL_Surface* target = nullptr;
     bool made = texture && SDL_LockTexture(texture, nullptr, &into, &pitch) == 0;
+    std::vector<Uint32> premultiplied;
     if (made) {
         // Stretched straight into the texture's pixels, by the stretch the renderer itself uses for a
         // picture copied at another size (linear, every pixel written, alpha too).
         target = SDL_CreateRGBSurfaceWithFormatFrom(into, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
         made = target && SDL_SoftStretchLinear(upright->pixels, nullptr, target, nullptr) == 0;
         if (target) SDL_FreeSurface(target);
+        if (made) {
+            premultiplied.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+            PremultipliedBlend::Premultiply(static_cast<const Uint32*>(into), pitch, width, height, premultiplied.data());
+        }
         SDL_UnlockTexture(texture);
     }
     if (!made) {
@@ -515,10 +543,11 @@ SDL_Texture* SpriteTextures::GetStretched(SpriteId sprite, const Picture& pictur
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    stretched.emplace(key, StretchedEntry{texture, size, frame});
-    stretchedBytes += size;
+    // The texture and its premultiplied copy.
+    auto [it, added] = stretched.emplace(key, StretchedEntry{texture, std::move(premultiplied), 2 * size, frame});
+    stretchedBytes += it->second.bytes;
     ++stretchedMade;
-    return texture;
+    return &it->second;
 }
 
 void SpriteTextures::TrimStretched() {
@@ -530,7 +559,7 @@ void SpriteTextures::TrimStretched() {
     for (auto& [used, key] : old) {
         if (stretchedBytes <= StretchedBudget) break;
         auto it = stretched.find(key);
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         stretchedBytes -= it->second.bytes;
         stretched.erase(it);
     }

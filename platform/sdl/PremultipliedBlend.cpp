@@ -1,0 +1,98 @@
+#include "PremultipliedBlend.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace lh {
+
+namespace {
+
+// SDL's sums (its x86-64 blend of a picture with alpha onto one of the same channel order): a channel is
+// (picture * alpha >> 8) + (target * (255 - alpha) >> 8), alpha's own picture value being alpha * 255 >> 8,
+// that is alpha - 1; a clear pixel leaves the target as it is, a solid one is copied.
+Uint32 OverPixel(Uint32 source, Uint32 target) {
+    const Uint32 alpha = source >> 24;
+    if (alpha == 0) return target;
+    if (alpha == 255) return source;
+    const Uint32 keep = 255 - alpha;
+    Uint32 out = ((alpha - 1) + (((target >> 24) * keep) >> 8)) << 24;
+    for (int shift = 0; shift < 24; shift += 8)
+        out |= (((source >> shift) & 0xFF) + ((((target >> shift) & 0xFF) * keep) >> 8)) << shift;
+    return out;
+}
+
+void OverRow(const Uint32* source, Uint32* target, int width) {
+    for (int x = 0; x < width; ++x) target[x] = OverPixel(source[x], target[x]);
+}
+
+#if defined(__SSE2__)
+// Two pixels as 16-bit lanes (blue, green, red, alpha): the premultiplied source's plus the target's times
+// what the source's alpha leaves of it.
+__m128i OverHalf(__m128i source, __m128i target) {
+    const __m128i zero = _mm_setzero_si128();
+    // Each pixel's alpha in all four of its lanes.
+    __m128i alpha = _mm_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m128i clear = _mm_cmpeq_epi16(alpha, zero);
+    const __m128i solid = _mm_cmpeq_epi16(alpha, _mm_set1_epi16(255));
+    // 255 - alpha, and 256 for a clear pixel, which so keeps the target whole (255 - 0 would take one off).
+    const __m128i keep = _mm_sub_epi16(_mm_sub_epi16(_mm_set1_epi16(255), alpha), clear);
+    // The alpha lane adds alpha - 1 but for a clear or a solid pixel.
+    const __m128i alphaLane = _mm_set_epi16(1, 0, 0, 0, 1, 0, 0, 0);
+    const __m128i less = _mm_andnot_si128(_mm_or_si128(clear, solid), alphaLane);
+    const __m128i kept = _mm_srli_epi16(_mm_mullo_epi16(target, keep), 8);
+    return _mm_sub_epi16(_mm_add_epi16(source, kept), less);
+}
+
+void OverRowSse2(const Uint32* source, Uint32* target, int width) {
+    const __m128i zero = _mm_setzero_si128();
+    int x = 0;
+    for (; x + 4 <= width; x += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
+        // Clear pixels (all round a bubble) leave what lies there as it is.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        __m128i* at = reinterpret_cast<__m128i*>(target + x);
+        const __m128i t = _mm_loadu_si128(at);
+        const __m128i low = OverHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(t, zero));
+        const __m128i high = OverHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(t, zero));
+        // The sums never pass 255: a premultiplied channel is at most alpha * 255 / 256.
+        _mm_storeu_si128(at, _mm_packus_epi16(low, high));
+    }
+    OverRow(source + x, target + x, width - x);
+}
+#endif
+
+}  // namespace
+
+void PremultipliedBlend::Premultiply(const Uint32* picture, int pitch, int width, int height, Uint32* out) {
+    for (int y = 0; y < height; ++y) {
+        const Uint32* row = reinterpret_cast<const Uint32*>(reinterpret_cast<const Uint8*>(picture) + y * pitch);
+        for (int x = 0; x < width; ++x) {
+            const Uint32 p = row[x], alpha = p >> 24;
+            if (alpha == 0 || alpha == 255) {
+                *out++ = alpha == 0 ? 0 : p;
+                continue;
+            }
+            Uint32 q = alpha << 24;
+            for (int shift = 0; shift < 24; shift += 8) q |= ((((p >> shift) & 0xFF) * alpha) >> 8) << shift;
+            *out++ = q;
+        }
+    }
+}
+
+void PremultipliedBlend::Over(const Uint32* source, int sourcePitch, Uint32* target, int targetPitch, int width,
+                              int height) {
+#if defined(__SSE2__)
+    for (int y = 0; y < height; ++y, source += sourcePitch, target += targetPitch) OverRowSse2(source, target, width);
+#else
+    OverPlain(source, sourcePitch, target, targetPitch, width, height);
+#endif
+}
+
+void PremultipliedBlend::OverPlain(const Uint32* source, int sourcePitch, Uint32* target, int targetPitch, int width,
+                                   int height) {
+    for (int y = 0; y < height; ++y, source += sourcePitch, target += targetPitch) OverRow(source, target, width);
+}
+
+}  // namespace lh
