@@ -48,6 +48,7 @@ measure() {
     dir=$(mktemp -d -p "$work")
     start_xvfb 1280x720 "$dir"
     export XDG_CACHE_HOME=$dir/cache
+    : >"$dir/out"
     "$@" >"$dir/out" 2>"$dir/err" &
     p=$!
     until grep -q -F -- "$pattern" "$dir/out"; do

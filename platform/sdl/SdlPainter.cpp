@@ -225,7 +225,7 @@ bool SdlPainter::MakeLayer(int width, int height) {
 void SdlPainter::DropLayer() {
     if (layer) SDL_DestroyTexture(layer);
     layer = nullptr;
-    layerMirrored = false;
+    layerMirrored = layerStale = false;
     layerWidth = layerHeight = 0;
     layerItems.items.clear();
     layerPictures.clear();
@@ -247,17 +247,18 @@ SDL_FRect SdlPainter::PartAt(const Placement& p, const SpriteTextures::Picture& 
 }
 
 bool SdlPainter::CopiedTo(const DrawItem& item, const Placement& place, const SpriteTextures::Picture& picture,
-                          SDL_Rect& to) const {
+                          SDL_Rect& to, bool solidToo) const {
     const SDL_Rect& part = picture.part;
-    if (!stretchFromCache || item.angle != 0 || item.size.x < 0 || item.size.y < 0 || picture.opaque ||
-        (Channel(item.color.r) & Channel(item.color.g) & Channel(item.color.b) & Channel(item.color.a)) != 255 ||
-        part.x != 0 || part.y != 0 || part.w != picture.width || part.h != picture.height)
+    if (!stretchFromCache || item.angle != 0 || item.size.x < 0 || item.size.y < 0 || (picture.opaque && !solidToo) ||
+        (Channel(item.color.r) & Channel(item.color.g) & Channel(item.color.b) & Channel(item.color.a)) != 255)
         return false;
     const SDL_FRect at = PartAt(place, picture);
     // The renderer puts a copy on the whole pixels its rectangle starts on, at the size it has in whole px.
     to = {static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w), static_cast<int>(at.h)};
-    if (to.w != part.w || to.h != part.h) return true;
-    // At its own size it is copied as it is, where it lands on whole pixels.
+    // Only a whole picture is stretched from a copy.
+    if (to.w != part.w || to.h != part.h)
+        return part.x == 0 && part.y == 0 && part.w == picture.width && part.h == picture.height;
+    // At its own size it (or the part of it that shows) is copied as it is, where it lands on whole pixels.
     return at.x == static_cast<float>(to.x) && at.y == static_cast<float>(to.y) && at.w == static_cast<float>(to.w) &&
            at.h == static_cast<float>(to.h);
 }
@@ -399,6 +400,7 @@ void SdlPainter::DrawDirectly(const DrawList& list, size_t held, const SDL_Rect&
     const float w = static_cast<float>(width), h = static_cast<float>(height);
     // What the renderer was asked to draw before goes on the target first.
     SDL_RenderFlush(renderer);
+    ++drawnDirectly;
     const int pitch = direct->pitch / 4;
     Uint32* target = static_cast<Uint32*>(direct->pixels);
     for (int y = r.y; y < r.y + r.h; ++y)
@@ -414,16 +416,8 @@ void SdlPainter::DrawDirectly(const DrawList& list, size_t held, const SDL_Rect&
             continue;
         SpriteTextures::Picture picture = textures.Get(item.sprite, place.width, place.height, Shows(item, place, w, h));
         if (!picture.texture) continue;
-        // The premultiplied pixels give the renderer's blend of an ARGB8888 picture: a stretched copy is
-        // one, a picture at its own size is its texture, which may be kept otherwise.
         SDL_Rect to;
-        const Uint32* pixels = nullptr;
-        Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-        if (CopiedTo(item, place, picture, to) &&
-            ((to.w != picture.part.w || to.h != picture.part.h) ||
-             (SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr) == 0 &&
-              format == SDL_PIXELFORMAT_ARGB8888)))
-            pixels = textures.GetStretchedPremultiplied(item.sprite, picture, to.w, to.h);
+        const Uint32* pixels = Premultiplied(item, place, picture, to);
         if (!pixels) {
             // Anything else (a spark turning and fading) goes through the renderer, in its turn.
             SDL_RenderSetClipRect(renderer, &r);
@@ -433,11 +427,74 @@ void SdlPainter::DrawDirectly(const DrawList& list, size_t held, const SDL_Rect&
         }
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
-        SDL_Rect part;
-        if (!SDL_IntersectRect(&to, &r, &part)) continue;
-        PremultipliedBlend::Over(pixels + static_cast<size_t>(part.y - to.y) * to.w + (part.x - to.x), to.w,
-                                 target + static_cast<size_t>(part.y) * pitch + part.x, pitch, part.w, part.h);
+        Blend({pixels, to, picture.opaque}, r, target, pitch);
     }
+}
+
+bool SdlPainter::MendMirror(const DrawList& list, size_t count, const SDL_Rect& r, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    blends.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const DrawItem& item = list.items[i];
+        Placement place;
+        SDL_Rect covers;
+        if (!Place(item, list, w, h, place) ||
+            !(Covers(item, list, width, height, covers) && SDL_HasIntersection(&covers, &r)))
+            continue;
+        SpriteTextures::Picture picture =
+            textures.Get(item.sprite, place.width, place.height, Shows(item, place, w, h));
+        if (!picture.texture) continue;
+        SDL_Rect to;
+        const Uint32* pixels = Premultiplied(item, place, picture, to);
+        if (!pixels) return false;
+        blends.push_back({pixels, to, picture.opaque});
+    }
+    const Uint32 clear = SDL_MapRGBA(direct->format, Channel(list.clear.r), Channel(list.clear.g),
+                                     Channel(list.clear.b), Channel(list.clear.a));
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        Uint32* row = layerPixels.data() + static_cast<size_t>(y) * layerWidth + r.x;
+        std::fill(row, row + r.w, clear);
+    }
+    for (const Blending& b : blends) Blend(b, r, layerPixels.data(), layerWidth);
+    layerStale = true;
+    ++mendedInMirror;
+    return true;
+}
+
+void SdlPainter::SyncLayer() {
+    if (!layerStale) return;
+    layerStale = false;
+    SDL_RenderFlush(renderer);
+    SDL_UpdateTexture(layer, nullptr, layerPixels.data(), layerWidth * 4);
+}
+
+const Uint32* SdlPainter::Premultiplied(const DrawItem& item, const Placement& place,
+                                        const SpriteTextures::Picture& picture, SDL_Rect& to) {
+    // The premultiplied pixels give the renderer's blend of an ARGB8888 picture: a stretched copy is one,
+    // a picture at its own size is its texture, which may be kept otherwise. A solid one is copied as it
+    // is, at its own size.
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    const bool own = CopiedTo(item, place, picture, to, true) && to.w == picture.part.w && to.h == picture.part.h;
+    if (picture.opaque ? !own
+                       : !CopiedTo(item, place, picture, to) ||
+                             (own && !(SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                                       format == SDL_PIXELFORMAT_ARGB8888)))
+        return nullptr;
+    return textures.GetStretchedPremultiplied(item.sprite, picture, to.w, to.h);
+}
+
+void SdlPainter::Blend(const Blending& b, const SDL_Rect& r, Uint32* target, int pitch) {
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&b.to, &r, &part)) return;
+    const Uint32* from = b.pixels + static_cast<size_t>(part.y - b.to.y) * b.to.w + (part.x - b.to.x);
+    if (b.solid) {
+        for (int y = 0; y < part.h; ++y)
+            std::memcpy(target + static_cast<size_t>(part.y + y) * pitch + part.x,
+                        from + static_cast<size_t>(y) * b.to.w, static_cast<size_t>(part.w) * 4);
+        return;
+    }
+    PremultipliedBlend::Over(from, b.to.w, target + static_cast<size_t>(part.y) * pitch + part.x, pitch, part.w,
+                             part.h);
 }
 
 bool SdlPainter::Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) const {
@@ -549,19 +606,30 @@ bool SdlPainter::MendLayer(const DrawList& list, int width, int height, bool& me
     if (mends.empty()) return true;
     MergeTouching(mends);
     if (AreaOf(mends) > LayerMendShare * width * height || SDL_SetRenderTarget(renderer, layer) != 0) return false;
-    // Each rectangle is drawn anew from the clear colour up, with the layer's pictures as they are now.
+    if (!CanDrawDirectly(width, height)) {
+        SyncLayer();
+        layerMirrored = false;
+    }
+    // Each rectangle is drawn anew from the clear colour up, with the layer's pictures as they are now: in
+    // the mirror alone where all of them can be (the show's veil over pictures moving under it), else by
+    // the renderer, and then copied to the mirror.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     for (const SDL_Rect& r : mends) {
+        if (layerMirrored && MendMirror(list, held.size(), r, width, height)) continue;
         SDL_RenderSetClipRect(renderer, &r);
         SDL_SetRenderDrawColor(renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),
                                Channel(list.clear.a));
         SDL_RenderFillRect(renderer, &r);
         DrawItems(list, 0, held.size(), false, width, height, &r);
+        if (!layerMirrored) continue;
+        MirrorLayer(&r);
+        if (layerMirrored) continue;
+        // The mirror may hold what the layer lacks: both are drawn anew.
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        return false;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
-    if (!CanDrawDirectly(width, height)) layerMirrored = false;
-    for (const SDL_Rect& r : mends)
-        if (layerMirrored) MirrorLayer(&r);
     SDL_SetRenderTarget(renderer, nullptr);
     mended = true;
     std::copy(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(held.size()), held.begin());
@@ -611,6 +679,8 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
     // of what the layer holds already.
     size_t top = width == lastWidth && height == lastHeight && SameView(list, last) ? LayerTop(list, width, height) : 0;
     if (top > held && MakeLayer(width, height) && SDL_SetRenderTarget(renderer, layer) == 0) {
+        if (held > 0) SyncLayer();
+        layerStale = false;
         DrawItems(list, held, top, held == 0, width, height);
         if (CanDrawDirectly(width, height)) MirrorLayer(nullptr);
         else layerMirrored = false;
@@ -634,6 +704,7 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
             }
             SDL_RenderSetClipRect(renderer, &r);
             if (held > 0) {
+                SyncLayer();
                 SDL_RenderCopy(renderer, layer, &r, &r);
             } else {
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -645,6 +716,7 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
         }
         SDL_RenderSetClipRect(renderer, nullptr);
     } else if (held > 0) {
+        SyncLayer();
         SDL_RenderCopy(renderer, layer, nullptr, nullptr);
         DrawItems(list, held, count, false, width, height);
     } else {

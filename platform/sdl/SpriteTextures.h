@@ -189,6 +189,8 @@ private:
     };
     // Frees the turned and stretched pictures made from `texture` (about to be destroyed), and its pixels.
     void ForgetTurnsOf(const SDL_Texture* texture);
+    // Frees the copy of `texture`'s pixels that UprightPixels made.
+    void ForgetUpright(const SDL_Texture* texture);
     struct StretchKey {
         const SDL_Texture* upright;
         int width, height;
