@@ -22,8 +22,8 @@ Uint32 OverPixel(Uint32 source, Uint32 target) {
     return out;
 }
 
-void OverRow(const Uint32* source, Uint32* target, int width) {
-    for (int x = 0; x < width; ++x) target[x] = OverPixel(source[x], target[x]);
+void OverRow(const Uint32* source, const Uint32* under, Uint32* target, int width) {
+    for (int x = 0; x < width; ++x) target[x] = OverPixel(source[x], under[x]);
 }
 
 #if defined(__SSE2__)
@@ -45,21 +45,24 @@ __m128i OverHalf(__m128i source, __m128i target) {
     return _mm_sub_epi16(_mm_add_epi16(source, kept), less);
 }
 
-void OverRowSse2(const Uint32* source, Uint32* target, int width) {
+void OverRowSse2(const Uint32* source, const Uint32* under, Uint32* target, int width) {
     const __m128i zero = _mm_setzero_si128();
     int x = 0;
     for (; x + 4 <= width; x += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(source + x));
-        // Clear pixels (all round a bubble) leave what lies there as it is.
-        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) continue;
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(under + x));
         __m128i* at = reinterpret_cast<__m128i*>(target + x);
-        const __m128i t = _mm_loadu_si128(at);
+        // Clear pixels (all round a bubble) leave what lies there as it is.
+        if (_mm_movemask_epi8(_mm_cmpeq_epi32(s, zero)) == 0xFFFF) {
+            if (under != target) _mm_storeu_si128(at, t);
+            continue;
+        }
         const __m128i low = OverHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(t, zero));
         const __m128i high = OverHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(t, zero));
         // The sums never pass 255: a premultiplied channel is at most alpha * 255 / 256.
         _mm_storeu_si128(at, _mm_packus_epi16(low, high));
     }
-    OverRow(source + x, target + x, width - x);
+    OverRow(source + x, under + x, target + x, width - x);
 }
 #endif
 
@@ -83,16 +86,23 @@ void PremultipliedBlend::Premultiply(const Uint32* picture, int pitch, int width
 
 void PremultipliedBlend::Over(const Uint32* source, int sourcePitch, Uint32* target, int targetPitch, int width,
                               int height) {
+    OverOnto(source, sourcePitch, target, targetPitch, target, targetPitch, width, height);
+}
+
+void PremultipliedBlend::OverOnto(const Uint32* source, int sourcePitch, const Uint32* under, int underPitch,
+                                  Uint32* target, int targetPitch, int width, int height) {
 #if defined(__SSE2__)
-    for (int y = 0; y < height; ++y, source += sourcePitch, target += targetPitch) OverRowSse2(source, target, width);
+    for (int y = 0; y < height; ++y, source += sourcePitch, under += underPitch, target += targetPitch)
+        OverRowSse2(source, under, target, width);
 #else
-    OverPlain(source, sourcePitch, target, targetPitch, width, height);
+    OverPlain(source, sourcePitch, under, underPitch, target, targetPitch, width, height);
 #endif
 }
 
-void PremultipliedBlend::OverPlain(const Uint32* source, int sourcePitch, Uint32* target, int targetPitch, int width,
-                                   int height) {
-    for (int y = 0; y < height; ++y, source += sourcePitch, target += targetPitch) OverRow(source, target, width);
+void PremultipliedBlend::OverPlain(const Uint32* source, int sourcePitch, const Uint32* under, int underPitch,
+                                   Uint32* target, int targetPitch, int width, int height) {
+    for (int y = 0; y < height; ++y, source += sourcePitch, under += underPitch, target += targetPitch)
+        OverRow(source, under, target, width);
 }
 
 }  // namespace lh

@@ -20,9 +20,14 @@ public:
     // (rows `targetPitch` px apart), alpha as the channels: a clear pixel leaves the target's, a solid
     // one replaces it.
     static void Over(const Uint32* source, int sourcePitch, Uint32* target, int targetPitch, int width, int height);
-    // The same with the plain C sums only, which the SSE2 path matches exactly.
-    static void OverPlain(const Uint32* source, int sourcePitch, Uint32* target, int targetPitch, int width,
-                          int height);
+    // Blends the premultiplied `source` over `under` into `target` (rows `underPitch` and `targetPitch`
+    // px apart): a copy of what lies under a picture and the blend over it in one pass. `under` is either
+    // `target` itself or apart from it.
+    static void OverOnto(const Uint32* source, int sourcePitch, const Uint32* under, int underPitch, Uint32* target,
+                         int targetPitch, int width, int height);
+    // OverOnto with the plain C sums only, which the SSE2 path matches exactly.
+    static void OverPlain(const Uint32* source, int sourcePitch, const Uint32* under, int underPitch, Uint32* target,
+                          int targetPitch, int width, int height);
 };
 
 }  // namespace lh

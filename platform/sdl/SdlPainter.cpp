@@ -403,10 +403,9 @@ void SdlPainter::DrawDirectly(const DrawList& list, size_t held, const SDL_Rect&
     ++drawnDirectly;
     const int pitch = direct->pitch / 4;
     Uint32* target = static_cast<Uint32*>(direct->pixels);
-    for (int y = r.y; y < r.y + r.h; ++y)
-        std::memcpy(target + static_cast<size_t>(y) * pitch + r.x,
-                    layerPixels.data() + static_cast<size_t>(y) * layerWidth + r.x, static_cast<size_t>(r.w) * 4);
-    bool queued = false;
+    // The layer's rows go on the target as the first picture is blended over them, or before anything
+    // else is drawn.
+    bool restored = false, queued = false;
     for (size_t i = held; i < list.items.size(); ++i) {
         const DrawItem& item = list.items[i];
         Placement place;
@@ -416,9 +415,11 @@ void SdlPainter::DrawDirectly(const DrawList& list, size_t held, const SDL_Rect&
             continue;
         SpriteTextures::Picture picture = textures.Get(item.sprite, place.width, place.height, Shows(item, place, w, h));
         if (!picture.texture) continue;
-        SDL_Rect to;
+        SDL_Rect to, part;
         const Uint32* pixels = Premultiplied(item, place, picture, to);
         if (!pixels) {
+            if (!restored) RestoreFromLayer(r, nullptr);
+            restored = true;
             // Anything else (a spark turning and fading) goes through the renderer, in its turn.
             SDL_RenderSetClipRect(renderer, &r);
             DrawItems(list, i, i + 1, false, width, height, &r);
@@ -427,7 +428,38 @@ void SdlPainter::DrawDirectly(const DrawList& list, size_t held, const SDL_Rect&
         }
         if (queued) SDL_RenderFlush(renderer);
         queued = false;
+        if (!restored && !picture.opaque && SDL_IntersectRect(&to, &r, &part)) {
+            RestoreFromLayer(r, &part);
+            const size_t from = static_cast<size_t>(part.y - to.y) * to.w + static_cast<size_t>(part.x - to.x);
+            const size_t at = static_cast<size_t>(part.y) * layerWidth + part.x;
+            PremultipliedBlend::OverOnto(pixels + from, to.w, layerPixels.data() + at, layerWidth,
+                                         target + static_cast<size_t>(part.y) * pitch + part.x, pitch, part.w, part.h);
+            restored = true;
+            continue;
+        }
+        if (!restored) RestoreFromLayer(r, nullptr);
+        restored = true;
         Blend({pixels, to, picture.opaque}, r, target, pitch);
+    }
+    if (!restored) RestoreFromLayer(r, nullptr);
+}
+
+void SdlPainter::RestoreFromLayer(const SDL_Rect& r, const SDL_Rect* except) {
+    const int pitch = direct->pitch / 4;
+    Uint32* target = static_cast<Uint32*>(direct->pixels);
+    auto copy = [&](int y, int x0, int x1) {
+        if (x1 > x0)
+            std::memcpy(target + static_cast<size_t>(y) * pitch + x0,
+                        layerPixels.data() + static_cast<size_t>(y) * layerWidth + x0,
+                        static_cast<size_t>(x1 - x0) * 4);
+    };
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        if (except && y >= except->y && y < except->y + except->h) {
+            copy(y, r.x, except->x);
+            copy(y, except->x + except->w, r.x + r.w);
+        } else {
+            copy(y, r.x, r.x + r.w);
+        }
     }
 }
 
@@ -449,11 +481,16 @@ bool SdlPainter::MendMirror(const DrawList& list, size_t count, const SDL_Rect& 
         if (!pixels) return false;
         blends.push_back({pixels, to, picture.opaque});
     }
-    const Uint32 clear = SDL_MapRGBA(direct->format, Channel(list.clear.r), Channel(list.clear.g),
-                                     Channel(list.clear.b), Channel(list.clear.a));
-    for (int y = r.y; y < r.y + r.h; ++y) {
-        Uint32* row = layerPixels.data() + static_cast<size_t>(y) * layerWidth + r.x;
-        std::fill(row, row + r.w, clear);
+    // The clear colour shows but where a solid picture covers the rectangle first (the background).
+    SDL_Rect first;
+    if (blends.empty() || !blends[0].solid || !SDL_IntersectRect(&blends[0].to, &r, &first) ||
+        !SDL_RectEquals(&first, &r)) {
+        const Uint32 clear = SDL_MapRGBA(direct->format, Channel(list.clear.r), Channel(list.clear.g),
+                                         Channel(list.clear.b), Channel(list.clear.a));
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint32* row = layerPixels.data() + static_cast<size_t>(y) * layerWidth + r.x;
+            std::fill(row, row + r.w, clear);
+        }
     }
     for (const Blending& b : blends) Blend(b, r, layerPixels.data(), layerWidth);
     layerStale = true;
@@ -473,12 +510,12 @@ const Uint32* SdlPainter::Premultiplied(const DrawItem& item, const Placement& p
     // The premultiplied pixels give the renderer's blend of an ARGB8888 picture: a stretched copy is one,
     // a picture at its own size is its texture, which may be kept otherwise. A solid one is copied as it
     // is, at its own size.
+    if (!CopiedTo(item, place, picture, to, true)) return nullptr;
+    const bool own = to.w == picture.part.w && to.h == picture.part.h;
     Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
-    const bool own = CopiedTo(item, place, picture, to, true) && to.w == picture.part.w && to.h == picture.part.h;
     if (picture.opaque ? !own
-                       : !CopiedTo(item, place, picture, to) ||
-                             (own && !(SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr) == 0 &&
-                                       format == SDL_PIXELFORMAT_ARGB8888)))
+                       : own && !(SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                                  format == SDL_PIXELFORMAT_ARGB8888))
         return nullptr;
     return textures.GetStretchedPremultiplied(item.sprite, picture, to.w, to.h);
 }

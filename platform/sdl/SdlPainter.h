@@ -116,6 +116,8 @@ private:
     // at its own size.
     const Uint32* Premultiplied(const DrawItem& item, const Placement& place, const SpriteTextures::Picture& picture,
                                 SDL_Rect& to);
+    // Copies the layer's rows within `r` from its mirror to `direct`, but for the rectangle `except`.
+    void RestoreFromLayer(const SDL_Rect& r, const SDL_Rect* except);
     // Draws the layer's first `count` items anew within `r` in the mirror alone, from the clear colour up,
     // leaving the layer stale; false, having drawn nothing, when one of them cannot come from a
     // premultiplied picture.

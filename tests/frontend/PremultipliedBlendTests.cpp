@@ -40,7 +40,8 @@ int WorstColourDifference(Uint32 a, Uint32 b) {
 // A table of source pixels (solid, clear, half and faint alpha, bright and dark colours) over a table of
 // target pixels, blended into a rectangle inside a bigger target whose width leaves a tail of 1-3 pixels
 // after the groups of four: the colours as SDL's blend gives them (within the painter tests' 2), the
-// plain C sums exactly the SSE2 ones, and nothing outside the rectangle changed.
+// plain C sums exactly the SSE2 ones, nothing outside the rectangle changed, and a blend over a picture
+// apart from the target what the blend in place gives.
 TEST(PremultipliedBlend, BlendsAsSdlBlendsTheStraightPicture) {
     const Uint32 sources[] = {0xFFFF0000, 0x00000000, 0x00FFFFFF, 0x80FFFFFF, 0x80102030, 0x01FFFFFF,
                               0xFEFFFFFF, 0x40FF8000, 0xC000FF80, 0x7F7F7F7F, 0xFF000000, 0x10FFFFFF};
@@ -58,6 +59,10 @@ TEST(PremultipliedBlend, BlendsAsSdlBlendsTheStraightPicture) {
         ASSERT_TRUE(source && bySdl && bySse && byPlain) << SDL_GetError();
         SDL_SetSurfaceBlendMode(source, SDL_BLENDMODE_BLEND);
         SDL_Rect at{3, 2, width, height};
+        // The blank target's rows all lie over the same row of the background.
+        SDL_Surface* under =
+            Picture(width, 1, SDL_PIXELFORMAT_RGB888, [&](int x, int) { return background(x + 3, 4); });
+        ASSERT_TRUE(under) << SDL_GetError();
         ASSERT_EQ(SDL_BlitSurface(source, nullptr, bySdl, &at), 0) << SDL_GetError();
         std::vector<Uint32> premultiplied(static_cast<size_t>(width) * height);
         PremultipliedBlend::Premultiply(static_cast<const Uint32*>(source->pixels), source->pitch, width, height,
@@ -65,8 +70,12 @@ TEST(PremultipliedBlend, BlendsAsSdlBlendsTheStraightPicture) {
         const int pitch = bySse->pitch / 4;
         PremultipliedBlend::Over(premultiplied.data(), width, static_cast<Uint32*>(bySse->pixels) + 2 * pitch + 3,
                                  pitch, width, height);
-        PremultipliedBlend::OverPlain(premultiplied.data(), width,
-                                      static_cast<Uint32*>(byPlain->pixels) + 2 * pitch + 3, pitch, width, height);
+        Uint32* plainAt = static_cast<Uint32*>(byPlain->pixels) + 2 * pitch + 3;
+        PremultipliedBlend::OverPlain(premultiplied.data(), width, plainAt, pitch, plainAt, pitch, width, height);
+        // Blended over a picture apart from the target (the layer under a bubble), onto a blank one.
+        std::vector<Uint32> onto(static_cast<size_t>(width) * height, 0);
+        PremultipliedBlend::OverOnto(premultiplied.data(), width, static_cast<const Uint32*>(under->pixels), 0,
+                                     onto.data(), width, width, height);
         int worst = 0;
         for (int y = 0; y < height + 5; ++y)
             for (int x = 0; x < width + 6; ++x) {
@@ -85,8 +94,15 @@ TEST(PremultipliedBlend, BlendsAsSdlBlendsTheStraightPicture) {
                 }
                 worst = std::max(worst, WorstColourDifference(At(bySse, x, y), At(bySdl, x, y)));
             }
+        // Over the one background row, each pixel as the in-place blend gives it over the same target pixel.
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                Uint32 alone = background(x + 3, 4);
+                PremultipliedBlend::Over(&premultiplied[static_cast<size_t>(y) * width + x], 1, &alone, 1, 1, 1);
+                EXPECT_EQ(onto[static_cast<size_t>(y) * width + x], alone) << "blended apart, at " << x << "," << y;
+            }
         EXPECT_LE(worst, 2) << width << " wide";
-        for (SDL_Surface* s : {source, bySdl, bySse, byPlain}) SDL_FreeSurface(s);
+        for (SDL_Surface* s : {source, bySdl, bySse, byPlain, under}) SDL_FreeSurface(s);
     }
 }
 
