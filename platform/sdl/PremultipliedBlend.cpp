@@ -3,6 +3,10 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#define LH_BLEND_AVX2 1
+#endif
 
 namespace lh {
 
@@ -66,6 +70,44 @@ void OverRowSse2(const Uint32* source, const Uint32* under, Uint32* target, int 
 }
 #endif
 
+#if defined(LH_BLEND_AVX2)
+// OverHalf for four pixels at a time, two in each 128-bit half.
+__attribute__((target("avx2"))) __m256i OverHalfAvx2(__m256i source, __m256i target) {
+    const __m256i zero = _mm256_setzero_si256();
+    __m256i alpha = _mm256_shufflelo_epi16(source, _MM_SHUFFLE(3, 3, 3, 3));
+    alpha = _mm256_shufflehi_epi16(alpha, _MM_SHUFFLE(3, 3, 3, 3));
+    const __m256i clear = _mm256_cmpeq_epi16(alpha, zero);
+    const __m256i solid = _mm256_cmpeq_epi16(alpha, _mm256_set1_epi16(255));
+    const __m256i keep = _mm256_sub_epi16(_mm256_sub_epi16(_mm256_set1_epi16(255), alpha), clear);
+    const __m256i alphaLane = _mm256_set_epi16(1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0);
+    const __m256i less = _mm256_andnot_si256(_mm256_or_si256(clear, solid), alphaLane);
+    const __m256i kept = _mm256_srli_epi16(_mm256_mullo_epi16(target, keep), 8);
+    return _mm256_sub_epi16(_mm256_add_epi16(source, kept), less);
+}
+
+// OverRowSse2 eight pixels at a time, where the CPU has AVX2 (the same sums).
+__attribute__((target("avx2"))) void OverRowAvx2(const Uint32* source, const Uint32* under, Uint32* target, int width) {
+    const __m256i zero = _mm256_setzero_si256();
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + x));
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + x));
+        __m256i* at = reinterpret_cast<__m256i*>(target + x);
+        if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(s, zero)) == -1) {
+            if (under != target) _mm256_storeu_si256(at, t);
+            continue;
+        }
+        const __m256i low = OverHalfAvx2(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(t, zero));
+        const __m256i high = OverHalfAvx2(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(t, zero));
+        _mm256_storeu_si256(at, _mm256_packus_epi16(low, high));
+    }
+    OverRowSse2(source + x, under + x, target + x, width - x);
+}
+
+// Asked once: every row of every blend takes the same path.
+const bool HasAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
 }  // namespace
 
 void PremultipliedBlend::Premultiply(const Uint32* picture, int pitch, int width, int height, Uint32* out) {
@@ -91,6 +133,13 @@ void PremultipliedBlend::Over(const Uint32* source, int sourcePitch, Uint32* tar
 
 void PremultipliedBlend::OverOnto(const Uint32* source, int sourcePitch, const Uint32* under, int underPitch,
                                   Uint32* target, int targetPitch, int width, int height) {
+#if defined(LH_BLEND_AVX2)
+    if (HasAvx2) {
+        for (int y = 0; y < height; ++y, source += sourcePitch, under += underPitch, target += targetPitch)
+            OverRowAvx2(source, under, target, width);
+        return;
+    }
+#endif
 #if defined(__SSE2__)
     for (int y = 0; y < height; ++y, source += sourcePitch, under += underPitch, target += targetPitch)
         OverRowSse2(source, under, target, width);

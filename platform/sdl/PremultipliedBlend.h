@@ -1,9 +1,9 @@
 #pragma once
 // Blending of see-through pictures kept with their colours multiplied by their alpha, straight into a
 // 32-bit picture with the same order of channels (the window's own picture, in software): each channel
-// is the picture's plus what lay there times (255 - alpha) / 256, one multiply-add, four pixels at a time
-// with SSE2 where the CPU has it (every x86-64), the same sums in plain C elsewhere (other CPUs, the
-// browser). The sums are those of SDL's blend on x86-64, so the pixels come out as SDL's blend of the
+// is the picture's plus what lay there times (255 - alpha) / 256, one multiply-add, eight pixels at a time
+// with AVX2 where the CPU has it, four with SSE2 (every x86-64), the same sums in plain C elsewhere (other
+// CPUs, the browser). The sums are those of SDL's blend on x86-64, so the pixels come out as SDL's blend of the
 // straight picture does, which reads and writes each pixel through its generic path.
 
 #include <SDL_stdinc.h>
@@ -25,7 +25,7 @@ public:
     // `target` itself or apart from it.
     static void OverOnto(const Uint32* source, int sourcePitch, const Uint32* under, int underPitch, Uint32* target,
                          int targetPitch, int width, int height);
-    // OverOnto with the plain C sums only, which the SSE2 path matches exactly.
+    // OverOnto with the plain C sums only, which the SSE2 and AVX2 paths match exactly.
     static void OverPlain(const Uint32* source, int sourcePitch, const Uint32* under, int underPitch, Uint32* target,
                           int targetPitch, int width, int height);
 };

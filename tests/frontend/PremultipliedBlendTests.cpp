@@ -39,9 +39,9 @@ int WorstColourDifference(Uint32 a, Uint32 b) {
 
 // A table of source pixels (solid, clear, half and faint alpha, bright and dark colours) over a table of
 // target pixels, blended into a rectangle inside a bigger target whose width leaves a tail of 1-3 pixels
-// after the groups of four: the colours as SDL's blend gives them (within the painter tests' 2), the
-// plain C sums exactly the SSE2 ones, nothing outside the rectangle changed, and a blend over a picture
-// apart from the target what the blend in place gives.
+// after the groups of eight and four: the colours as SDL's blend gives them (within the painter tests'
+// 2), the plain C sums exactly the AVX2 and SSE2 ones (13 px: eight, four and one), nothing outside the
+// rectangle changed, and a blend over a picture apart from the target what the blend in place gives.
 TEST(PremultipliedBlend, BlendsAsSdlBlendsTheStraightPicture) {
     const Uint32 sources[] = {0xFFFF0000, 0x00000000, 0x00FFFFFF, 0x80FFFFFF, 0x80102030, 0x01FFFFFF,
                               0xFEFFFFFF, 0x40FF8000, 0xC000FF80, 0x7F7F7F7F, 0xFF000000, 0x10FFFFFF};
