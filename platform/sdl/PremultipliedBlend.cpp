@@ -105,7 +105,13 @@ __attribute__((target("avx2"))) void OverRowAvx2(const Uint32* source, const Uin
 }
 
 // Asked once: every row of every blend takes the same path.
-const bool HasAvx2 = __builtin_cpu_supports("avx2");
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
 #endif
 
 }  // namespace
@@ -134,7 +140,7 @@ void PremultipliedBlend::Over(const Uint32* source, int sourcePitch, Uint32* tar
 void PremultipliedBlend::OverOnto(const Uint32* source, int sourcePitch, const Uint32* under, int underPitch,
                                   Uint32* target, int targetPitch, int width, int height) {
 #if defined(LH_BLEND_AVX2)
-    if (HasAvx2) {
+    if (HasAvx2()) {
         for (int y = 0; y < height; ++y, source += sourcePitch, under += underPitch, target += targetPitch)
             OverRowAvx2(source, under, target, width);
         return;
