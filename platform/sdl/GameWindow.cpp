@@ -349,6 +349,7 @@ void GameWindow::DrawIfChanged() {
     if (presentChanged && !badEdit) {
         // Only what changed is drawn on the window's picture, which keeps the rest, and only that goes
         // to the screen.
+        painter->DrawDirectlyOn(SDL_GetWindowSurface(window));
         painter->DrawChanged(next, pixelWidth, pixelHeight, mustDraw || !anyShown, changed);
         SDL_RenderFlush(renderer);
         parts.Mark(PassParts::Draw);

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
+
+#include "PremultipliedBlend.h"
 
 namespace lh {
 
@@ -222,31 +225,47 @@ bool SdlPainter::MakeLayer(int width, int height) {
 void SdlPainter::DropLayer() {
     if (layer) SDL_DestroyTexture(layer);
     layer = nullptr;
+    layerMirrored = layerStale = false;
     layerWidth = layerHeight = 0;
     layerItems.items.clear();
     layerPictures.clear();
 }
 
+SDL_FRect SdlPainter::PartAt(const Placement& p, const SpriteTextures::Picture& picture) {
+    // Whole pixels when raster and shown size agree (no resampling, as sharp as the picture gets), else
+    // the shown size.
+    SDL_FRect at{p.x - p.width * 0.5f, p.y - p.height * 0.5f, p.width, p.height};
+    if (std::abs(static_cast<float>(picture.width) - p.width) <= 1 &&
+        std::abs(static_cast<float>(picture.height) - p.height) <= 1)
+        at = {std::round(p.x - picture.width * 0.5f), std::round(p.y - picture.height * 0.5f),
+              static_cast<float>(picture.width), static_cast<float>(picture.height)};
+    const SDL_Rect& part = picture.part;
+    if (part.x == 0 && part.y == 0 && part.w == picture.width && part.h == picture.height) return at;
+    const float sx = at.w / static_cast<float>(picture.width), sy = at.h / static_cast<float>(picture.height);
+    return SDL_FRect{at.x + static_cast<float>(part.x) * sx, at.y + static_cast<float>(part.y) * sy,
+                     static_cast<float>(part.w) * sx, static_cast<float>(part.h) * sy};
+}
+
+bool SdlPainter::CopiedTo(const DrawItem& item, const Placement& place, const SpriteTextures::Picture& picture,
+                          SDL_Rect& to, bool solidToo) const {
+    const SDL_Rect& part = picture.part;
+    if (!stretchFromCache || item.angle != 0 || item.size.x < 0 || item.size.y < 0 || (picture.opaque && !solidToo) ||
+        (Channel(item.color.r) & Channel(item.color.g) & Channel(item.color.b) & Channel(item.color.a)) != 255)
+        return false;
+    const SDL_FRect at = PartAt(place, picture);
+    // The renderer puts a copy on the whole pixels its rectangle starts on, at the size it has in whole px.
+    to = {static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w), static_cast<int>(at.h)};
+    // Only a whole picture is stretched from a copy.
+    if (to.w != part.w || to.h != part.h)
+        return part.x == 0 && part.y == 0 && part.w == picture.width && part.h == picture.height;
+    // At its own size it (or the part of it that shows) is copied as it is, where it lands on whole pixels.
+    return at.x == static_cast<float>(to.x) && at.y == static_cast<float>(to.y) && at.w == static_cast<float>(to.w) &&
+           at.h == static_cast<float>(to.h);
+}
+
 void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool clear, int width, int height,
                            const SDL_Rect* within) {
     const float w = static_cast<float>(width), h = static_cast<float>(height);
-    // Where the picture goes: whole pixels when raster and shown size agree (no resampling, as sharp as
-    // the picture gets), else the shown size.
-    auto spot = [](const Placement& p, const SpriteTextures::Picture& picture) {
-        if (std::abs(static_cast<float>(picture.width) - p.width) <= 1 &&
-            std::abs(static_cast<float>(picture.height) - p.height) <= 1)
-            return SDL_FRect{std::round(p.x - picture.width * 0.5f), std::round(p.y - picture.height * 0.5f),
-                             static_cast<float>(picture.width), static_cast<float>(picture.height)};
-        return SDL_FRect{p.x - p.width * 0.5f, p.y - p.height * 0.5f, p.width, p.height};
-    };
-    // Where the part of the picture its texture holds goes, the whole picture going to `at`.
-    auto partAt = [](const SDL_FRect& at, const SpriteTextures::Picture& picture) {
-        const SDL_Rect& part = picture.part;
-        if (part.x == 0 && part.y == 0 && part.w == picture.width && part.h == picture.height) return at;
-        const float sx = at.w / static_cast<float>(picture.width), sy = at.h / static_cast<float>(picture.height);
-        return SDL_FRect{at.x + static_cast<float>(part.x) * sx, at.y + static_cast<float>(part.y) * sy,
-                         static_cast<float>(part.w) * sx, static_cast<float>(part.h) * sy};
-    };
     // Nothing under an unturned opaque picture that covers the whole target shows: neither the clear
     // nor the pictures before it are drawn.
     for (size_t i = to; i-- > from;) {
@@ -258,7 +277,7 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
             continue;
         SpriteTextures::Picture picture = textures.Get(item.sprite, p.width, p.height, Shows(item, p, w, h));
         if (!picture.texture || !picture.opaque) continue;
-        SDL_FRect at = partAt(spot(p, picture), picture);
+        SDL_FRect at = PartAt(p, picture);
         if (at.x <= 0 && at.y <= 0 && at.x + at.w >= w && at.y + at.h >= h) {
             from = i;
             clear = false;
@@ -300,7 +319,7 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         // Copying without blending is much cheaper in software, and gives the same pixels for a solid picture.
         SDL_SetTextureBlendMode(texture,
                                 picture.opaque && alpha == 255 && !turned ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_FRect at = partAt(spot(place, picture), picture);
+        SDL_FRect at = PartAt(place, picture);
         int flip = (item.size.x < 0 ? SDL_FLIP_HORIZONTAL : 0) | (item.size.y < 0 ? SDL_FLIP_VERTICAL : 0);
         // Making a turned picture draws into a texture of its own, which takes the clip rectangle off a
         // texture being drawn into (the layer): it is set again.
@@ -308,16 +327,11 @@ void SdlPainter::DrawItems(const DrawList& list, size_t from, size_t to, bool cl
         // A see-through picture shown at another size than its raster (a bubble, whose size lies inside a
         // size step) is copied from a copy stretched to the size the renderer would stretch it to, on the
         // whole pixels it would put it on.
-        if (stretchFromCache && !turned && flip == SDL_FLIP_NONE && texture == picture.texture && !picture.opaque &&
-            (tint.r & tint.g & tint.b & tint.a) == 255) {
-            const SDL_Rect to{static_cast<int>(at.x), static_cast<int>(at.y), static_cast<int>(at.w),
-                              static_cast<int>(at.h)};
-            if (to.w != picture.part.w || to.h != picture.part.h)
-                if (SDL_Texture* stretched = textures.GetStretched(item.sprite, picture, to.w, to.h)) {
-                    SDL_RenderCopy(renderer, stretched, nullptr, &to);
-                    continue;
-                }
-        }
+        if (SDL_Rect to; CopiedTo(item, place, picture, to) && (to.w != picture.part.w || to.h != picture.part.h))
+            if (SDL_Texture* stretched = textures.GetStretched(item.sprite, picture, to.w, to.h)) {
+                SDL_RenderCopy(renderer, stretched, nullptr, &to);
+                continue;
+            }
         SDL_Rect part;
         SDL_FRect shown;
         if (!turned && flip == SDL_FLIP_NONE && ShownPart(at, picture.part.w, picture.part.h, w, h, part, shown))
@@ -357,6 +371,167 @@ bool SdlPainter::DrawTurned(SpriteId sprite, const SpriteTextures::Picture& pict
     // The texture may be bigger than the turned picture, which fills it from its top left corner.
     const SDL_Rect from{0, 0, turned.box.w, turned.box.h};
     return SDL_RenderCopy(renderer, turned.texture, &from, &to) == 0;
+}
+
+bool SdlPainter::CanDrawDirectly(int width, int height) const {
+    if (!direct || !layer || direct->w != width || direct->h != height || SDL_MUSTLOCK(direct) ||
+        direct->format->BytesPerPixel != 4)
+        return false;
+    // The premultiplied pictures are ARGB8888: the target must place red, green and blue alike, and the
+    // layer's rows must be its own.
+    const Uint32 target = direct->format->format;
+    Uint32 layerFormat = SDL_PIXELFORMAT_UNKNOWN;
+    return (target == SDL_PIXELFORMAT_ARGB8888 || target == SDL_PIXELFORMAT_RGB888) &&
+           SDL_QueryTexture(layer, &layerFormat, nullptr, nullptr, nullptr) == 0 && layerFormat == target;
+}
+
+void SdlPainter::MirrorLayer(const SDL_Rect* area) {
+    const SDL_Rect all{0, 0, layerWidth, layerHeight};
+    const SDL_Rect& r = area ? *area : all;
+    layerPixels.resize(static_cast<size_t>(layerWidth) * static_cast<size_t>(layerHeight));
+    Uint32 layerFormat = SDL_PIXELFORMAT_UNKNOWN;
+    layerMirrored = SDL_QueryTexture(layer, &layerFormat, nullptr, nullptr, nullptr) == 0 &&
+                    SDL_RenderReadPixels(renderer, &r, layerFormat,
+                                         layerPixels.data() + static_cast<size_t>(r.y) * layerWidth + r.x,
+                                         layerWidth * 4) == 0;
+}
+
+void SdlPainter::DrawDirectly(const DrawList& list, size_t held, const SDL_Rect& r, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    // What the renderer was asked to draw before goes on the target first.
+    SDL_RenderFlush(renderer);
+    ++drawnDirectly;
+    const int pitch = direct->pitch / 4;
+    Uint32* target = static_cast<Uint32*>(direct->pixels);
+    // The layer's rows go on the target as the first picture is blended over them, or before anything
+    // else is drawn.
+    bool restored = false, queued = false;
+    for (size_t i = held; i < list.items.size(); ++i) {
+        const DrawItem& item = list.items[i];
+        Placement place;
+        SDL_Rect covers;
+        if (!Place(item, list, w, h, place) ||
+            !(Covers(item, list, width, height, covers) && SDL_HasIntersection(&covers, &r)))
+            continue;
+        SpriteTextures::Picture picture = textures.Get(item.sprite, place.width, place.height, Shows(item, place, w, h));
+        if (!picture.texture) continue;
+        SDL_Rect to, part;
+        const Uint32* pixels = Premultiplied(item, place, picture, to);
+        if (!pixels) {
+            if (!restored) RestoreFromLayer(r, nullptr);
+            restored = true;
+            // Anything else (a spark turning and fading) goes through the renderer, in its turn.
+            SDL_RenderSetClipRect(renderer, &r);
+            DrawItems(list, i, i + 1, false, width, height, &r);
+            queued = true;
+            continue;
+        }
+        if (queued) SDL_RenderFlush(renderer);
+        queued = false;
+        if (!restored && !picture.opaque && SDL_IntersectRect(&to, &r, &part)) {
+            RestoreFromLayer(r, &part);
+            const size_t from = static_cast<size_t>(part.y - to.y) * to.w + static_cast<size_t>(part.x - to.x);
+            const size_t at = static_cast<size_t>(part.y) * layerWidth + part.x;
+            PremultipliedBlend::OverOnto(pixels + from, to.w, layerPixels.data() + at, layerWidth,
+                                         target + static_cast<size_t>(part.y) * pitch + part.x, pitch, part.w, part.h);
+            restored = true;
+            continue;
+        }
+        if (!restored) RestoreFromLayer(r, nullptr);
+        restored = true;
+        Blend({pixels, to, picture.opaque}, r, target, pitch);
+    }
+    if (!restored) RestoreFromLayer(r, nullptr);
+}
+
+void SdlPainter::RestoreFromLayer(const SDL_Rect& r, const SDL_Rect* except) {
+    const int pitch = direct->pitch / 4;
+    Uint32* target = static_cast<Uint32*>(direct->pixels);
+    auto copy = [&](int y, int x0, int x1) {
+        if (x1 > x0)
+            std::memcpy(target + static_cast<size_t>(y) * pitch + x0,
+                        layerPixels.data() + static_cast<size_t>(y) * layerWidth + x0,
+                        static_cast<size_t>(x1 - x0) * 4);
+    };
+    for (int y = r.y; y < r.y + r.h; ++y) {
+        if (except && y >= except->y && y < except->y + except->h) {
+            copy(y, r.x, except->x);
+            copy(y, except->x + except->w, r.x + r.w);
+        } else {
+            copy(y, r.x, r.x + r.w);
+        }
+    }
+}
+
+bool SdlPainter::MendMirror(const DrawList& list, size_t count, const SDL_Rect& r, int width, int height) {
+    const float w = static_cast<float>(width), h = static_cast<float>(height);
+    blends.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const DrawItem& item = list.items[i];
+        Placement place;
+        SDL_Rect covers;
+        if (!Place(item, list, w, h, place) ||
+            !(Covers(item, list, width, height, covers) && SDL_HasIntersection(&covers, &r)))
+            continue;
+        SpriteTextures::Picture picture =
+            textures.Get(item.sprite, place.width, place.height, Shows(item, place, w, h));
+        if (!picture.texture) continue;
+        SDL_Rect to;
+        const Uint32* pixels = Premultiplied(item, place, picture, to);
+        if (!pixels) return false;
+        blends.push_back({pixels, to, picture.opaque});
+    }
+    // The clear colour shows but where a solid picture covers the rectangle first (the background).
+    SDL_Rect first;
+    if (blends.empty() || !blends[0].solid || !SDL_IntersectRect(&blends[0].to, &r, &first) ||
+        !SDL_RectEquals(&first, &r)) {
+        const Uint32 clear = SDL_MapRGBA(direct->format, Channel(list.clear.r), Channel(list.clear.g),
+                                         Channel(list.clear.b), Channel(list.clear.a));
+        for (int y = r.y; y < r.y + r.h; ++y) {
+            Uint32* row = layerPixels.data() + static_cast<size_t>(y) * layerWidth + r.x;
+            std::fill(row, row + r.w, clear);
+        }
+    }
+    for (const Blending& b : blends) Blend(b, r, layerPixels.data(), layerWidth);
+    layerStale = true;
+    ++mendedInMirror;
+    return true;
+}
+
+void SdlPainter::SyncLayer() {
+    if (!layerStale) return;
+    layerStale = false;
+    SDL_RenderFlush(renderer);
+    SDL_UpdateTexture(layer, nullptr, layerPixels.data(), layerWidth * 4);
+}
+
+const Uint32* SdlPainter::Premultiplied(const DrawItem& item, const Placement& place,
+                                        const SpriteTextures::Picture& picture, SDL_Rect& to) {
+    // The premultiplied pixels give the renderer's blend of an ARGB8888 picture: a stretched copy is one,
+    // a picture at its own size is its texture, which may be kept otherwise. A solid one is copied as it
+    // is, at its own size.
+    if (!CopiedTo(item, place, picture, to, true)) return nullptr;
+    const bool own = to.w == picture.part.w && to.h == picture.part.h;
+    Uint32 format = SDL_PIXELFORMAT_UNKNOWN;
+    if (picture.opaque ? !own
+                       : own && !(SDL_QueryTexture(picture.texture, &format, nullptr, nullptr, nullptr) == 0 &&
+                                  format == SDL_PIXELFORMAT_ARGB8888))
+        return nullptr;
+    return textures.GetStretchedPremultiplied(item.sprite, picture, to.w, to.h);
+}
+
+void SdlPainter::Blend(const Blending& b, const SDL_Rect& r, Uint32* target, int pitch) {
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&b.to, &r, &part)) return;
+    const Uint32* from = b.pixels + static_cast<size_t>(part.y - b.to.y) * b.to.w + (part.x - b.to.x);
+    if (b.solid) {
+        for (int y = 0; y < part.h; ++y)
+            std::memcpy(target + static_cast<size_t>(part.y + y) * pitch + part.x,
+                        from + static_cast<size_t>(y) * b.to.w, static_cast<size_t>(part.w) * 4);
+        return;
+    }
+    PremultipliedBlend::Over(from, b.to.w, target + static_cast<size_t>(part.y) * pitch + part.x, pitch, part.w,
+                             part.h);
 }
 
 bool SdlPainter::Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) const {
@@ -468,14 +643,28 @@ bool SdlPainter::MendLayer(const DrawList& list, int width, int height, bool& me
     if (mends.empty()) return true;
     MergeTouching(mends);
     if (AreaOf(mends) > LayerMendShare * width * height || SDL_SetRenderTarget(renderer, layer) != 0) return false;
-    // Each rectangle is drawn anew from the clear colour up, with the layer's pictures as they are now.
+    if (!CanDrawDirectly(width, height)) {
+        SyncLayer();
+        layerMirrored = false;
+    }
+    // Each rectangle is drawn anew from the clear colour up, with the layer's pictures as they are now: in
+    // the mirror alone where all of them can be (the show's veil over pictures moving under it), else by
+    // the renderer, and then copied to the mirror.
     SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
     for (const SDL_Rect& r : mends) {
+        if (layerMirrored && MendMirror(list, held.size(), r, width, height)) continue;
         SDL_RenderSetClipRect(renderer, &r);
         SDL_SetRenderDrawColor(renderer, Channel(list.clear.r), Channel(list.clear.g), Channel(list.clear.b),
                                Channel(list.clear.a));
         SDL_RenderFillRect(renderer, &r);
         DrawItems(list, 0, held.size(), false, width, height, &r);
+        if (!layerMirrored) continue;
+        MirrorLayer(&r);
+        if (layerMirrored) continue;
+        // The mirror may hold what the layer lacks: both are drawn anew.
+        SDL_RenderSetClipRect(renderer, nullptr);
+        SDL_SetRenderTarget(renderer, nullptr);
+        return false;
     }
     SDL_RenderSetClipRect(renderer, nullptr);
     SDL_SetRenderTarget(renderer, nullptr);
@@ -530,7 +719,11 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
     // of what the layer holds already.
     size_t top = width == lastWidth && height == lastHeight && SameView(list, last) ? LayerTop(list, width, height) : 0;
     if (top > held && MakeLayer(width, height) && SDL_SetRenderTarget(renderer, layer) == 0) {
+        if (held > 0) SyncLayer();
+        layerStale = false;
         DrawItems(list, held, top, held == 0, width, height);
+        if (CanDrawDirectly(width, height)) MirrorLayer(nullptr);
+        else layerMirrored = false;
         SDL_SetRenderTarget(renderer, nullptr);
         layerItems.items.assign(list.items.begin(), list.items.begin() + static_cast<std::ptrdiff_t>(top));
         layerItems.cameraCenter = list.cameraCenter;
@@ -543,9 +736,15 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
     if (only) {
         // Each changed rectangle is drawn whole, from the layer (or the clear colour) up, with everything
         // outside it left as the last frame drew it.
+        const bool straight = held > 0 && layerMirrored && CanDrawDirectly(width, height);
         for (const SDL_Rect& r : *only) {
+            if (straight) {
+                DrawDirectly(list, held, r, width, height);
+                continue;
+            }
             SDL_RenderSetClipRect(renderer, &r);
             if (held > 0) {
+                SyncLayer();
                 SDL_RenderCopy(renderer, layer, &r, &r);
             } else {
                 SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
@@ -557,6 +756,7 @@ void SdlPainter::DrawFrame(const DrawList& list, int width, int height, const st
         }
         SDL_RenderSetClipRect(renderer, nullptr);
     } else if (held > 0) {
+        SyncLayer();
         SDL_RenderCopy(renderer, layer, nullptr, nullptr);
         DrawItems(list, held, count, false, width, height);
     } else {

@@ -46,6 +46,16 @@ public:
     // layer up. `whole` (the target lost its picture) draws everything. `changed` gets the rectangles
     // drawn: none when nothing changed, the whole target when everything was drawn.
     void DrawChanged(const DrawList& list, int width, int height, bool whole, std::vector<SDL_Rect>& changed);
+    // The picture the renderer draws on when that is a surface of this painter's target size (the window's
+    // own, in software), or null. Changed rectangles over the layer are then drawn on it straight: the
+    // layer's rows copied, see-through pictures (the show's bubbles) blended from premultiplied copies
+    // (PremultipliedBlend), the same pixels as through the renderer at a fraction of its cost. Set before
+    // each draw: a window's surface changes with its size.
+    void DrawDirectlyOn(SDL_Surface* target) { direct = target; }
+    // How many changed rectangles were drawn on that picture so far, and how many mends of the layer
+    // were drawn in its mirror alone.
+    uint64_t DrawnDirectly() const { return drawnDirectly; }
+    uint64_t MendedInMirror() const { return mendedInMirror; }
     SpriteTextures& Textures() { return textures; }
     // Whether turned pictures come from the picture cache (the default on SDL's software renderer, which
     // otherwise turns the whole picture anew on every copy) or are turned by the renderer as they are drawn.
@@ -87,6 +97,44 @@ private:
     // the spot `at` of the upright picture; false when it cannot come from there.
     bool DrawTurned(SpriteId sprite, const SpriteTextures::Picture& picture, const SDL_FRect& at, float angle,
                     SDL_RendererFlip flip);
+    // Where a picture Get gave for an item goes on the target: the part of it its texture holds.
+    static SDL_FRect PartAt(const Placement& place, const SpriteTextures::Picture& picture);
+    // True when the item is a see-through picture (upright, with no colour of its own) copied as it is or
+    // from a stretched copy onto the whole pixels of `to`: stretched when `to` is not the raster's size
+    // (and the picture is whole), else copied as it is (or the part of it the texture holds).
+    // With `solidToo`, a solid picture passes as well, as a see-through one would.
+    bool CopiedTo(const DrawItem& item, const Placement& place, const SpriteTextures::Picture& picture, SDL_Rect& to,
+                  bool solidToo = false) const;
+    // A premultiplied picture and where it goes; a solid one is copied.
+    struct Blending {
+        const Uint32* pixels;
+        SDL_Rect to;
+        bool solid = false;
+    };
+    // The premultiplied pixels of an item's picture, which blend as the renderer blends it, and where they
+    // go; null when it is not drawn as a copy of a see-through picture (see CopiedTo) or of a solid one
+    // at its own size.
+    const Uint32* Premultiplied(const DrawItem& item, const Placement& place, const SpriteTextures::Picture& picture,
+                                SDL_Rect& to);
+    // Copies the layer's rows within `r` from its mirror to `direct`, but for the rectangle `except`.
+    void RestoreFromLayer(const SDL_Rect& r, const SDL_Rect* except);
+    // Draws the layer's first `count` items anew within `r` in the mirror alone, from the clear colour up,
+    // leaving the layer stale; false, having drawn nothing, when one of them cannot come from a
+    // premultiplied picture.
+    bool MendMirror(const DrawList& list, size_t count, const SDL_Rect& r, int width, int height);
+    // Brings a stale layer up to its mirror.
+    void SyncLayer();
+    // Blends what of `b` lies within `r` into `target` (rows `pitch` px apart).
+    static void Blend(const Blending& b, const SDL_Rect& r, Uint32* target, int pitch);
+    // True when `direct` can take the layer's rows and the blends on a width x height target.
+    bool CanDrawDirectly(int width, int height) const;
+    // Copies the layer's pixels within `area` (all of it when null) to layerPixels, the layer being the
+    // render target; forgets them when they cannot be read.
+    void MirrorLayer(const SDL_Rect* area);
+    // Draws the changed rectangle `r` on `direct` (see DrawDirectlyOn) from the layer, which holds the
+    // list's first `held` items, up: the layer's rows and the see-through pictures straight, anything else
+    // through the renderer in its turn.
+    void DrawDirectly(const DrawList& list, size_t held, const SDL_Rect& r, int width, int height);
     // The px of a width x height target an item may cover (false when none), with a pixel to spare round
     // it for filtering and rounding; a turned one only as far out as its picture reaches.
     bool Covers(const DrawItem& item, const DrawList& list, int width, int height, SDL_Rect& out) const;
@@ -127,6 +175,14 @@ private:
     // The pictures the layer was drawn from: still shown, so the picture cache keeps them while it is.
     std::vector<Shown> layerPictures;
     std::vector<SDL_Rect> mends;  // where the layer is mended this frame (scratch)
+    SDL_Surface* direct = nullptr;
+    // The layer's pixels, rows packed, kept as it is drawn and mended while pictures are drawn on `direct`.
+    std::vector<Uint32> layerPixels;
+    bool layerMirrored = false;
+    // The mirror holds mends the layer lacks (they were drawn in the mirror alone).
+    bool layerStale = false;
+    uint64_t drawnDirectly = 0, mendedInMirror = 0;
+    std::vector<Blending> blends;  // the pictures a mend draws into the mirror (scratch)
     DrawList last;  // the list the last Draw drew, to see what stayed
     int lastWidth = 0, lastHeight = 0;
     bool lastRefining = true;  // the last frame showed a preview: it is drawn whole again

@@ -11,6 +11,7 @@
 #include <numbers>
 #include <vector>
 
+#include "PremultipliedBlend.h"
 #include "SvgRasteriser.h"
 
 namespace lh {
@@ -44,8 +45,14 @@ constexpr size_t SpareTurnBytes = 2u << 20;
 // size of the screen moves by a tenth of a pixel within a step.
 constexpr double TurnStep = 0.01;
 // Stretched pictures are kept up to this many bytes: the show's 31 bubbles at their own sizes (65-130 px
-// on a 720 px screen) and their bursts take about 1.5 MB.
-constexpr size_t StretchedBudget = 4u << 20;
+// on a 720 px screen) and their bursts take about 1.5 MB, 3 MB with their premultiplied copies; the
+// premultiplied parts of the show's veil and of the level's background that show on a 1280 x 720 screen
+// 3.7 MB each, and pictures pulsing under the veil (Level 11's fish) a copy for each size they pass.
+constexpr size_t StretchedBudget = 16u << 20;
+// No stretched picture is made bigger than this (its premultiplied copy takes as much again), nor a
+// premultiplied one at its own size (the veil on a bigger screen is blended by the renderer).
+constexpr size_t MaxStretchedBytes = 1u << 20;
+constexpr size_t MaxOwnPremultipliedBytes = 4u << 20;
 // Px kept round the part that shows: a picture drawn at a fraction of a pixel, or stretched, reads the
 // pixel beyond its edge.
 constexpr int PartMargin = 1;
@@ -73,7 +80,8 @@ SpriteTextures::SpriteTextures(SDL_Renderer* renderer, const SpriteStore& sprite
 SpriteTextures::~SpriteTextures() {
     for (auto& [texture, upright] : uprights) SDL_FreeSurface(upright.pixels);
     for (auto& [key, turn] : turned) SDL_DestroyTexture(turn.entry.picture.texture);
-    for (auto& [key, entry] : stretched) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : stretched)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     FreeSpares();
     for (auto& [key, entry] : textures) SDL_DestroyTexture(entry.picture.texture);
     for (auto& [key, entry] : previews) SDL_DestroyTexture(entry.picture.texture);
@@ -357,15 +365,19 @@ void SpriteTextures::TurnLikeTheRenderer(const Upright& upright, double angle, c
     }
 }
 
-void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
+void SpriteTextures::ForgetUpright(const SDL_Texture* texture) {
     if (auto it = uprights.find(texture); it != uprights.end()) {
         bytes -= static_cast<size_t>(it->second.pixels->w) * static_cast<size_t>(it->second.pixels->h) * 4;
         SDL_FreeSurface(it->second.pixels);
         uprights.erase(it);
     }
+}
+
+void SpriteTextures::ForgetTurnsOf(const SDL_Texture* texture) {
+    ForgetUpright(texture);
     for (auto it = stretched.begin(); it != stretched.end();) {
         if (it->first.upright == texture) {
-            SDL_DestroyTexture(it->second.texture);
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             stretchedBytes -= it->second.bytes;
             it = stretched.erase(it);
         } else {
@@ -489,30 +501,59 @@ SDL_Texture* SpriteTextures::GetTinted(SpriteId sprite, const Picture& picture, 
 }
 
 SDL_Texture* SpriteTextures::GetStretched(SpriteId sprite, const Picture& picture, int width, int height) {
+    StretchedEntry* entry = Stretched(sprite, picture, width, height);
+    return entry ? entry->texture : nullptr;
+}
+
+const Uint32* SpriteTextures::GetStretchedPremultiplied(SpriteId sprite, const Picture& picture, int width,
+                                                        int height) {
+    StretchedEntry* entry = Stretched(sprite, picture, width, height);
+    return entry ? entry->premultiplied.data() : nullptr;
+}
+
+SpriteTextures::StretchedEntry* SpriteTextures::Stretched(SpriteId sprite, const Picture& picture, int width,
+                                                          int height) {
     const SDL_Rect& part = picture.part;
-    if (!renderer || !picture.texture || picture.opaque || width <= 0 || height <= 0 || part.x != 0 || part.y != 0 ||
-        part.w != picture.width || part.h != picture.height)
+    const bool own = width == part.w && height == part.h;
+    const bool whole = part.x == 0 && part.y == 0 && part.w == picture.width && part.h == picture.height;
+    if (!renderer || !picture.texture || (picture.opaque && !own) || width <= 0 || height <= 0 || !(whole || own))
         return nullptr;
     const size_t size = static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
-    if (size > StretchedBudget / 4) return nullptr;
+    if (size > (own ? MaxOwnPremultipliedBytes : MaxStretchedBytes)) return nullptr;
     const StretchKey key{picture.texture, width, height};
     if (auto it = stretched.find(key); it != stretched.end()) {
         it->second.lastUsed = frame;
-        return it->second.texture;
+        return &it->second;
     }
     const Upright* upright = UprightPixels(sprite, picture);
     if (!upright) return nullptr;
+    if (own) {
+        // At its own size the picture needs no stretched texture, only its premultiplied pixels.
+        std::vector<Uint32> pixels(static_cast<size_t>(width) * static_cast<size_t>(height));
+        PremultipliedBlend::Premultiply(static_cast<const Uint32*>(upright->pixels->pixels), upright->pixels->pitch,
+                                        width, height, pixels.data());
+        // The copy of a part of a picture is of no use for turning or stretching it, which take it whole.
+        if (!whole) ForgetUpright(picture.texture);
+        auto [it, added] = stretched.emplace(key, StretchedEntry{nullptr, std::move(pixels), size, frame});
+        stretchedBytes += size;
+        return &it->second;
+    }
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     void* into = nullptr;
     int pitch = 0;
     SDL_Surface* target = nullptr;
     bool made = texture && SDL_LockTexture(texture, nullptr, &into, &pitch) == 0;
+    std::vector<Uint32> premultiplied;
     if (made) {
         // Stretched straight into the texture's pixels, by the stretch the renderer itself uses for a
         // picture copied at another size (linear, every pixel written, alpha too).
         target = SDL_CreateRGBSurfaceWithFormatFrom(into, width, height, 32, pitch, SDL_PIXELFORMAT_ARGB8888);
         made = target && SDL_SoftStretchLinear(upright->pixels, nullptr, target, nullptr) == 0;
         if (target) SDL_FreeSurface(target);
+        if (made) {
+            premultiplied.resize(static_cast<size_t>(width) * static_cast<size_t>(height));
+            PremultipliedBlend::Premultiply(static_cast<const Uint32*>(into), pitch, width, height, premultiplied.data());
+        }
         SDL_UnlockTexture(texture);
     }
     if (!made) {
@@ -520,10 +561,11 @@ SDL_Texture* SpriteTextures::GetStretched(SpriteId sprite, const Picture& pictur
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    stretched.emplace(key, StretchedEntry{texture, size, frame});
-    stretchedBytes += size;
+    // The texture and its premultiplied copy.
+    auto [it, added] = stretched.emplace(key, StretchedEntry{texture, std::move(premultiplied), 2 * size, frame});
+    stretchedBytes += it->second.bytes;
     ++stretchedMade;
-    return texture;
+    return &it->second;
 }
 
 void SpriteTextures::TrimStretched() {
@@ -535,7 +577,7 @@ void SpriteTextures::TrimStretched() {
     for (auto& [used, key] : old) {
         if (stretchedBytes <= StretchedBudget) break;
         auto it = stretched.find(key);
-        SDL_DestroyTexture(it->second.texture);
+        if (it->second.texture) SDL_DestroyTexture(it->second.texture);
         stretchedBytes -= it->second.bytes;
         stretched.erase(it);
     }

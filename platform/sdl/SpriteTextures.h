@@ -125,8 +125,13 @@ public:
     // it anew into a scratch picture on every copy (each of the show's bubbles, every frame, as its size
     // lies inside a size step). Kept within a small budget of their own, apart from the pictures', so a
     // frame whose pictures fill that budget does not throw them away; valid until the next EndFrame;
-    // null when it cannot be made.
+    // null when it cannot be made, and at the picture's own size.
     SDL_Texture* GetStretched(SpriteId sprite, const Picture& picture, int width, int height);
+    // The same stretched picture's pixels with their colours multiplied by alpha (PremultipliedBlend),
+    // width x height px in rows packed, for blending it straight into the window's picture; made and kept
+    // with the stretched picture (at the picture's own size, its own pixels, with no stretched texture);
+    // valid until the next EndFrame; null when it cannot be made.
+    const Uint32* GetStretchedPremultiplied(SpriteId sprite, const Picture& picture, int width, int height);
     // How many turned pictures, tinted ones and stretched ones were made so far.
     uint64_t TurnedMade() const { return turnedMade; }
     uint64_t TintedMade() const { return tintedMade; }
@@ -184,6 +189,8 @@ private:
     };
     // Frees the turned and stretched pictures made from `texture` (about to be destroyed), and its pixels.
     void ForgetTurnsOf(const SDL_Texture* texture);
+    // Frees the copy of `texture`'s pixels that UprightPixels made.
+    void ForgetUpright(const SDL_Texture* texture);
     struct StretchKey {
         const SDL_Texture* upright;
         int width, height;
@@ -197,9 +204,12 @@ private:
     };
     struct StretchedEntry {
         SDL_Texture* texture = nullptr;
+        std::vector<Uint32> premultiplied;
         size_t bytes = 0;
         uint64_t lastUsed = 0;
     };
+    // The stretched picture GetStretched gives, made when missing; null when it cannot be made.
+    StretchedEntry* Stretched(SpriteId sprite, const Picture& picture, int width, int height);
     // Frees the stretched pictures no frame used lately beyond their own budget, the oldest first.
     void TrimStretched();
     // The pixels of an upright picture, copied once for turning it, and which of its blocks of

@@ -32,6 +32,10 @@ const char* DarkSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" h
                    "height=\"100\" fill=\"#10142a\"/></svg>";
 const char* BallSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><circle cx=\"50\" "
                    "cy=\"50\" r=\"45\" fill=\"#ff3010\"/></svg>";
+// A see-through veil of its own, as the show's is: its alpha is in its pixels.
+const char* HazeSvg =
+    "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"100\"><rect width=\"100\" "
+    "height=\"100\" fill=\"#301040\" fill-opacity=\"0.55\"/></svg>";
 const char* BarSvg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"100\" height=\"20\"><rect width=\"100\" "
                   "height=\"20\" fill=\"#ffffff\"/></svg>";
 
@@ -61,13 +65,15 @@ protected:
         assets.files["sprites/dark.svg"] = DarkSvg;
         assets.files["sprites/ball.svg"] = BallSvg;
         assets.files["sprites/bar.svg"] = BarSvg;
-        for (const char* name : {"backdrop", "dark", "ball", "bar"}) ids.push_back(sprites.Find(name));
+        assets.files["sprites/haze.svg"] = HazeSvg;
+        for (const char* name : {"backdrop", "dark", "ball", "bar", "haze"}) ids.push_back(sprites.Find(name));
     }
     // The backdrop covers the screen (18 x 10 units) with room to spare.
     DrawItem Backdrop(float x = 0) const { return {ids[0], {x, 0}, {24, 12}}; }
     DrawItem Veil(float alpha) const { return {ids[1], {0, 0}, {20, 12}, 0, {1, 1, 1, alpha}}; }
     DrawItem BallAt(float x, float y, float size = 2) const { return {ids[2], {x, y}, {size, size}}; }
     DrawItem BarTurned(float angle) const { return {ids[3], {0, 0}, {6, 1.2f}, angle}; }
+    DrawItem Haze() const { return {ids[4], {0, 0}, {20, 12}}; }
     // 54 px across: its corners are 38 px from its middle, its rim 24.
     DrawItem BallTurned(float angle) const { return {ids[2], {0, 0}, {6, 6}, angle}; }
 
@@ -118,7 +124,7 @@ DrawList Frame(std::vector<DrawItem> items) {
 // the frame before left; the last frame of both must come out exactly as a fresh painter draws that frame
 // alone.
 TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     DrawList moved = Frame({Backdrop(), BallAt(1, 1)});
     moved.cameraCenter = {2, 0};
     DrawList bluer = Frame({BallAt(0, 0)});
@@ -173,23 +179,41 @@ TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
           Frame({Backdrop(), BallAt(-4, 3.4f), Veil(0.6f), BallAt(3, -2.6f)}),
           Frame({Backdrop(), Veil(0.6f), BallAt(3, -2.2f)})}},
         {"a dozen balls rise at once, each in a rectangle of its own", Rising()},
+        {"balls move under a see-through haze while others rise above it",
+         {Frame({Backdrop(), BallAt(-4, 3), BallAt(4, 3), Haze(), BallAt(-3, -4), BallAt(3, -3, 1.3f)}),
+          Frame({Backdrop(), BallAt(-4.2f, 3), BallAt(4, 3.3f), Haze(), BallAt(-3, -3.6f), BallAt(3, -2.6f, 1.3f)}),
+          Frame({Backdrop(), BallAt(-4.4f, 3), BallAt(4, 3.6f), Haze(), BallAt(-3, -3.2f), BallAt(3, -2.2f, 1.3f)}),
+          Frame(
+              {Backdrop(), BallAt(-4.6f, 3), BallAt(4, 3.3f), Haze(), BallAt(-3, -2.8f), BallAt(2.9f, -1.8f, 1.3f)})}},
+        {"the haze over no backdrop, a ball under it moving off the screen",
+         {Frame({BallAt(7.5f, 0), Haze(), BallAt(-3, -4)}), Frame({BallAt(8.3f, 0), Haze(), BallAt(-3, -3.6f)}),
+          Frame({BallAt(9.1f, 0.2f), Haze(), BallAt(-3.1f, -3.2f)})}},
         {"a ball leaves the screen",
          {Frame({Backdrop(), BallAt(8.5f, 0)}), Frame({Backdrop(), BallAt(9.5f, 0)}),
           Frame({Backdrop(), BallAt(11, 0)})}},
     };
+    uint64_t drawnDirectly = 0, mendedInMirror = 0;
     for (const Run& run : runs) {
-        Target kept, partly, fresh;
+        Target kept, partly, fresh, straight;
         ASSERT_NE(kept.renderer, nullptr) << SDL_GetError();
         ASSERT_NE(fresh.renderer, nullptr) << SDL_GetError();
         auto painter = Painter(kept);
         auto changes = Painter(partly);
+        // The window's way in software: what changed drawn straight on the target's picture.
+        auto direct = Painter(straight);
         std::vector<SDL_Rect> changed;
         for (const DrawList& frame : run.frames) {
             painter->Draw(frame, Width, Height);
             changes->DrawChanged(frame, Width, Height, &frame == &run.frames.front(), changed);
             SDL_RenderFlush(partly.renderer);
+            direct->DrawDirectlyOn(straight.surface);
+            direct->DrawChanged(frame, Width, Height, &frame == &run.frames.front(), changed);
+            SDL_RenderFlush(straight.renderer);
         }
+        drawnDirectly += direct->DrawnDirectly();
+        mendedInMirror += direct->MendedInMirror();
         Painter(fresh)->Draw(run.frames.back(), Width, Height);
+        EXPECT_LE(WorstChannelDifference(straight, fresh), 2) << run.what << ", drawn straight on the picture";
         for (const Target* drawn : {&kept, &partly}) {
             int wrong = 0, firstX = -1, firstY = -1;
             for (int y = 0; y < Height; ++y)
@@ -203,12 +227,48 @@ TEST_F(PainterTest, FramesAfterOthersShowWhatAFirstFrameWould) {
                                 << " in place of " << fresh.At(firstX, firstY);
         }
     }
+    // The runs under the haze mend the layer in its mirror alone, and the balls above it are blended
+    // straight.
+    EXPECT_GT(drawnDirectly, 10u);
+    EXPECT_GT(mendedInMirror, 4u);
+}
+
+// The layer mended in its mirror alone is brought up to it when the renderer copies from it again: a
+// picture that can no longer be drawn on straight (the window's surface went with a resize) shows the
+// same as a fresh frame.
+TEST_F(PainterTest, ALayerMendedInItsMirrorShowsWhenDrawnByTheRendererAgain) {
+    ASSERT_EQ(ids.size(), 5u);
+    Target straight, fresh;
+    ASSERT_NE(straight.renderer, nullptr) << SDL_GetError();
+    auto painter = Painter(straight);
+    std::vector<SDL_Rect> changed;
+    const DrawList frames[] = {
+        Frame({Backdrop(), BallAt(-4, 2), Haze(), BallAt(3, -3)}),
+        Frame({Backdrop(), BallAt(-4, 2.5f), Haze(), BallAt(3, -2.5f)}),
+        Frame({Backdrop(), BallAt(-4, 3), Haze(), BallAt(3, -2)}),
+    };
+    for (const DrawList& frame : frames) {
+        painter->DrawDirectlyOn(straight.surface);
+        painter->DrawChanged(frame, Width, Height, &frame == &frames[0], changed);
+    }
+    ASSERT_GT(painter->MendedInMirror(), 0u);
+    const uint64_t before = painter->DrawnDirectly();
+    // Drawn by the renderer: a rectangle for the moving balls, copied from the layer, then all of it.
+    const DrawList next = Frame({Backdrop(), BallAt(-4, 3.5f), Haze(), BallAt(3, -1.5f)});
+    painter->DrawDirectlyOn(nullptr);
+    painter->DrawChanged(next, Width, Height, false, changed);
+    SDL_RenderFlush(straight.renderer);
+    EXPECT_EQ(painter->DrawnDirectly(), before);
+    Painter(fresh)->Draw(next, Width, Height);
+    EXPECT_LE(WorstChannelDifference(straight, fresh), 2) << "a rectangle from the layer";
+    painter->Draw(next, Width, Height);
+    EXPECT_LE(WorstChannelDifference(straight, fresh), 2) << "all of it from the layer";
 }
 
 // What is drawn, and presented, is where moving items were and are: nothing for an unchanged frame, a
 // rectangle round each of two balls far apart, the whole target when the view moves.
 TEST_F(PainterTest, OnlyTheRectanglesMovingItemsCoverAreDrawn) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     Target target;
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     auto painter = Painter(target);
@@ -290,7 +350,7 @@ TEST_F(PainterTest, ABackgroundBiggerThanTheScreenIsMadeOnlyWhereItShows) {
 
 // Only an unturned, fully opaque picture over the whole screen hides what is under it.
 TEST_F(PainterTest, WhatIsUnderAPictureShowsUnlessItIsCoveredWhole) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     DrawItem shortOfTheLeft = Backdrop();
     shortOfTheLeft.center.x = 3.8f;  // its left edge 6 px in from the screen's
     DrawItem faded = Backdrop();
@@ -326,7 +386,7 @@ TEST_F(PainterTest, WhatIsUnderAPictureShowsUnlessItIsCoveredWhole) {
 // it: the layer is drawn again whenever what lies on the picture moves. A backdrop of 1500 x 1500 px
 // takes more than the cache keeps of pictures a frame did not use.
 TEST_F(PainterTest, PicturesInTheLayerStayRasterisedWhileItShowsThem) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     Target target;
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     auto painter = Painter(target);
@@ -371,7 +431,7 @@ TEST_F(PainterTest, AfterASwitchNoPictureOfTheSceneGoneIsMadeAgain) {
 // Solid pictures are kept in the window's format, without alpha: however they are drawn (copied,
 // faded, turned, flipped, stretched) they must come out as they do from a picture with alpha.
 TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     DrawItem faded = Backdrop();
     faded.color = {1, 0.5f, 1, 0.5f};
     DrawItem turned = BarTurned(30);
@@ -407,7 +467,7 @@ TEST_F(PainterTest, SolidPicturesInTheWindowsFormatDrawAsWithAlpha) {
 // drawn from the part of it that shows: the screen must come out as from the whole picture stretched,
 // to its edges.
 TEST_F(PainterTest, AStretchedPicturePastTheEdgesShowsAsDrawnWhole) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     Target target;
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     auto painter = Painter(target);
@@ -447,7 +507,7 @@ TEST_F(PainterTest, AStretchedPicturePastTheEdgesShowsAsDrawnWhole) {
 // the renderer's own turning of each copy shows, to the pixel, and an angle seen before (a spin coming
 // round again, a picture that stays while others move) is not turned again.
 TEST_F(PainterTest, TurnedPicturesFromTheCacheShowAsTurnedByTheRenderer) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     auto turnedBall = [&](float angle, float alpha = 1, float size = 2.4f, bool upsideDown = true) {
         DrawItem ball = BallAt(-1.3f, 0.7f, size);
         ball.sprite = ids[3];  // the bar: its corners show every turn
@@ -530,7 +590,7 @@ TEST(PainterLooks, TurnsUnderAPixelNeedNoNewFrame) {
 // See-through pictures with a colour or alpha of their own (the finger's shadow, a fading picture) come
 // from copies tinted once, and look as SDL's own tinting draws them, within rounding.
 TEST_F(PainterTest, TintedPicturesLookAsTheRendererTintsThem) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     Target cached, direct;
     ASSERT_NE(cached.renderer, nullptr) << SDL_GetError();
     auto fromCache = Painter(cached);
@@ -562,7 +622,7 @@ TEST_F(PainterTest, TintedPicturesLookAsTheRendererTintsThem) {
 // screen) come from copies stretched once to the size shown: the screen shows what the renderer's own
 // stretch of every copy shows, and a size seen before is not stretched again.
 TEST_F(PainterTest, StretchedPicturesFromTheCacheShowAsStretchedByTheRenderer) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     Target cached, direct;
     ASSERT_NE(cached.renderer, nullptr) << SDL_GetError();
     auto fromCache = Painter(cached);
@@ -605,7 +665,7 @@ TEST_F(PainterTest, StretchedPicturesFromTheCacheShowAsStretchedByTheRenderer) {
 // A round picture's turn shows only at its rim: once the painter has turned it, a turn that moves its
 // corners by more than a pixel but its rim by less calls for no new frame.
 TEST_F(PainterTest, ARoundPicturesTurnCountsAtItsRim) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     Target target;
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     auto painter = Painter(target);
