@@ -406,7 +406,7 @@ TEST_F(PainterTest, PicturesInTheLayerStayRasterisedWhileItShowsThem) {
 // next scene's first frames then make no picture at all, neither one of its own nor one that the last
 // scene's layer held.
 TEST_F(PainterTest, AfterASwitchNoPictureOfTheSceneGoneIsMadeAgain) {
-    ASSERT_EQ(ids.size(), 4u);
+    ASSERT_EQ(ids.size(), 5u);
     Target target;
     ASSERT_NE(target.renderer, nullptr) << SDL_GetError();
     auto painter = Painter(target);
