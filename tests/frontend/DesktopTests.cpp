@@ -59,14 +59,21 @@ ProgramResult OnDisplay(const std::string& display, std::vector<std::string> com
     return RunProgram(command, {{"DISPLAY", display}}, 20);
 }
 
-// The game's window, once it shows (empty when none did).
+// The game's window, once it shows (empty when none did within 45 s). xdotool gives up with an X error
+// when a window it looks at goes away meanwhile (SDL opens and closes a window of its own while it
+// looks for a renderer), which a busy machine makes likely: it is asked again until the game's shows.
 std::string FindWindow(const std::string& display) {
-    ProgramResult found =
-        OnDisplay(display, {"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Little Hands$"});
-    std::istringstream lines(found.output);
-    std::string id;
-    lines >> id;
-    return found.exitCode == 0 ? id : "";
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(45);
+    do {
+        ProgramResult found =
+            OnDisplay(display, {"xdotool", "search", "--onlyvisible", "--name", "^Little Hands$"});
+        std::istringstream lines(found.output);
+        std::string id;
+        lines >> id;
+        if (found.exitCode == 0 && !id.empty()) return id;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    } while (std::chrono::steady_clock::now() < until);
+    return "";
 }
 
 // Asks the game that owns `window` to quit, as the desktop does when it logs out (SDL turns the
