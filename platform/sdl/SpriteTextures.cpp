@@ -25,10 +25,12 @@ constexpr int ReuseSteps = 2;
 // Prefetched pictures of at least this many pixels (a full-screen background) get a half-size preview.
 constexpr int PreviewPixels = 1 << 19;
 // A picture drawn from a bigger raster (its step's, or a sharper step's) at the same size this many frames
-// in a row has stopped changing size (the hint finger after its press): it is made once more at exactly
-// that size, since stretching it on every frame from then on costs more than one raster. A size that
-// changes every frame (a squash, a spreading ring) is never made on its own.
-constexpr int SettledFrames = 3;
+// in a row (half a second) has stopped changing size (the hint finger after its press, which then stays
+// for three seconds): it is made once more at exactly that size, since stretching it on every frame from
+// then on costs more than one raster. A size that changes every frame (a squash, a spreading ring) is
+// never made on its own, nor one that holds for a few frames at a time (the show's bubbles and the
+// pulsing fish under its veil, which at three frames were made again and again).
+constexpr int SettledFrames = 30;
 // Pictures of at least this many pixels that show only in part are made only where they show (the
 // backgrounds are bigger than the screen, so that they fill a wider one: at 16:9 nearly half of each
 // is off it), unless that part is nearly all of the picture.

@@ -173,12 +173,13 @@ TEST_F(TexturesTest, APictureThatSettlesAtASizeIsDrawnFromARasterOfThatSize) {
         for (Size size : c.squash) frame(size);
         SpriteTextures::Picture p;
         int frames = 0;
-        for (; frames < 12; ++frames) {
+        for (; frames < 40; ++frames) {
             p = frame(settled);
             if (std::abs(p.width - 100) <= 1 && std::abs(p.height - 50) <= 1) break;
             ASSERT_GE(p.width, 100) << c.name << ": a bigger raster stands in meanwhile";
         }
-        EXPECT_LE(frames, 4) << c.name << ": drawn from a stretched raster for " << frames << " frames";
+        // Half a second at one size, and the raster of that size is there by the frame after.
+        EXPECT_LE(frames, 31) << c.name << ": drawn from a stretched raster for " << frames << " frames";
         EXPECT_EQ(p.width, 100) << c.name;
         EXPECT_EQ(p.height, 50) << c.name;
         // Made once: the frames after it draw that raster, and make no other.
